@@ -1,0 +1,131 @@
+// Start-up and the main screen: the drive prompt, the aspect table with its legend
+// and command words, and the key loop that runs one command at a time.
+#include "app/main_screen.h"
+
+#include "commands/entry_dialog.h"
+#include "commands/erase.h"
+#include "commands/exit_dialog.h"
+#include "commands/save.h"
+#include "data/data_file.h"
+#include "notation/notation.h"
+
+namespace aspects {
+
+namespace {
+
+void draw_legend_line(Console& con, int row, std::string_view digit, std::string_view text) {
+    locate(con, row, 45);
+    print_highlight(con, digit);
+    print_line(con, text);
+}
+
+void draw_aspect_row(Console& con, const AspectTable& table, int slot) {
+    const std::string& record = table.slots[slot];
+    print(con, "\xBA#");
+    print(con, number_text(slot).substr(number_text(slot).size() - 2));
+    print(con, "= \xBA");
+    print(con, degrees_to_text(record_value(record)));
+    print(con, " \xBA ");
+    print(con, record_name(record));
+    print(con, "\xBA");
+    print(con, degrees_to_text(record_orb(record)));
+    print(con, "\xBA ");
+    print(con, record_type(record));
+    print_line(con, " \xBA");
+}
+
+bool is_key(const Key& key, char upper) {
+    return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
+}
+
+enum class Next { Redraw, AwaitKey };
+
+}  // namespace
+
+std::string ask_drive(Console& con) {
+    clear_screen(con);
+    print_line(con);
+    print_line(con);
+    print_line(con, "  Enter Drive with Q-47/Q-48 files (DATA1.SEQ).");
+    print_line(con);
+    print(con, "Drive? B");
+    locate(con, 1);
+    std::string drive = input_text(con, "Drive");
+    return drive.empty() ? "B" : drive;
+}
+
+void draw_main_screen(Console& con, const AspectTable& table) {
+    clear_screen(con);
+    print_line(con, " Q-47/Q-48 CURRENT ASPECTS ARE:");
+    print_line(con);
+    locate(con, 2, 43);
+    print_line(con, "INTERPRETATION TYPES:  ");
+    draw_legend_line(con, 4, "1", " = CONJUNCTION  ");
+    draw_legend_line(con, 5, "2", " = OPPOSITION  ");
+    draw_legend_line(con, 6, "3", " = TRINE   ");
+    draw_legend_line(con, 7, "4", " = SQUARE ");
+    locate(con, 9, 41);
+    print(con, "  ");
+    print_highlight(con, "S");
+    print(con, "AVE ASPECTS       E");
+    print_highlight(con, "X");
+    print_line(con, "IT  ");
+    locate(con, 3, 1);
+    print_line_highlight(con, "ASPECT\xB3 VALUE \xB3NAME\xB3 ORB  \xB3TYPE");
+    print_line(con,
+               "\xC9\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCB"
+               "\xCD\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB");
+    const int listed = std::min(rounded_count(table), kMaxAspects);
+    for (int slot = 1; slot <= listed; ++slot)
+        draw_aspect_row(con, table, slot);
+    print_line(con,
+               "\xC8\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCA"
+               "\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC");
+    print_line(con);
+    print_highlight(con, "C");
+    print(con, "HANGE AN ASPECT ");
+    print(con, " ");
+    print_highlight(con, "A");
+    print_line(con, "DD AN ASPECT ");
+    print(con, "     ");
+    print_highlight(con, "E");
+    print_line(con, "RASE CURRENT ASPECTS");
+}
+
+Ending show_main_screen(Console& con, AspectTable& table) {
+    for (;;) {
+        draw_main_screen(con, table);
+        Next next = Next::AwaitKey;
+        while (next == Next::AwaitKey) {
+            Key key = wait_key(con);
+            if (is_key(key, 'E')) {
+                erase_all(con, table);
+                next = Next::Redraw;
+            } else if (is_key(key, 'C')) {
+                change_aspect(con, table);
+                next = Next::Redraw;
+            } else if (is_key(key, 'X')) {
+                if (auto ending = exit_dialog(con, table))
+                    return *ending;
+                next = Next::Redraw;
+            } else if (is_key(key, 'S')) {
+                // A failed save has shown its reason over the screen: draw it afresh.
+                if (!save_with_message(con, table))
+                    next = Next::Redraw;
+            } else if (is_key(key, 'A')) {
+                add_aspect(con, table);
+                next = Next::Redraw;
+            }
+        }
+    }
+}
+
+Ending run_session(Console& con, AspectTable& table) {
+    init_table(table);
+    table.drive = ask_drive(con);
+    if (auto error = load_data_file(table))
+        return error_ending(*error);
+    return show_main_screen(con, table);
+}
+
+}  // namespace aspects

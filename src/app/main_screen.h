@@ -1,0 +1,24 @@
+// Start-up and the hub of the program: the drive prompt, the main screen with the
+// aspect table, and the key loop that hands each command key to its command.
+#pragma once
+
+#include "console/console.h"
+#include "console/ending.h"
+#include "data/aspect_table.h"
+
+namespace aspects {
+
+// The drive prompt: answers the drive ("B" for an empty answer).
+std::string ask_drive(Console& con);
+
+// Draws the main screen from a cleared screen; the cursor ends at column 1 of row 9 + n.
+void draw_main_screen(Console& con, const AspectTable& table);
+
+// The main loop: draws the main screen, reads command keys; returns only when the
+// program is to end.
+Ending show_main_screen(Console& con, AspectTable& table);
+
+// The whole run: init, drive prompt, load, main loop.
+Ending run_session(Console& con, AspectTable& table);
+
+}  // namespace aspects

@@ -1,0 +1,117 @@
+// The entry dialog of change (C) and add (A): value, orb, name and type asked row by
+// row below the main screen. The slot's old range is released and the new one
+// claimed from the record texts as stored, so the map always matches the records.
+#include "commands/entry_dialog.h"
+
+#include <string>
+
+#include "notation/notation.h"
+#include "orbmap/orb_map.h"
+
+namespace aspects {
+
+namespace {
+
+constexpr double kMaxValue = 180;
+constexpr double kOrbLimit = 32768;  // orbs from here on cannot be shown
+
+void print_slot_label(Console& con, int slot) {
+    print(con, "#");
+    print_number(con, slot);
+}
+
+double ask_value(Console& con, AspectTable& table, int slot) {
+    for (;;) {
+        table.saved = false;
+        print_slot_label(con, slot);
+        print_highlight(con, "ASPECT");
+        double typed = input_number(con, " IN DDD.MM");
+        if (typed >= 0 && typed <= kMaxValue)
+            return dms_to_degrees(typed);
+    }
+}
+
+double ask_orb(Console& con, int slot) {
+    for (;;) {
+        print_slot_label(con, slot);
+        print(con, "ASPECT ");
+        print_highlight(con, "ORB");
+        double orb = dms_to_degrees(input_number(con, " IN DDD.MM"));
+        if (orb >= 0 && orb < kOrbLimit)
+            return orb;
+    }
+}
+
+// A comma in the stored name would split the record in two fields in DATA1.SEQ.
+std::string ask_name(Console& con, int slot) {
+    for (;;) {
+        print_slot_label(con, slot);
+        print_highlight(con, "NAME");
+        std::string name = (input_whole_line(con, " 3-LETTERS? ") + "   ").substr(0, 3);
+        if (name.find(',') == std::string::npos)
+            return name;
+    }
+}
+
+char ask_type(Console& con, int slot) {
+    for (;;) {
+        print_slot_label(con, slot);
+        print_highlight(con, "TYPE");
+        std::string type = input_text(con, " ");
+        if (type.size() == 1 && type[0] >= '1' && type[0] <= '4')
+            return type[0];
+    }
+}
+
+}  // namespace
+
+void change_aspect(Console& con, AspectTable& table) {
+    print_line(con);
+    const int slot = rounded_count(input_number(con, "WHICH #"));
+    if (slot < 1 || slot > rounded_count(table) || slot > kMaxAspects)
+        return;
+    enter_aspect(con, table, slot);
+}
+
+void add_aspect(Console& con, AspectTable& table) {
+    if (rounded_count(table) >= kMaxAspects) {
+        beep(con);
+        return;
+    }
+    // A refused addition puts the count back exactly as it was.
+    const double before = table.count;
+    if (rounded_count(table) < 0)
+        table.count = 0;  // a negative count lists nothing
+    table.count += 1;
+    print_line(con);
+    if (!enter_aspect(con, table, rounded_count(table)))
+        table.count = before;
+}
+
+bool enter_aspect(Console& con, AspectTable& table, int slot) {
+    const double value = ask_value(con, table, slot);
+    const double orb = ask_orb(con, slot);
+    const std::string name = ask_name(con, slot);
+    const char type = ask_type(con, slot);
+    print_line(con);
+    print_line(con, "ONE MOMENT");
+
+    const std::string& old_record = table.slots[slot];
+    const std::string record = make_record(value, orb, type, name);
+    auto claimed =
+        claim_cells(release_cells(table.map, record_value(old_record), record_orb(old_record)),
+                    slot, record_value(record), record_orb(record));
+    if (!claimed) {
+        print_line(con);
+        beep(con);
+        print_line_highlight(con, " ORB OVERLAP! PRESS TO TRY AGAIN ");
+        wait_key(con);
+        return false;
+    }
+    table.map = std::move(*claimed);
+    print_line(con);
+    table.slots[slot] = record;
+    return true;
+}
+
+}  // namespace aspects

@@ -1,0 +1,80 @@
+// Leaving: asks to save unsaved changes, then offers the shell (D), another
+// program (P) or the way back (Esc). Keys that answer nothing are ignored.
+#include "commands/exit_dialog.h"
+
+#include <string>
+
+#include "commands/save.h"
+
+namespace aspects {
+
+namespace {
+
+// Waits until the key is one of the given ones, in either case; returns it upper case.
+char wait_for_one_of(Console& con, std::string_view keys) {
+    for (;;) {
+        Key key = wait_key(con);
+        if (key.size() != 1)
+            continue;
+        char upper =
+            (key[0] >= 'a' && key[0] <= 'z') ? static_cast<char>(key[0] - 'a' + 'A') : key[0];
+        if (keys.find(upper) != std::string_view::npos)
+            return upper;
+    }
+}
+
+void ask_about_saving(Console& con) {
+    clear_screen(con);
+    locate(con, 2, 5);
+    print(con, "Do you wish to ");
+    print_highlight(con, "SAVE");
+    print(con, " your changes?  (");
+    print_highlight(con, "Y");
+    print(con, "/");
+    print_highlight(con, "N");
+    print_line(con, ")");
+}
+
+void draw_exit_menu(Console& con) {
+    clear_screen(con);
+    locate(con, 2, 1);
+    print(con, "  Exit to ");
+    print_highlight(con, "D");
+    print(con, "OS or another ");
+    print_highlight(con, "P");
+    print(con, "rogram    <");
+    print_highlight(con, "Esc");
+    print_line(con, "> to Continue");
+    print_line(con);
+}
+
+Ending ask_program(Console& con) {
+    clear_screen(con);
+    locate(con, 4, 1);
+    print_line(con, "Insert Disk with Program into Drive");
+    print_line(con, "Then type in the name of Program and press <Enter>.");
+    std::string name = input_text(con, ">");
+    return name.empty() ? exit_ending() : run_ending(name);
+}
+
+}  // namespace
+
+std::optional<Ending> exit_dialog(Console& con, AspectTable& table) {
+    if (!table.saved) {
+        ask_about_saving(con);
+        // A save that fails has shown its reason; the main screen comes back.
+        if (wait_for_one_of(con, "YN") == 'Y' && !save_with_message(con, table))
+            return std::nullopt;
+    }
+    draw_exit_menu(con);
+    switch (wait_for_one_of(con, "DP\x1b")) {
+        case 'D':
+            return exit_ending();
+        case 'P':
+            return ask_program(con);
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace aspects

@@ -1,0 +1,16 @@
+// Leaving: the question about unsaved changes, then the exit menu that ends the
+// program, hands over to another program, or goes back to the main screen.
+#pragma once
+
+#include <optional>
+
+#include "console/console.h"
+#include "console/ending.h"
+#include "data/aspect_table.h"
+
+namespace aspects {
+
+// Nothing means back to the main screen.
+std::optional<Ending> exit_dialog(Console& con, AspectTable& table);
+
+}  // namespace aspects

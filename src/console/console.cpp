@@ -1,0 +1,171 @@
+// The console services: drawing into the virtual screen, single keys, and line
+// entry with echo and Backspace. The terminal is shown the frame only when a key is
+// awaited, so a whole screen reaches it at once.
+#include "console/console.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "notation/notation.h"
+
+namespace aspects {
+
+namespace {
+
+constexpr std::size_t kMaxAnswer = 255;
+constexpr std::string_view kNotANumber = "PLEASE TYPE A NUMBER";
+
+// Cells left for an answer from the cursor to the last column but one of the
+// bottom row, so that typing never scrolls the prompt away.
+std::size_t answer_room(const Screen& screen) {
+    int room = (kRows - screen.row) * kColumns + (kColumns - screen.column);
+    return std::min<std::size_t>(kMaxAnswer, static_cast<std::size_t>(std::max(room, 0)));
+}
+
+void erase_last_cell(Screen& screen) {
+    if (screen.column > 1) {
+        --screen.column;
+    } else if (screen.row > 1) {
+        --screen.row;
+        screen.column = kColumns;
+    }
+    screen.cells[screen.row - 1][screen.column - 1] = Cell{' ', screen.fg, screen.bg};
+}
+
+bool is_typed_character(const Key& key) {
+    if (key.size() != 1)
+        return false;
+    auto ch = static_cast<unsigned char>(key[0]);
+    return ch >= 32 && ch != 127;
+}
+
+// Reads one line with echo; Enter moves to column 1 of the next row.
+std::string read_line(Console& con) {
+    std::string answer;
+    const std::size_t room = answer_room(con.screen);
+    for (;;) {
+        Key key = wait_key(con);
+        if (key == Key(1, kEnter)) {
+            screen_new_line(con.screen);
+            return answer;
+        }
+        if (key == Key(1, kBackspace)) {
+            if (!answer.empty()) {
+                answer.pop_back();
+                erase_last_cell(con.screen);
+            }
+        } else if (is_typed_character(key) && answer.size() < room) {
+            answer += key[0];
+            screen_put(con.screen, static_cast<std::uint8_t>(key[0]));
+        }
+    }
+}
+
+std::string trim_spaces(std::string_view text) {
+    auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool is_whole_number_text(const std::string& text) {
+    return number_prefix_length(text) == text.size();
+}
+
+}  // namespace
+
+void clear_screen(Console& con) {
+    screen_clear(con.screen);
+}
+void locate(Console& con, int row, int column) {
+    screen_locate(con.screen, row, column);
+}
+void locate(Console& con, int column) {
+    screen_locate(con.screen, con.screen.row, column);
+}
+
+void set_colour(Console& con, int fg, int bg) {
+    screen_set_colour(con.screen, static_cast<std::uint8_t>(fg & 15),
+                      static_cast<std::uint8_t>(bg & 15));
+}
+
+void print(Console& con, std::string_view text) {
+    screen_print(con.screen, text);
+}
+
+void print_line(Console& con, std::string_view text) {
+    screen_print(con.screen, text);
+    screen_new_line(con.screen);
+}
+
+void print_highlight(Console& con, std::string_view text) {
+    set_colour(con, kBlack, kLightGrey);
+    print(con, text);
+    set_colour(con, kLightGrey, kBlack);
+}
+
+void print_line_highlight(Console& con, std::string_view text) {
+    set_colour(con, kBlack, kLightGrey);
+    print_line(con, text);
+    set_colour(con, kLightGrey, kBlack);
+}
+
+void print_number(Console& con, double n) {
+    print(con, number_item(n));
+}
+
+void beep(Console& con) {
+    con.terminal->beep();
+}
+
+Key poll_key(Console& con) {
+    con.terminal->show(con.screen);
+    return con.terminal->read_key(false).value_or(Key{});
+}
+
+Key wait_key(Console& con) {
+    for (;;) {
+        con.terminal->show(con.screen);
+        if (auto key = con.terminal->read_key(true); key && !key->empty())
+            return *key;
+    }
+}
+
+std::string input_text(Console& con, std::string_view prompt) {
+    print(con, prompt);
+    print(con, "? ");
+    return trim_spaces(read_line(con));
+}
+
+std::string input_whole_line(Console& con, std::string_view prompt) {
+    print(con, prompt);
+    return read_line(con);
+}
+
+double input_number(Console& con, std::string_view prompt) {
+    // What stands on the row before the prompt (a slot label, a highlighted word) is
+    // repeated with it when the answer has to be asked again.
+    const int lead = std::min(con.screen.column, kColumns + 1) - 1;
+    const auto& row = con.screen.cells[con.screen.row - 1];
+    const std::vector<Cell> before(row.begin(), row.begin() + lead);
+    const std::uint8_t fg = con.screen.fg;
+    const std::uint8_t bg = con.screen.bg;
+    for (;;) {
+        print(con, prompt);
+        print(con, "? ");
+        std::string answer = trim_spaces(read_line(con));
+        if (answer.empty())
+            return 0;
+        if (is_whole_number_text(answer))
+            return text_to_number(answer);
+        print_line(con, kNotANumber);
+        for (const Cell& cell : before) {
+            screen_set_colour(con.screen, cell.fg, cell.bg);
+            screen_put(con.screen, cell.ch);
+        }
+        screen_set_colour(con.screen, fg, bg);
+    }
+}
+
+}  // namespace aspects

@@ -1,0 +1,44 @@
+// The console services every screen uses: drawing into the virtual screen, single
+// keys and line entry. The frame is shown on the terminal only when a key is awaited.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace aspects {
+
+struct Console {
+    Screen screen;
+    Terminal* terminal = nullptr;
+};
+
+void clear_screen(Console& con);
+void locate(Console& con, int row, int column);
+void locate(Console& con, int column);  // on the current row
+void set_colour(Console& con, int fg, int bg);
+void print(Console& con, std::string_view text);
+void print_line(Console& con, std::string_view text = "");
+void print_highlight(Console& con, std::string_view text);       // (0,7), then (7,0)
+void print_line_highlight(Console& con, std::string_view text);  // the same, with its line end
+void print_number(Console& con, double n);
+void beep(Console& con);
+
+// An empty key when none is waiting.
+Key poll_key(Console& con);
+// Shows the screen and blocks until a key comes; no CPU is used while waiting.
+Key wait_key(Console& con);
+
+// Line entry. input_text and input_number print the prompt and "? "; the answer is
+// echoed, Backspace edits it, Enter ends it and moves to the next row.
+// input_text drops spaces around the answer.
+std::string input_text(Console& con, std::string_view prompt);
+// An answer that is not a number prints a notice, repeats the row's prompt on the
+// next row and is asked again; an empty answer is 0.
+double input_number(Console& con, std::string_view prompt);
+// Prints the prompt unchanged and returns the answer with every character in it.
+std::string input_whole_line(Console& con, std::string_view prompt);
+
+}  // namespace aspects

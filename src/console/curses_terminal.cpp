@@ -1,0 +1,253 @@
+// The ncursesw terminal: the only file that knows ncurses. The whole frame is put
+// into curses' window and updated at once, so curses sends only what changed; keys
+// are read blocking, so no CPU is used while the program waits.
+#include "console/curses_terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+#include "console/cp437.h"
+
+namespace aspects {
+
+namespace {
+
+volatile std::sig_atomic_t end_signal = 0;
+
+void note_end_signal(int sig) {
+    end_signal = sig;
+}
+
+constexpr short kNormalPair = 1;
+constexpr short kHighlightPair = 2;
+constexpr int kEscDelayMs = 50;
+
+// Outside UTF-8, box drawing falls back to the terminal's line-drawing set (double
+// lines drawn single) and other glyphs outside ASCII to a stand-in.
+chtype line_drawing(char32_t glyph) {
+    switch (glyph) {
+        case U'\u2500':
+        case U'\u2550':
+            return ACS_HLINE;
+        case U'\u2502':
+        case U'\u2551':
+            return ACS_VLINE;
+        case U'\u250C':
+        case U'\u2554':
+        case U'\u2552':
+        case U'\u2553':
+            return ACS_ULCORNER;
+        case U'\u2510':
+        case U'\u2557':
+        case U'\u2555':
+        case U'\u2556':
+            return ACS_URCORNER;
+        case U'\u2514':
+        case U'\u255A':
+        case U'\u2558':
+        case U'\u2559':
+            return ACS_LLCORNER;
+        case U'\u2518':
+        case U'\u255D':
+        case U'\u255B':
+        case U'\u255C':
+            return ACS_LRCORNER;
+        case U'\u252C':
+        case U'\u2566':
+        case U'\u2564':
+        case U'\u2565':
+            return ACS_TTEE;
+        case U'\u2534':
+        case U'\u2569':
+        case U'\u2567':
+        case U'\u2568':
+            return ACS_BTEE;
+        case U'\u251C':
+        case U'\u2560':
+        case U'\u255E':
+        case U'\u255F':
+            return ACS_LTEE;
+        case U'\u2524':
+        case U'\u2563':
+        case U'\u2561':
+        case U'\u2562':
+            return ACS_RTEE;
+        case U'\u253C':
+        case U'\u256C':
+        case U'\u256A':
+        case U'\u256B':
+            return ACS_PLUS;
+        case U'\u2591':
+        case U'\u2592':
+        case U'\u2593':
+            return ACS_CKBOARD;
+        case U'\u2588':
+            return ACS_BLOCK;
+        case U'\u00B0':
+            return ACS_DEGREE;
+        case U'\u00B1':
+            return ACS_PLMINUS;
+        case U'\u2022':
+        case U'\u00B7':
+        case U'\u2219':
+            return ACS_BULLET;
+        case U'\u00A0':
+            return ' ';
+        default:
+            return glyph < 0x80 ? static_cast<chtype>(glyph) : '?';
+    }
+}
+
+Key scan_key_for(int code) {
+    switch (code) {
+        case KEY_UP:
+            return scan_key(72);
+        case KEY_DOWN:
+            return scan_key(80);
+        case KEY_LEFT:
+            return scan_key(75);
+        case KEY_RIGHT:
+            return scan_key(77);
+        case KEY_HOME:
+            return scan_key(71);
+        case KEY_END:
+            return scan_key(79);
+        case KEY_PPAGE:
+            return scan_key(73);
+        case KEY_NPAGE:
+            return scan_key(81);
+        case KEY_IC:
+            return scan_key(82);
+        case KEY_DC:
+            return scan_key(83);
+        case KEY_ENTER:
+            return Key(1, kEnter);
+        case KEY_BACKSPACE:
+            return Key(1, kBackspace);
+        default:
+            if (code >= KEY_F(1) && code <= KEY_F(10))
+                return scan_key(static_cast<char>(59 + code - KEY_F(1)));
+            return {};
+    }
+}
+
+[[noreturn]] void end_of_input(const char* why) {
+    if (end_signal != 0)
+        throw InputClosed(strsignal(end_signal), 128 + end_signal);
+    throw InputClosed(why, 1);
+}
+
+}  // namespace
+
+void install_end_signals() {
+    struct sigaction action {};
+    action.sa_handler = note_end_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocking key read returns at once
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(sig, &action, nullptr);
+}
+
+int pending_end_signal() {
+    return end_signal;
+}
+
+CursesTerminal::CursesTerminal() {
+    const char* term = std::getenv("TERM");
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr)
+        throw std::runtime_error(std::string("unknown terminal type '") + (term ? term : "") + "'");
+    screen_ = screen;
+    set_term(screen);
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscDelayMs);
+    if (has_colors()) {
+        start_color();
+        init_pair(kNormalPair, COLOR_WHITE, COLOR_BLACK);
+        init_pair(kHighlightPair, COLOR_BLACK, COLOR_WHITE);
+        colours_ = true;
+    }
+}
+
+CursesTerminal::~CursesTerminal() {
+    endwin();
+    delscreen(static_cast<SCREEN*>(screen_));
+}
+
+void CursesTerminal::show(const Screen& screen) {
+    int lines = 0;
+    int columns = 0;
+    getmaxyx(stdscr, lines, columns);
+    // A terminal of fewer rows shows those around the cursor; a narrower one the left part.
+    const int visible = std::min(lines, kRows);
+    const int top = std::clamp(screen.row - visible, 0, kRows - visible);
+    for (int r = 0; r < visible; ++r) {
+        for (int c = 0; c < std::min(columns, kColumns); ++c) {
+            const Cell& cell = screen.cells[top + r][c];
+            const bool high = is_highlight(cell);
+            attr_t attrs = colours_ ? COLOR_PAIR(high ? kHighlightPair : kNormalPair)
+                                    : (high ? A_REVERSE : A_NORMAL);
+            const char32_t glyph = cp437_to_unicode(cell.ch);
+            if (utf8_) {
+                wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+                cchar_t wide;
+                setcchar(&wide, text, attrs, 0, nullptr);
+                mvadd_wch(r, c, &wide);
+            } else {
+                mvaddch(r, c, line_drawing(glyph) | attrs);
+            }
+        }
+    }
+    move(std::min(screen.row - 1 - top, lines - 1),
+         std::min({screen.column, kColumns, columns}) - 1);
+    refresh();
+}
+
+std::optional<Key> CursesTerminal::read_key(bool wait) {
+    if (end_signal != 0)
+        end_of_input("");
+    timeout(wait ? -1 : 0);
+    wint_t ch = 0;
+    errno = 0;
+    int kind = get_wch(&ch);
+    if (kind == ERR) {
+        if (!wait)
+            return std::nullopt;
+        if (errno == EINTR && end_signal == 0)
+            return std::nullopt;
+        end_of_input("the terminal has gone away");
+    }
+    if (kind == KEY_CODE_YES) {
+        Key key = scan_key_for(static_cast<int>(ch));
+        if (key.empty())
+            return std::nullopt;  // a resize, or a key the PC keyboard lacks
+        return key;
+    }
+    if (ch == L'\r' || ch == L'\n')
+        return Key(1, kEnter);
+    if (ch == 127 || ch == 8)
+        return Key(1, kBackspace);
+    if (ch < 32)
+        return Key(1, static_cast<char>(ch));
+    if (auto byte = unicode_to_cp437(static_cast<char32_t>(ch)))
+        return Key(1, static_cast<char>(*byte));
+    ::beep();  // a character code page 437 lacks
+    return std::nullopt;
+}
+
+void CursesTerminal::beep() {
+    ::beep();
+}
+
+}  // namespace aspects

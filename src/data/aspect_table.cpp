@@ -1,0 +1,84 @@
+// The initial AspectTable, the rounding of the aspect count, and the fixed-position
+// reading and building of aspect record texts. Everything here except init_table is a
+// pure function of its arguments.
+#include "data/aspect_table.h"
+
+#include <cmath>
+
+#include "notation/notation.h"
+
+namespace aspects {
+
+namespace {
+
+// The characters of a record from position `first` (counted from 1), at most `length`
+// of them; whatever part of that field the text actually holds.
+std::string_view field(std::string_view record, std::size_t first, std::size_t length) {
+    if (record.size() < first)
+        return {};
+    return record.substr(first - 1, length);
+}
+
+}  // namespace
+
+void init_table(AspectTable& table) {
+    table.count = 0;
+    for (std::string& slot : table.slots)
+        slot = std::string(kBlankRecord);
+    table.map = std::string(kMapCells, '0');
+    for (std::string& line : table.pass_through)
+        line.clear();
+    table.saved = false;
+    table.drive.clear();
+    table.data_path.clear();
+}
+
+int rounded_count(double count) {
+    // Clamp first, so the conversion to int never sees a value it cannot hold.
+    if (std::isnan(count))
+        return 0;
+    if (count < -1)
+        return -1;
+    if (count > kSlotCount)
+        return kSlotCount;
+    // nearbyint under the default rounding mode takes a half to the even neighbour.
+    return static_cast<int>(std::nearbyint(count));
+}
+
+int rounded_count(const AspectTable& table) {
+    return rounded_count(table.count);
+}
+
+double record_value(std::string_view record) {
+    return text_to_number(field(record, 8, 6));
+}
+
+double record_orb(std::string_view record) {
+    return text_to_number(field(record, 1, 6));
+}
+
+std::string record_type(std::string_view record) {
+    return std::string(field(record, 7, 1));
+}
+
+std::string record_name(std::string_view record) {
+    if (record.size() <= 3)
+        return std::string(record);
+    return std::string(record.substr(record.size() - 3));
+}
+
+std::string make_record(double value, double orb, char type, std::string_view name) {
+    std::string record = degrees_to_field(orb);
+    record += type;
+    record += value == 0 ? std::string("000000") : degrees_to_field(value);
+    std::string padded(name.substr(0, 3));
+    padded.resize(3, ' ');
+    record += padded;
+    return record;
+}
+
+char slot_char(int slot) {
+    return static_cast<char>(48 + slot);
+}
+
+}  // namespace aspects

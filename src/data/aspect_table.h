@@ -1,0 +1,50 @@
+// The one state of the program, the AspectTable, and the fixed layout of one aspect
+// record: orb (1-6), type (7), value (8-13), name (the last three characters).
+// Reading a record's fields and building a record are pure functions.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace aspects {
+
+inline constexpr int kSlotCount = 16;   // slots 0 to 15; 1 to 15 usable
+inline constexpr int kMaxAspects = 15;  // the most aspects the table can list
+inline constexpr int kMapCells = 180;   // whole degrees 1 to 180
+inline constexpr int kPassThroughLines = 9;
+inline constexpr std::string_view kBlankRecord = "000000000000000";
+
+struct AspectTable {
+    double count = 0;                                         // listed aspects, held as read
+    std::array<std::string, kSlotCount> slots;                // record texts
+    std::string map;                                          // the orb map, one cell per degree
+    std::array<std::string, kPassThroughLines> pass_through;  // carried through unchanged
+    bool saved = false;                                       // no unsaved changes since load/save
+    std::string drive;                                        // the drive answer, as typed
+    std::string data_path;                                    // host path of the DATA1.SEQ loaded
+};
+
+// The initial state: count 0, every slot blank, the map free, the rest empty.
+void init_table(AspectTable& table);
+
+// The count rounded to the nearest whole number, a half to the even neighbour
+// (2.5 lists two slots, 3.5 four), as the DOS-era BASIC programs that read
+// DATA1.SEQ round. Clamped to -1..16 so that it always fits an int.
+int rounded_count(double count);
+int rounded_count(const AspectTable& table);
+
+// The fields of a record text, by fixed positions.
+double record_value(std::string_view record);      // positions 8-13
+double record_orb(std::string_view record);        // positions 1-6
+std::string record_type(std::string_view record);  // position 7 (empty if missing)
+std::string record_name(std::string_view record);  // the last three characters
+
+// The record of an aspect: orb field, type, value field ("000000" for 0), name
+// (cut or padded with spaces to three characters).
+std::string make_record(double value, double orb, char type, std::string_view name);
+
+// The map character of a slot: "1".."9" for 1 to 9, then ":" to "?" for 10 to 15.
+char slot_char(int slot);
+
+}  // namespace aspects

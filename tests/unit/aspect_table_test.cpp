@@ -1,0 +1,137 @@
+// Tests of the aspect table basics: the initial state, the rounding and clamping of the
+// count, the four fixed-position reading rules of a record text and the building of one.
+#include "data/aspect_table.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace aspects {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(InitTable, ResetsEveryField) {
+    AspectTable table;
+    table.count = 7;
+    for (std::string& slot : table.slots)
+        slot = "6.0000360.000ABC";
+    table.map = "12*+";
+    for (std::string& line : table.pass_through)
+        line = "KEEP";
+    table.saved = true;
+    table.drive = "C";
+    table.data_path = "/tmp/DATA1.SEQ";
+
+    init_table(table);
+
+    EXPECT_EQ(table.count, 0);
+    for (const std::string& slot : table.slots)
+        EXPECT_EQ(slot, "000000000000000");
+    EXPECT_EQ(table.map, std::string(180, '0'));
+    for (const std::string& line : table.pass_through)
+        EXPECT_EQ(line, "");
+    EXPECT_FALSE(table.saved);
+    EXPECT_EQ(table.drive, "");
+    EXPECT_EQ(table.data_path, "");
+}
+
+TEST(RoundedCount, HalfToEvenAndClamped) {
+    const struct {
+        double count;
+        int expected;
+    } cases[] = {
+        {0, 0},     {2.6, 3},   {2.4, 2},   {2.5, 2},     {3.5, 4},    {0.5, 0},
+        {-0.5, 0},  {-0.6, -1}, {1.5, 2},   {14.5, 14},   {15, 15},    {15.3, 15},
+        {15.5, 16}, {16, 16},   {16.5, 16}, {17, 16},     {1e300, 16}, {kInf, 16},
+        {-1, -1},   {-1.5, -1}, {-3, -1},   {-1e300, -1}, {-kInf, -1}, {kNan, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rounded_count(c.count), c.expected) << "count " << c.count;
+        AspectTable table;
+        table.count = c.count;
+        EXPECT_EQ(rounded_count(table), c.expected) << "table count " << c.count;
+    }
+}
+
+TEST(RecordFields, FixedPositionsWhateverTheLength) {
+    const struct {
+        const char* record;
+        double value;
+        double orb;
+        const char* type;
+        const char* name;
+    } cases[] = {
+        {"000000000000000", 0, 0, "0", "000"},
+        {"6.0000360.000ABC", 60, 6, "3", "ABC"},
+        {"2.50004120.51SQ ", 120.51, 2.5, "4", "SQ "},
+        {"8.00001000000CON", 0, 8, "1", "CON"},
+        // The value is positions 8-13 only: the "9" at 14 belongs to the name side.
+        {"1.0000210.0009QQQ", 10, 1, "2", "QQQ"},
+        // A longer text: the name is still the last three characters.
+        {"6.0000360.000ABCDEF", 60, 6, "3", "DEF"},
+        // Leading spaces and a sign inside the fields.
+        {" 5.0004-5.000XYZ", -5, 5, "4", "XYZ"},
+        // Short texts: whatever part of each field exists.
+        {"", 0, 0, "", ""},
+        {"7", 0, 7, "", "7"},
+        {"12", 0, 12, "", "12"},
+        {"4.5", 0, 4.5, "", "4.5"},
+        {"6.00003", 0, 6, "3", "003"},
+        {"6.000039", 9, 6, "3", "039"},
+        {"6.0000390.5", 90.5, 6, "3", "0.5"},
+        // Texts with no number in a field read that field as 0.
+        {"ABCDEFGHIJKLMNOP", 0, 0, "G", "NOP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("record \"") + c.record + "\"");
+        EXPECT_DOUBLE_EQ(record_value(c.record), c.value);
+        EXPECT_DOUBLE_EQ(record_orb(c.record), c.orb);
+        EXPECT_EQ(record_type(c.record), c.type);
+        EXPECT_EQ(record_name(c.record), c.name);
+    }
+}
+
+TEST(MakeRecord, BuildsTheFixedLayout) {
+    const struct {
+        double value;
+        double orb;
+        char type;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {60, 6, '3', "ABC", "6.0000360.000ABC"},    {0, 8, '1', "CON", "8.00001000000CON"},
+        {180, 10, '2', "OPP", "10.0002180.00OPP"},  {120.5125, 2.5, '4', "TRI", "2.50004120.51TRI"},
+        {60, 6, '3', "ABCDEF", "6.0000360.000ABC"}, {60, 6, '3', "A", "6.0000360.000A  "},
+        {60, 6, '3', "", "6.0000360.000   "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(make_record(c.value, c.orb, c.type, c.name), c.expected)
+            << "value " << c.value << " orb " << c.orb << " name \"" << c.name << "\"";
+    }
+}
+
+TEST(MakeRecord, ReadsBackThroughTheFieldRules) {
+    const std::string record = make_record(90, 7.5, '4', "SQR");
+    EXPECT_EQ(record.size(), 16u);
+    EXPECT_DOUBLE_EQ(record_value(record), 90);
+    EXPECT_NEAR(record_orb(record), 7.5, 1e-4);
+    EXPECT_EQ(record_type(record), "4");
+    EXPECT_EQ(record_name(record), "SQR");
+
+    // A value of 0 is stored as six zeros, not as the ".00001" field of 0.
+    const std::string zero = make_record(0, 0.5, '1', "CNJ");
+    EXPECT_EQ(zero.substr(7, 6), "000000");
+    EXPECT_DOUBLE_EQ(record_value(zero), 0);
+}
+
+TEST(SlotChar, DigitsThenPunctuation) {
+    const char expected[] = "0123456789:;<=>?";
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        EXPECT_EQ(slot_char(slot), expected[slot]) << "slot " << slot;
+}
+
+}  // namespace
+}  // namespace aspects

@@ -1,0 +1,275 @@
+// The entry dialog on scripted keys: its rows as they stand on the screen, the
+// records it stores, and the map after a claim and after a refusal.
+#include "commands/entry_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "app/main_screen.h"
+#include "notation/notation.h"
+#include "orbmap/orb_map.h"
+#include "scripted_terminal.h"
+
+namespace aspects::testing {
+namespace {
+
+// The map of cells first..last set to ch, everything else free.
+std::string map_with(std::initializer_list<std::tuple<int, int, char>> runs) {
+    std::string map(kMapCells, '0');
+    for (auto [first, last, ch] : runs)
+        for (int i = first; i <= last; ++i)
+            map[i - 1] = ch;
+    return map;
+}
+
+struct Dialog : ::testing::Test {
+    TestConsole t;
+    AspectTable table = table_of({{60, 6, '3', "SXT"}});  // cells 54..66
+
+    void answers(std::initializer_list<std::string_view> lines) {
+        for (auto line : lines)
+            t.terminal.answer(line);
+    }
+    void add() {
+        draw_main_screen(t.con, table);
+        add_aspect(t.con, table);
+    }
+    void change() {
+        draw_main_screen(t.con, table);
+        change_aspect(t.con, table);
+    }
+};
+
+TEST_F(Dialog, AdditionRowByRow) {
+    answers({"120", "8", "TRI", "3"});
+    add();
+    EXPECT_EQ(t.row(11), "# 2 ASPECT IN DDD.MM? 120");
+    EXPECT_EQ(t.row(12), "# 2 ASPECT ORB IN DDD.MM? 8");
+    EXPECT_EQ(t.row(13), "# 2 NAME 3-LETTERS? TRI");
+    EXPECT_EQ(t.row(14), "# 2 TYPE ? 3");
+    EXPECT_EQ(t.row(15), "");
+    EXPECT_EQ(t.row(16), "ONE MOMENT");
+    EXPECT_EQ(t.colours(11).substr(0, 12), "....HHHHHH..");
+    EXPECT_EQ(t.colours(12).substr(0, 16), "...........HHH..");
+    EXPECT_EQ(t.colours(13).substr(0, 10), "....HHHH..");
+    EXPECT_EQ(t.colours(14).substr(0, 10), "....HHHH..");
+    EXPECT_EQ(t.screen().row, 18);
+    EXPECT_EQ(table.count, 2);
+    EXPECT_EQ(table.slots[2], "8.00003120.00TRI");
+    EXPECT_EQ(table.map, map_with({{54, 66, '1'}, {112, 128, '2'}}));
+    EXPECT_FALSE(table.saved);
+    EXPECT_EQ(t.terminal.beeps, 0);
+}
+
+TEST_F(Dialog, OverlappingAdditionIsRefusedAndChangesNothing) {
+    const AspectTable before = table;
+    answers({"64", "3", "ABC", "1"});
+    t.terminal.press("x");  // the key after the message
+    add();
+    EXPECT_EQ(t.row(16), "ONE MOMENT");
+    EXPECT_EQ(t.row(17), "");
+    EXPECT_EQ(t.row(18), " ORB OVERLAP! PRESS TO TRY AGAIN");
+    EXPECT_EQ(t.colours(18).substr(0, 34), std::string(33, 'H') + ".");
+    EXPECT_EQ(t.terminal.beeps, 1);
+    EXPECT_TRUE(t.terminal.keys.empty());  // the key was awaited
+    EXPECT_EQ(table.count, before.count);
+    EXPECT_EQ(table.slots, before.slots);
+    EXPECT_EQ(table.map, before.map);
+    EXPECT_FALSE(table.saved);
+}
+
+TEST_F(Dialog, RefusedChangeKeepsTheOldCells) {
+    table = table_of({{60, 6, '3', "SXT"}, {72, 5, '4', "QNT"}});  // 54..66 and 67..77
+    const AspectTable before = table;
+    answers({"2", "64", "3", "XYZ", "1"});
+    t.terminal.press("x");
+    change();
+    EXPECT_EQ(t.row(12), "WHICH #? 2");
+    EXPECT_EQ(t.row(13), "# 2 ASPECT IN DDD.MM? 64");
+    EXPECT_EQ(table.slots, before.slots);
+    EXPECT_EQ(table.map, before.map);
+    EXPECT_EQ(table.count, 2);
+}
+
+TEST_F(Dialog, ChangingAnAspectToItselfSucceeds) {
+    answers({"1", "60", "6", "SXT", "3"});
+    change();
+    EXPECT_EQ(table.slots[1], "6.0000360.000SXT");
+    EXPECT_EQ(table.map, map_with({{54, 66, '1'}}));
+    EXPECT_EQ(t.terminal.beeps, 0);
+}
+
+TEST_F(Dialog, ValueOutsideZeroTo180RestartsWithoutAMessage) {
+    answers({"180.01", "-1", "180", "1", "OPP", "2"});
+    add();
+    EXPECT_EQ(t.row(11), "# 2 ASPECT IN DDD.MM? 180.01");
+    EXPECT_EQ(t.row(12), "# 2 ASPECT IN DDD.MM? -1");
+    EXPECT_EQ(t.row(13), "# 2 ASPECT IN DDD.MM? 180");
+    EXPECT_EQ(t.row(14), "# 2 ASPECT ORB IN DDD.MM? 1");
+    EXPECT_EQ(table.slots[2], "1.00002180.00OPP");
+    EXPECT_EQ(table.map, map_with({{54, 66, '1'}, {179, 180, '2'}}));
+}
+
+TEST_F(Dialog, MinutesOf99AreStoredAsDegrees) {
+    answers({"179.99", "0.3", "X", "2"});
+    add();
+    EXPECT_EQ(table.slots[2].substr(7, 6), "180.65");
+    EXPECT_EQ(degrees_to_text(record_value(table.slots[2])), "180 39");
+}
+
+TEST_F(Dialog, ZeroValueIsStoredAsZeros) {
+    answers({"0", "8", "CON", "1"});
+    add();
+    EXPECT_EQ(table.slots[2], "8.00001000000CON");
+    EXPECT_EQ(table.map, map_with({{1, 8, '2'}, {54, 66, '1'}}));
+}
+
+TEST_F(Dialog, ZeroOrbClaimsTheCellsOfItsStoredOrb) {
+    table = table_of({});
+    answers({"60", "0", "A", "1"});
+    add();
+    EXPECT_EQ(table.slots[1], ".00001160.000A  ");
+    EXPECT_EQ(table.map, map_with({{59, 59, '*'}, {60, 60, '1'}, {61, 61, '+'}}));
+
+    answers({"1", "0", "0", "B", "1"});  // value 0, orb 0: cell 1 as upper edge
+    change();
+    EXPECT_EQ(table.slots[1], ".000011000000B  ");
+    EXPECT_EQ(table.map, map_with({{1, 1, '+'}}));
+}
+
+TEST_F(Dialog, SecondsThatTheFieldDropsDoNotStrandACell) {
+    // 60 degrees 0 minutes 2 seconds is stored as "60.000": the claim follows the record.
+    answers({"1", "60.0002", "6", "SXT", "3"});
+    change();
+    EXPECT_EQ(table.map, map_with({{54, 66, '1'}}));
+    answers({"1", "60.0002", "6", "SXT", "3"});
+    change();
+    EXPECT_EQ(t.terminal.beeps, 0);
+    EXPECT_EQ(table.map, map_with({{54, 66, '1'}}));
+}
+
+struct NameCase {
+    const char* typed;
+    const char* stored;
+};
+
+TEST_F(Dialog, NamesAreCutOrPaddedToThreeCharacters) {
+    for (NameCase c :
+         {NameCase{"ABCDEF", "ABC"}, {"A", "A  "}, {"", "   "}, {"  B", "  B"}, {"éüÇ", "éüÇ"}}) {
+        table = table_of({});
+        answers({"30", "2", c.typed, "4"});
+        add();
+        EXPECT_EQ(cp437_to_utf8(record_name(table.slots[1])), c.stored) << c.typed;
+    }
+}
+
+TEST_F(Dialog, NameWithACommaIsAskedAgain) {
+    answers({"30", "2", "A,B", "ABC,", "SSX", "4"});
+    add();
+    EXPECT_EQ(t.row(13), "# 2 NAME 3-LETTERS? A,B");
+    EXPECT_EQ(t.row(14), "# 2 NAME 3-LETTERS? ABC,");  // the comma is cut off: accepted
+    EXPECT_EQ(t.row(15), "# 2 TYPE ? SSX");
+    EXPECT_EQ(t.row(16), "# 2 TYPE ? 4");
+    EXPECT_EQ(record_name(table.slots[2]), "ABC");
+}
+
+TEST_F(Dialog, TypeOutsideOneToFourIsAskedAgain) {
+    answers({"30", "2", "SSX", "12", "5", "0", "", "4"});
+    add();
+    EXPECT_EQ(t.row(14), "# 2 TYPE ? 12");
+    EXPECT_EQ(t.row(15), "# 2 TYPE ? 5");
+    EXPECT_EQ(t.row(16), "# 2 TYPE ? 0");
+    EXPECT_EQ(t.row(17), "# 2 TYPE ?");
+    EXPECT_EQ(t.row(18), "# 2 TYPE ? 4");
+    EXPECT_EQ(record_type(table.slots[2]), "4");
+}
+
+TEST_F(Dialog, NegativeAndUnshowableOrbsAreAskedAgain) {
+    answers({"30", "-1", "40000", "-0.3", "2", "SSX", "4"});
+    add();
+    EXPECT_EQ(t.row(12), "# 2 ASPECT ORB IN DDD.MM? -1");
+    EXPECT_EQ(t.row(13), "# 2 ASPECT ORB IN DDD.MM? 40000");
+    EXPECT_EQ(t.row(14), "# 2 ASPECT ORB IN DDD.MM? -0.3");
+    EXPECT_EQ(t.row(15), "# 2 ASPECT ORB IN DDD.MM? 2");
+    EXPECT_EQ(record_orb(table.slots[2]), 2);
+}
+
+TEST_F(Dialog, AnswerThatIsNoNumberIsAskedAgainWithANotice) {
+    answers({"abc", "1O", "30", "2", "SSX", "4"});
+    add();
+    EXPECT_EQ(t.row(11), "# 2 ASPECT IN DDD.MM? abc");
+    EXPECT_EQ(t.row(12), "PLEASE TYPE A NUMBER");
+    EXPECT_EQ(t.row(13), "# 2 ASPECT IN DDD.MM? 1O");
+    EXPECT_EQ(t.colours(13).substr(0, 12), "....HHHHHH..");
+    EXPECT_EQ(t.row(14), "PLEASE TYPE A NUMBER");
+    EXPECT_EQ(t.row(15), "# 2 ASPECT IN DDD.MM? 30");
+    EXPECT_EQ(record_value(table.slots[2]), 30);
+}
+
+TEST_F(Dialog, SlotNumberThatIsNotListedOpensNoDialog) {
+    table = table_of({{60, 6, '3', "SXT"}, {90, 7, '4', "SQR"}, {120, 8, '3', "TRI"}});
+    const AspectTable before = table;
+    for (const char* typed : {"0", "4", "-1", "3.5", "16", "", "1E9"}) {
+        t.terminal.answer(typed);
+        change();
+        EXPECT_TRUE(t.terminal.keys.empty()) << typed;
+        EXPECT_EQ(t.row(13), *typed ? std::string("WHICH #? ") + typed : "WHICH #?") << typed;
+        EXPECT_EQ(t.row(14), "") << "no dialog for " << typed;
+        EXPECT_EQ(table.slots, before.slots);
+        EXPECT_EQ(table.map, before.map);
+        EXPECT_TRUE(table.saved);
+    }
+    answers({"2.5", "90", "5", "SQR", "4"});  // 2.5 rounds to the even slot 2
+    change();
+    EXPECT_EQ(table.slots[2], "5.0000490.000SQR");
+}
+
+TEST_F(Dialog, AdditionWithFifteenListedOnlyBeeps) {
+    std::vector<Aspect> full;
+    for (int i = 1; i <= 15; ++i)
+        full.push_back({i * 11.0, 1, '1', "F"});
+    table = table_of(full);
+    const AspectTable before = table;
+    add();
+    EXPECT_EQ(t.terminal.beeps, 1);
+    EXPECT_EQ(table.count, 15);
+    EXPECT_EQ(table.slots, before.slots);
+    EXPECT_EQ(table.map, before.map);
+    EXPECT_TRUE(table.saved);
+}
+
+TEST_F(Dialog, SlotFifteenIsMarkedWithItsOwnCharacter) {
+    std::vector<Aspect> aspects;
+    for (int i = 1; i <= 14; ++i)
+        aspects.push_back({i * 11.0, 1, '1', "F"});
+    table = table_of(aspects);
+    answers({"170", "2", "LST", "2"});
+    add();
+    EXPECT_EQ(table.count, 15);
+    EXPECT_EQ(table.map.substr(167, 5), "?????");
+}
+
+TEST_F(Dialog, DialogAfterASaveStartsOnRowTwelve) {
+    // After S the cursor stands at row 11, column 62; the dialog's empty line goes to row 12.
+    draw_main_screen(t.con, table);
+    locate(t.con, 11, 62);
+    answers({"30", "2", "SSX", "4"});
+    add_aspect(t.con, table);
+    EXPECT_EQ(t.row(12), "# 2 ASPECT IN DDD.MM? 30");
+}
+
+TEST_F(Dialog, FifteenAspectsScrollTheDialog) {
+    std::vector<Aspect> aspects;
+    for (int i = 1; i <= 14; ++i)
+        aspects.push_back({i * 11.0, 1, '1', "F"});
+    table = table_of(aspects);
+    answers({"170", "2", "LST", "9", "2"});
+    add();
+    EXPECT_EQ(t.row(kRows), "");  // after the last row's line end, the screen scrolled up
+    EXPECT_EQ(t.row(kRows - 1), "");
+    EXPECT_EQ(t.row(kRows - 2), "ONE MOMENT");
+    EXPECT_EQ(t.row(kRows - 4), "# 15 TYPE ? 2");
+    EXPECT_EQ(t.row(kRows - 5), "# 15 TYPE ? 9");
+}
+
+}  // namespace
+}  // namespace aspects::testing

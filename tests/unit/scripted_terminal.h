@@ -1,0 +1,89 @@
+// A terminal for in-process tests: keys come from a script, every frame shown is
+// kept, beeps are counted. When the script runs out, InputClosed ends the run.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/terminal.h"
+#include "data/aspect_table.h"
+
+namespace aspects::testing {
+
+inline constexpr int kScriptEnded = 99;
+
+class ScriptedTerminal : public Terminal {
+  public:
+    std::deque<Key> keys;
+    std::vector<Screen> frames;
+    int beeps = 0;
+
+    void show(const Screen& screen) override { frames.push_back(screen); }
+    std::optional<Key> read_key(bool wait) override {
+        if (keys.empty()) {
+            if (!wait)
+                return std::nullopt;
+            throw InputClosed("script ended", kScriptEnded);
+        }
+        Key key = keys.front();
+        keys.pop_front();
+        return key;
+    }
+    void beep() override { ++beeps; }
+
+    // Each character of text as a key of its own (UTF-8 in, CP437 keys out).
+    void type(std::string_view text) {
+        for (char ch : utf8_to_cp437(text))
+            keys.push_back(Key(1, ch));
+    }
+    // A line answer: its characters, then Enter.
+    void answer(std::string_view text) {
+        type(text);
+        keys.push_back(Key(1, kEnter));
+    }
+    void press(const Key& key) { keys.push_back(key); }
+};
+
+// A console on a scripted terminal.
+struct TestConsole {
+    ScriptedTerminal terminal;
+    Console con;
+    TestConsole() { con.terminal = &terminal; }
+    const Screen& screen() const { return con.screen; }
+    // Row r as UTF-8 with trailing spaces dropped.
+    std::string row(int r) const {
+        std::string text = cp437_to_utf8(row_text(con.screen, r));
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return text;
+    }
+    std::string colours(int r) const { return row_colours(con.screen, r); }
+};
+
+// A table with the given records listed in slots 1..n and their cells claimed.
+AspectTable table_with(const std::vector<std::string>& records);
+
+// A table listing the aspects (value, orb, type, name), each claimed in the map.
+struct Aspect {
+    double value;
+    double orb;
+    char type;
+    std::string name;
+};
+AspectTable table_of(const std::vector<Aspect>& aspects);
+
+// Runs f, expecting the script to run out inside it.
+template <typename F>
+void run_until_script_ends(F&& f) {
+    try {
+        f();
+    } catch (const InputClosed& closed) {
+        if (closed.status != kScriptEnded)
+            throw;
+    }
+}
+
+}  // namespace aspects::testing
