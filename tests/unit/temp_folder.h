@@ -1,0 +1,62 @@
+// A fresh temporary folder for a test, removed with everything in it afterwards;
+// optionally the current folder while the test runs.
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace aspects::testing {
+
+class TempFolder {
+  public:
+    explicit TempFolder(bool enter = false) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "aspects-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+        if (enter) {
+            previous_ = std::filesystem::current_path();
+            std::filesystem::current_path(path_);
+        }
+    }
+    ~TempFolder() {
+        if (!previous_.empty())
+            std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string path() const { return path_.string(); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(file(name), std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The names in the folder, sorted, joined by spaces.
+    std::string listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        std::string text;
+        for (const auto& n : names)
+            text += (text.empty() ? "" : " ") + n;
+        return text;
+    }
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+}  // namespace aspects::testing
