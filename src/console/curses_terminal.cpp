@@ -228,6 +228,10 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
             return std::nullopt;
         end_of_input("the terminal has gone away");
     }
+    if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        clearok(curscr, TRUE);  // the next frame repaints the whole terminal
+        return std::nullopt;
+    }
     if (kind == KEY_CODE_YES) {
         Key key = scan_key_for(static_cast<int>(ch));
         if (key.empty())

@@ -110,8 +110,7 @@ int create_temporary(const std::string& target, mode_t mode, const FileOps& ops,
 // A second name for the old file, kept until the new one is safely in place so that a
 // failure after the rename can put the old one back. Returns false when the folder's
 // file system cannot hold links (errno tells any other failure).
-bool link_backup(const std::string& target, const FileOps& ops, std::string& backup,
-                 bool& failed) {
+bool link_backup(const std::string& target, const FileOps& ops, std::string& backup, bool& failed) {
     failed = false;
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         backup = temporary_name(target);
@@ -120,8 +119,8 @@ bool link_backup(const std::string& target, const FileOps& ops, std::string& bac
         if (errno == EEXIST)
             continue;
         // FAT and some network file systems have no hard links: go on without a backup.
-        failed = !(errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP ||
-                   errno == EMLINK || errno == ENOSYS);
+        failed = !(errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP || errno == EMLINK ||
+                   errno == ENOSYS);
         return false;
     }
     errno = EEXIST;

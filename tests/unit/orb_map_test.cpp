@@ -1,8 +1,11 @@
 // Tests of the orb map: the cells a range covers with its partial edges, claiming and
 // its refusal at a taken cell, releasing, and maps shorter or longer than 180 cells.
+#include "notation/notation.h"
 #include "orbmap/orb_map.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include <limits>
 #include <optional>
@@ -85,7 +88,16 @@ TEST_P(OrbRange, ClaimMarksTheRangeAndReleaseFreesIt) {
     EXPECT_EQ(release_cells(*claimed, c.value, c.orb), kFreeMap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OrbRange, ::testing::ValuesIn(kRangeCases));
+// Names the cases by value and orb, e.g. "v60_o6p5" for value 60 and orb 6.5.
+std::string range_case_name(const ::testing::TestParamInfo<RangeCase>& info) {
+    std::string name = "c" + std::to_string(info.index) + "_v" + number_text(info.param.value) + "_o" +
+                       number_text(info.param.orb);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = c == '.' ? 'p' : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OrbRange, ::testing::ValuesIn(kRangeCases), range_case_name);
 
 TEST(ClaimCells, RangesSharingOneDegreeAreRefused) {
     const std::optional<std::string> first = claim_cells(kFreeMap, 1, 60, 6);
