@@ -172,12 +172,9 @@ std::string find_data_file(const std::string& folder) {
     std::string found;
     if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
+            // Of several spellings the first in byte order, so that the choice never
+            // varies; capitals sort first, so the exact "DATA1.SEQ" wins when it is there.
             std::string_view name = entry->d_name;
-            if (name == kFileName) {
-                found = name;
-                break;
-            }
-            // Of several spellings, the first in byte order, so the choice never varies.
             if (equals_ignoring_case(name, kFileName) && (found.empty() || name < found))
                 found = name;
         }
