@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/aspect_table.h"
+#include "temp_folder.h"
 
 namespace aspects {
 namespace {
@@ -25,15 +26,8 @@ const std::string kFixtures = FIXTURES_DIR "/data";
 const std::string kSample = FIXTURES_DIR "/../../examples/DATA1.SEQ";
 constexpr const char* kEndsEarly = "the file ends before all its fields are read";
 
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testing::read_bytes;
+using testing::write_bytes;
 
 AspectTable initial_table() {
     AspectTable table;

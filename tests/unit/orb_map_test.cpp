@@ -1,17 +1,16 @@
 // Tests of the orb map: the cells a range covers with its partial edges, claiming and
 // its refusal at a taken cell, releasing, and maps shorter or longer than 180 cells.
-#include "notation/notation.h"
 #include "orbmap/orb_map.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-
 #include <limits>
 #include <optional>
 #include <string>
 
 #include "data/aspect_table.h"
+#include "notation/notation.h"
 
 namespace aspects {
 namespace {
@@ -90,10 +89,11 @@ TEST_P(OrbRange, ClaimMarksTheRangeAndReleaseFreesIt) {
 
 // Names the cases by value and orb, e.g. "v60_o6p5" for value 60 and orb 6.5.
 std::string range_case_name(const ::testing::TestParamInfo<RangeCase>& info) {
-    std::string name = "c" + std::to_string(info.index) + "_v" + number_text(info.param.value) + "_o" +
-                       number_text(info.param.orb);
+    std::string name = "c" + std::to_string(info.index) + "_v" + number_text(info.param.value) +
+                       "_o" + number_text(info.param.orb);
     for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = c == '.' ? 'p' : '_';
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = c == '.' ? 'p' : '_';
     return name;
 }
 

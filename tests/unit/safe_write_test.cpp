@@ -19,20 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace aspects {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testing::read_bytes;
+using testing::write_bytes;
 
 std::set<std::string> names_in(const std::string& folder) {
     std::set<std::string> names;

@@ -13,6 +13,15 @@
 
 namespace aspects::testing {
 
+inline std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 class TempFolder {
   public:
     explicit TempFolder(bool enter = false) {
@@ -36,12 +45,9 @@ class TempFolder {
     std::string path() const { return path_.string(); }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
     void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
+        write_bytes(file(name), bytes);
     }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string read(const std::string& name) const { return read_bytes(file(name)); }
     // The names in the folder, sorted, joined by spaces.
     std::string listing() const {
         std::vector<std::string> names;
