@@ -33,8 +33,29 @@ test-asan:
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets under clang with ASan and UBSan, each run for FUZZ_SECONDS
+# on a scratch copy of its seed corpus in build-fuzz; fails when one finds a crash.
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DASPECTS_FUZZ=ON -DASPECTS_SANITIZE=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file fuzz_session
+	bash fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
 install: $(BUILD)/aspects
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, built by CPack into $(BUILD)/aspects_<version>_<arch>.deb.
+package: $(BUILD)/aspects
+	cmake --build $(BUILD) --target package
+
+# The program side by side with a minimal curses program on an 80x25 pseudo-terminal.
+bench: $(BUILD)/aspects
+	bash tools/bench.sh $(BUILD)
+
+# Regenerates the picture of the main screen in docs/ from the sample table.
+.PHONY: screenshot
+screenshot: $(BUILD)/aspects
+	$(BUILD)/tools/screen_svg examples/DATA1.SEQ docs/main-screen.svg
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

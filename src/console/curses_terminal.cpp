@@ -138,6 +138,30 @@ Key scan_key_for(int code) {
     }
 }
 
+// Sequences that terminals send whether or not they follow the keypad mode that the
+// terminal description names; without them a cursor key would arrive as Esc, "[" and a
+// letter, and the letter could start a command.
+void define_common_keys() {
+    const struct {
+        const char* sequence;
+        int code;
+    } keys[] = {{"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
+                {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
+                {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},   {"\033[H", KEY_HOME},
+                {"\033[F", KEY_END},    {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
+                {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},
+                {"\033[8~", KEY_END},   {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},
+                {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}, {"\033OP", KEY_F(1)},
+                {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+                {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
+                {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
+                {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
+                {"\033[21~", KEY_F(10)}};
+    for (const auto& key : keys)
+        if (key_defined(key.sequence) == 0)
+            define_key(key.sequence, key.code);
+}
+
 [[noreturn]] void end_of_input(const char* why) {
     if (end_signal != 0)
         throw InputClosed(strsignal(end_signal), 128 + end_signal);
@@ -171,6 +195,7 @@ CursesTerminal::CursesTerminal() {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
+    define_common_keys();
     set_escdelay(kEscDelayMs);
     if (has_colors()) {
         start_color();

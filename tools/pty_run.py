@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+# Runs a program on a pseudo-terminal of 80x25 and measures it from the outside:
+# time to a text on the screen, peak memory, bytes written to the terminal, CPU used
+# while it waits. Standard library only. Prints key=value lines for tools/bench.sh.
+"""Usage:
+  pty_run.py startup PROGRAM DIR     time to "Drive? B" and VmHWM at that moment
+  pty_run.py idle PROGRAM DIR        CPU used in two seconds at the drive prompt
+  pty_run.py session PROGRAM DIR     aspects only: bytes of the main screen, of a
+                                     redraw, of keys that change nothing; idle CPU
+"""
+
+import fcntl
+import os
+import select
+import signal
+import struct
+import sys
+import termios
+import time
+
+ROWS, COLUMNS = 25, 80
+PROMPT = b"Drive? B"
+QUIET_SECONDS = 0.3  # no output for this long: the screen is finished
+TIMEOUT_SECONDS = 10.0
+IDLE_SECONDS = 2.0
+KEY_GAP_SECONDS = 0.02
+UP_ARROW = b"\x1bOA"  # cursor up as xterm sends it in keypad mode, which curses sets
+
+
+class Run:
+    """One program on its own pseudo-terminal; everything it writes is counted."""
+
+    def __init__(self, program, folder):
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        env = dict(os.environ, TERM="xterm", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        env.pop("TMUX", None)
+        self.started = time.perf_counter()
+        pid = os.fork()
+        if pid == 0:
+            try:
+                os.close(master)
+                os.login_tty(slave)
+                os.chdir(folder)
+                os.execve(program, [program], env)
+            finally:
+                os._exit(127)
+        os.close(slave)
+        self.pid = pid
+        self.master = master
+        self.output = bytearray()
+
+    def read_some(self, timeout):
+        ready, _, _ = select.select([self.master], [], [], max(timeout, 0))
+        if not ready:
+            return b""
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return b""
+        self.output += data
+        return data
+
+    def wait_for(self, text, start=0):
+        """Reads until text has appeared after position start; returns the time then."""
+        deadline = time.perf_counter() + TIMEOUT_SECONDS
+        while self.output.find(text, start) < 0:
+            if time.perf_counter() > deadline:
+                raise SystemExit("pty_run: %r never appeared; got %r" % (text, bytes(self.output[-300:])))
+            self.read_some(deadline - time.perf_counter())
+        return time.perf_counter()
+
+    def drain(self, quiet=QUIET_SECONDS):
+        """Reads until the program has been silent for `quiet` seconds."""
+        while self.read_some(quiet):
+            pass
+
+    def send(self, keys):
+        os.write(self.master, keys)
+
+    def status_field(self, name):
+        with open("/proc/%d/status" % self.pid) as status:
+            for line in status:
+                if line.startswith(name + ":"):
+                    return int(line.split()[1])
+        return -1
+
+    def cpu_ticks(self):
+        with open("/proc/%d/stat" % self.pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])  # utime + stime
+
+    def cpu_nanoseconds(self):
+        try:
+            with open("/proc/%d/schedstat" % self.pid) as schedstat:
+                return int(schedstat.read().split()[0])
+        except OSError:
+            return -1
+
+    def finish(self, keys=None):
+        """Ends the program, by keys when given, else by SIGTERM; returns its status."""
+        if keys is not None:
+            self.send(keys)
+        else:
+            os.kill(self.pid, signal.SIGTERM)
+        deadline = time.perf_counter() + TIMEOUT_SECONDS
+        while time.perf_counter() < deadline:
+            self.read_some(0.05)
+            done, status = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                os.close(self.master)
+                return os.waitstatus_to_exitcode(status)
+        os.kill(self.pid, signal.SIGKILL)
+        os.waitpid(self.pid, 0)
+        os.close(self.master)
+        raise SystemExit("pty_run: the program did not end")
+
+
+def idle_cpu(run):
+    ticks, nanos = run.cpu_ticks(), run.cpu_nanoseconds()
+    run.drain(IDLE_SECONDS)
+    print("idle_ticks=%d" % (run.cpu_ticks() - ticks))
+    if nanos >= 0:
+        print("idle_cpu_us=%d" % ((run.cpu_nanoseconds() - nanos) // 1000))
+
+
+def startup(program, folder):
+    run = Run(program, folder)
+    seen = run.wait_for(PROMPT)
+    print("startup_ms=%.3f" % ((seen - run.started) * 1000))
+    run.drain(0.05)
+    print("vmhwm_kb=%d" % run.status_field("VmHWM"))
+    print("prompt_bytes=%d" % len(run.output))
+    run.finish()
+
+
+def idle(program, folder):
+    run = Run(program, folder)
+    run.wait_for(PROMPT)
+    run.drain()
+    idle_cpu(run)
+    run.finish()
+
+
+def bytes_after(run, keys, text=None):
+    """Bytes the program writes in answer to keys, up to silence."""
+    mark = len(run.output)
+    if isinstance(keys, list):
+        for key in keys:
+            run.send(key)
+            run.read_some(KEY_GAP_SECONDS)
+    else:
+        run.send(keys)
+    if text is not None:
+        run.wait_for(text, mark)
+    run.drain()
+    return len(run.output) - mark
+
+
+def session(program, folder):
+    run = Run(program, folder)
+    run.wait_for(PROMPT)
+    run.drain()
+    print("first_screen_bytes=%d" % bytes_after(run, b"\r", b"CURRENT ASPECTS ARE:"))
+    print("main_vmhwm_kb=%d" % run.status_field("VmHWM"))
+    idle_cpu(run)
+    print("idle_q_bytes=%d" % bytes_after(run, [b"q"] * 30))
+    print("idle_arrow_bytes=%d" % bytes_after(run, [UP_ARROW] * 30))
+    print("erase_question_bytes=%d" % bytes_after(run, b"e", b"CLEAR ALL ASPECTS"))
+    print("redraw_bytes=%d" % bytes_after(run, b"n", b"CURRENT ASPECTS ARE:"))
+    # Nothing was changed, so X goes straight to the exit menu and D ends with 0.
+    bytes_after(run, b"x", b"Exit to")
+    print("exit_status=%d" % run.finish(b"d"))
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ("startup", "idle", "session"):
+        sys.exit(__doc__)
+    mode, program, folder = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    {"startup": startup, "idle": idle, "session": session}[mode](program, folder)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,147 @@
+// The picture of the main screen for the documentation: loads a DATA1.SEQ text,
+// draws the main screen into the virtual screen and writes its 80x25 cells as SVG.
+// Usage: screen_svg DATA1.SEQ OUTPUT.svg
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/main_screen.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "data/aspect_table.h"
+#include "data/data_file.h"
+
+namespace {
+
+using namespace aspects;
+
+// One cell in pixels; the font fills the cell so that box drawing joins up.
+constexpr int kCellWidth = 10;
+constexpr int kCellHeight = 20;
+constexpr int kFontSize = 17;
+constexpr int kBaseline = 15;  // from the top of a cell
+constexpr const char* kGrey = "#aaaaaa";
+constexpr const char* kBlackColour = "#000000";
+
+std::string xml_escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// Highlighted runs of a row as grey bars behind the text.
+void write_highlights(std::ostream& out, const Screen& screen, int row) {
+    const auto& cells = screen.cells[row];
+    for (int c = 0; c < kColumns;) {
+        if (!is_highlight(cells[c])) {
+            ++c;
+            continue;
+        }
+        int end = c;
+        while (end < kColumns && is_highlight(cells[end]))
+            ++end;
+        out << "<rect x=\"" << c * kCellWidth << "\" y=\"" << row * kCellHeight << "\" width=\""
+            << (end - c) * kCellWidth << "\" height=\"" << kCellHeight << "\" fill=\"" << kGrey
+            << "\"/>\n";
+        c = end;
+    }
+}
+
+// Every character that is not a space, each placed at its own cell, in runs of one colour.
+void write_text(std::ostream& out, const Screen& screen, int row) {
+    const auto& cells = screen.cells[row];
+    for (int c = 0; c < kColumns;) {
+        if (cells[c].ch == ' ') {
+            ++c;
+            continue;
+        }
+        const bool high = is_highlight(cells[c]);
+        std::string positions;
+        std::string glyphs;
+        for (; c < kColumns && cells[c].ch != ' ' && is_highlight(cells[c]) == high; ++c) {
+            positions += (positions.empty() ? "" : " ") + std::to_string(c * kCellWidth);
+            glyphs += cp437_to_utf8(std::string(1, static_cast<char>(cells[c].ch)));
+        }
+        out << "<text x=\"" << positions << "\" y=\"" << row * kCellHeight + kBaseline
+            << "\" fill=\"" << (high ? kBlackColour : kGrey) << "\">" << xml_escaped(glyphs)
+            << "</text>\n";
+    }
+}
+
+std::string screen_svg(const Screen& screen) {
+    const int width = kColumns * kCellWidth;
+    const int height = kRows * kCellHeight;
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
+        << "<title>The main screen of aspects with the sample table</title>\n"
+        << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"" << kBlackColour
+        << "\"/>\n";
+    for (int r = 0; r < kRows; ++r)
+        write_highlights(out, screen, r);
+    out << "<g font-family=\"DejaVu Sans Mono, Consolas, Menlo, monospace\" font-size=\""
+        << kFontSize << "\">\n";
+    for (int r = 0; r < kRows; ++r)
+        write_text(out, screen, r);
+    out << "</g>\n";
+    // The cursor, as the text screen shows it: a bar under its cell.
+    const int column = std::min(screen.column, kColumns) - 1;
+    out << "<rect x=\"" << column * kCellWidth << "\" y=\"" << screen.row * kCellHeight - 3
+        << "\" width=\"" << kCellWidth << "\" height=\"2\" fill=\"" << kGrey << "\"/>\n"
+        << "</svg>\n";
+    return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: screen_svg DATA1.SEQ OUTPUT.svg\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "screen_svg: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+
+    AspectTable table;
+    init_table(table);
+    if (auto reason = parse_data_text(text.str(), table)) {
+        std::fprintf(stderr, "screen_svg: %s: %s\n", argv[1], reason->c_str());
+        return 1;
+    }
+    Console con;  // drawing only: no terminal is needed while no key is read
+    draw_main_screen(con, table);
+
+    std::ofstream out(argv[2], std::ios::binary);
+    out << screen_svg(con.screen);
+    if (!out.flush()) {
+        std::fprintf(stderr, "screen_svg: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
