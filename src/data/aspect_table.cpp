@@ -34,6 +34,10 @@ void init_table(AspectTable& table) {
 }
 
 int rounded_count(double count) {
+    // The count is rounded as DATA1.SEQ writes it (16 significant digits), so that a
+    // save and a new load list the same slots: 2.5000000000000004 is written " 2.5 ".
+    if (std::isfinite(count))
+        count = text_to_number(number_text(count));
     // Clamp first, so the conversion to int never sees a value it cannot hold.
     if (std::isnan(count))
         return 0;

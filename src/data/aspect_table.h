@@ -30,7 +30,8 @@ void init_table(AspectTable& table);
 
 // The count rounded to the nearest whole number, a half to the even neighbour
 // (2.5 lists two slots, 3.5 four), as the DOS-era BASIC programs that read
-// DATA1.SEQ round. Clamped to -1..16 so that it always fits an int.
+// DATA1.SEQ round. The number is taken as DATA1.SEQ writes it, to 16 significant
+// digits, so that what a save lists is what a new load lists. Clamped to -1..16.
 int rounded_count(double count);
 int rounded_count(const AspectTable& table);
 

@@ -321,6 +321,23 @@ TEST(FormatDataText, ReadsBackAsTheSameTable) {
     EXPECT_EQ(format_data_text(back), text);
 }
 
+TEST(FormatDataText, ACountJustAboveAHalfListsWhatItsWrittenFormLists) {
+    // " 2.5000000000000004 " is written back as " 2.5 ": both must list the same slots,
+    // or the next load reads a record as the map.
+    const std::string text = read_bytes(FIXTURES_DIR "/fuzz/count_above_half.seq");
+    AspectTable first = initial_table();
+    ASSERT_EQ(parse_data_text(text, first), std::nullopt);
+    EXPECT_EQ(rounded_count(first), 2);
+    const std::string written = format_data_text(first);
+    EXPECT_EQ(written.substr(0, 7), " 2.5 \r\n");
+    AspectTable second = initial_table();
+    ASSERT_EQ(parse_data_text(written, second), std::nullopt);
+    EXPECT_EQ(second.slots, first.slots);
+    EXPECT_EQ(second.map, first.map);
+    EXPECT_EQ(second.pass_through, first.pass_through);
+    EXPECT_EQ(format_data_text(second), written);
+}
+
 TEST(DataFileName, IsTheAnswerAsTyped) {
     EXPECT_EQ(data_file_name("B"), "B:DATA1.SEQ");
     EXPECT_EQ(data_file_name(" c "), " c :DATA1.SEQ");
