@@ -221,16 +221,17 @@ void CursesTerminal::show(const Screen& screen) {
         for (int c = 0; c < std::min(columns, kColumns); ++c) {
             const Cell& cell = screen.cells[top + r][c];
             const bool high = is_highlight(cell);
-            attr_t attrs = colours_ ? COLOR_PAIR(high ? kHighlightPair : kNormalPair)
-                                    : (high ? A_REVERSE : A_NORMAL);
+            // With colours the pair says it all; without, the highlight is reverse video.
+            const short pair = colours_ ? (high ? kHighlightPair : kNormalPair) : 0;
+            const attr_t attrs = !colours_ && high ? A_REVERSE : A_NORMAL;
             const char32_t glyph = cp437_to_unicode(cell.ch);
             if (utf8_) {
                 wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
                 cchar_t wide;
-                setcchar(&wide, text, attrs, 0, nullptr);
+                setcchar(&wide, text, attrs, pair, nullptr);
                 mvadd_wch(r, c, &wide);
             } else {
-                mvaddch(r, c, line_drawing(glyph) | attrs);
+                mvaddch(r, c, line_drawing(glyph) | attrs | COLOR_PAIR(pair));
             }
         }
     }

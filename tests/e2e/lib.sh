@@ -1,0 +1,472 @@
+# Shared helpers of the end-to-end tests: each test drives the real binary in a
+# tmux pane of its own tmux server, inside a fresh temporary folder.
+# Source it as: . "$(dirname "$0")/lib.sh" "$1"
+
+set -u
+
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+    echo "usage: bash $0 PATH-TO-ASPECTS" >&2
+    exit 2
+fi
+ASPECTS=$(realpath "$1")
+FIXTURES=${FIXTURES:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures" && pwd)}
+EXAMPLES=${EXAMPLES:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)}
+TEST_NAME=$(basename "$0" .sh)
+WAIT_SECONDS=${WAIT_SECONDS:-10}
+
+# tmux itself reads and writes UTF-8 whatever the caller's locale.
+export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE TMUX
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/aspects-$TEST_NAME.XXXXXX")
+# Each start of the program gets a tmux server of its own: a server still shutting
+# down keeps its socket for a moment.
+SESSIONS=0
+SOCKET="aspects-$TEST_NAME-$$-$SESSIONS"
+
+tm() {
+    tmux -u -L "$SOCKET" -f /dev/null "$@"
+}
+
+# Ends the tmux server, and with it the pane's processes; a program process that
+# outlives it by more than a second is killed, so that no test leaves one behind.
+end_session() {
+    local shells pid left="" tries=10 socket
+    socket=$(tm display-message -p '#{socket_path}' 2>/dev/null)
+    shells=$(tm list-panes -a -F '#{pane_pid}' 2>/dev/null)
+    for pid in $shells; do
+        left+=" $(pgrep -P "$pid" | tr '\n' ' ')"
+    done
+    tm kill-server >/dev/null 2>&1
+    [ -z "$socket" ] || rm -f "$socket"
+    while [ $tries -gt 0 ]; do
+        local running=""
+        for pid in $left; do
+            [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$ASPECTS" ] && ! process_ended "$pid" &&
+                running+=" $pid"
+        done
+        left=$running
+        [ -n "$left" ] || break
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    for pid in $left; do
+        echo "[$TEST_NAME] killing program process $pid, still running after its terminal went away" >&2
+        kill -KILL "$pid" 2>/dev/null
+    done
+}
+
+cleanup() {
+    end_session
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+# A failure inside $(...) ends the test itself, not only the subshell.
+trap 'exit 1' USR1
+
+show_pane() {
+    echo "---- pane ----" >&2
+    tm capture-pane -p -t "${PANE:-main}" 2>/dev/null | sed 's/^/|/' >&2
+    echo "---- end of pane ----" >&2
+}
+
+fail() {
+    echo "FAIL [$TEST_NAME]: $*" >&2
+    show_pane
+    [ "$BASH_SUBSHELL" -gt 0 ] && kill -USR1 $$
+    exit 1
+}
+
+# A failed check after which the rest of the test can still run: reported at once,
+# and the test fails at its end.
+FAILED=0
+SECTION_FAILED=0
+fail_later() {
+    echo "FAIL [$TEST_NAME]: $*" >&2
+    show_pane
+    FAILED=1
+    SECTION_FAILED=1
+}
+
+# The end of every test.
+finish() {
+    if [ "$FAILED" != 0 ]; then
+        echo "FAIL [$TEST_NAME]: some checks failed (see above)" >&2
+        exit 1
+    fi
+    echo "PASS [$TEST_NAME]"
+    exit 0
+}
+
+# Closes a group of checks: "ok", or "not ok" when one of them failed for later.
+pass() {
+    if [ "$SECTION_FAILED" = 1 ]; then
+        echo "not ok [$TEST_NAME]: $*"
+    else
+        echo "ok [$TEST_NAME]: $*"
+    fi
+    SECTION_FAILED=0
+}
+
+# The shell script that runs in the pane: the program, then its exit status into
+# status.txt and a line on the pane, then a pause that keeps the pane open.
+write_runner() {
+    cat >"$WORK/run.sh" <<EOF
+#!/bin/sh
+# Keep the shell itself alive through Ctrl-C so that it can record the status.
+trap : INT
+"\$ASPECTS_PROGRAM" 2>"$WORK/stderr.txt"
+echo "STATUS=\$?" >"$WORK/status.txt"
+echo "[shell] the program ended"
+exec sleep 600
+EOF
+}
+
+# start_program FOLDER [COLUMNS ROWS [NAME=VALUE...]]: starts a session "main" whose
+# pane runs the program in FOLDER, with those environment settings (by default
+# LANG=C.UTF-8).
+start_program() {
+    local folder=$1 columns=${2:-80} rows=${3:-25}
+    shift $(($# < 3 ? $# : 3))
+    local settings=("$@")
+    [ ${#settings[@]} -gt 0 ] || settings=(LANG=C.UTF-8)
+    write_runner
+    rm -f "$WORK/status.txt" "$WORK/stderr.txt"
+    end_session
+    SESSIONS=$((SESSIONS + 1))
+    SOCKET="aspects-$TEST_NAME-$$-$SESSIONS"
+    tm new-session -d -s main -x "$columns" -y "$rows" -c "$folder" \
+        env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u COLUMNS -u LINES \
+        TERM=xterm-256color "${settings[@]}" ASPECTS_PROGRAM="$ASPECTS" \
+        sh "$WORK/run.sh" ||
+        fail "tmux could not start"
+    PANE=main
+}
+
+pane() {
+    tm capture-pane -p -t "$PANE" "$@"
+}
+
+# Row N (from 1) of the pane, trailing spaces dropped.
+pane_row() {
+    pane | sed -n "${1}p" | sed 's/ *$//'
+}
+
+# Waits until TEXT stands somewhere on the pane.
+wait_for() {
+    local text=$1 tries=$((WAIT_SECONDS * 10))
+    while [ $tries -gt 0 ]; do
+        if pane | grep -qF -- "$text"; then
+            return 0
+        fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    fail "timed out waiting for \"$text\""
+}
+
+# Waits until TEXT no longer stands on the pane.
+wait_gone() {
+    local text=$1 tries=$((WAIT_SECONDS * 10))
+    while [ $tries -gt 0 ]; do
+        if ! pane | grep -qF -- "$text"; then
+            return 0
+        fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    fail "timed out waiting for \"$text\" to go away"
+}
+
+# Waits until row N of the pane reads exactly TEXT (trailing spaces dropped).
+wait_row() {
+    local row=$1 text=$2 tries=$((WAIT_SECONDS * 10))
+    while [ $tries -gt 0 ]; do
+        if [ "$(pane_row "$row")" = "$text" ]; then
+            return 0
+        fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    fail "timed out waiting for row $row to read \"$text\", it reads \"$(pane_row "$row")\""
+}
+
+cursor() {
+    tm display-message -p -t "$PANE" '#{cursor_x},#{cursor_y}'
+}
+
+# Waits until the cursor stands at X,Y (both counted from 0, as tmux does).
+wait_cursor() {
+    local want=$1 tries=$((WAIT_SECONDS * 10))
+    while [ $tries -gt 0 ]; do
+        if [ "$(cursor)" = "$want" ]; then
+            return 0
+        fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    fail "cursor at $(cursor), expected $want"
+}
+
+keys() {
+    tm send-keys -t "$PANE" "$@"
+}
+
+# Types TEXT literally, then Enter.
+type_line() {
+    tm send-keys -t "$PANE" -l -- "$1"
+    tm send-keys -t "$PANE" Enter
+}
+
+# Waits for the program to end and prints its exit status.
+wait_status() {
+    local tries=$((WAIT_SECONDS * 10))
+    while [ $tries -gt 0 ]; do
+        if [ -s "$WORK/status.txt" ]; then
+            sed -n 's/^STATUS=//p' "$WORK/status.txt"
+            return 0
+        fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    fail "the program did not end"
+}
+
+expect_status() {
+    local want=$1 got
+    got=$(wait_status)
+    [ "$got" = "$want" ] || fail "exit status $got, expected $want (stderr: $(cat "$WORK/stderr.txt" 2>/dev/null))"
+}
+
+# The process id of the program running in the pane: the child of the pane's shell.
+program_pid() {
+    local shell_pid pid tries=$((WAIT_SECONDS * 10))
+    shell_pid=$(tm display-message -p -t "$PANE" '#{pane_pid}')
+    while [ $tries -gt 0 ]; do
+        for pid in $(pgrep -P "$shell_pid"); do
+            if [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$ASPECTS" ]; then
+                echo "$pid"
+                return 0
+            fi
+        done
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    fail "no program process under the pane's shell $shell_pid"
+}
+
+# True once process PID has ended: gone, or a zombie that its new parent has not
+# reaped yet.
+process_ended() {
+    local state
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+    [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
+}
+
+# After the program ended: the shell's line is on the pane, the alternate screen is
+# left, and none of the program's screen texts remain.
+expect_terminal_restored() {
+    wait_for "[shell] the program ended"
+    local alternate
+    alternate=$(tm display-message -p -t "$PANE" '#{alternate_on}')
+    [ "$alternate" = "0" ] || fail "the pane is still on the alternate screen"
+    local leftover
+    for leftover in "CURRENT ASPECTS" "INTERPRETATION TYPES" "Drive? " "Exit to DOS"; do
+        if pane | grep -qF -- "$leftover"; then
+            fail "\"$leftover\" still stands on the pane after the program ended"
+        fi
+    done
+}
+
+# The main screen of examples/DATA1.SEQ as the pane shows it (rows 1 to 14).
+expected_sample_screen() {
+    cat <<'EOF'
+ Q-47/Q-48 CURRENT ASPECTS ARE:
+                                          INTERPRETATION TYPES:
+ASPECT│ VALUE │NAME│ ORB  │TYPE
+╔═════╦═══════╦════╦══════╦═══╗             1 = CONJUNCTION
+║# 1= ║  0 00 ║ CON║  8 00║ 1 ║             2 = OPPOSITION
+║# 2= ║180 00 ║ OPP║  8 00║ 2 ║             3 = TRINE
+║# 3= ║120 00 ║ TRI║  8 00║ 3 ║             4 = SQUARE
+║# 4= ║ 90 00 ║ SQR║  7 00║ 4 ║
+║# 5= ║ 60 00 ║ SXT║  6 00║ 3 ║           SAVE ASPECTS       EXIT
+║# 6= ║ 30 00 ║ SSX║  2 00║ 4 ║
+╚═════╩═══════╩════╩══════╩═══╝
+
+CHANGE AN ASPECT  ADD AN ASPECT
+     ERASE CURRENT ASPECTS
+EOF
+}
+
+# The pane's text with trailing spaces and empty rows at the end dropped; with
+# LINE_DRAWING=1, the line-drawing set shown as box characters (read_pane_cells).
+screen_text() {
+    if [ "${LINE_DRAWING:-0}" = 1 ]; then
+        read_pane_cells
+        printf '%s\n' "${PANE_TEXT[@]}"
+    else
+        pane
+    fi | sed 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
+}
+
+# Waits until the pane, row by row, reads as the lines given on standard input,
+# with nothing below them; on time-out tells the first row that differs.
+expect_screen() {
+    local expected actual tries=$((WAIT_SECONDS * 10))
+    expected=$(sed 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
+    while :; do
+        actual=$(screen_text)
+        [ "$actual" = "$expected" ] && return 0
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || break
+        sleep 0.1
+    done
+    local row=1 want got
+    while :; do
+        want=$(printf '%s\n' "$expected" | sed -n "${row}p")
+        got=$(printf '%s\n' "$actual" | sed -n "${row}p")
+        [ "$want" = "$got" ] || fail "row $row reads \"$got\", expected \"$want\""
+        row=$((row + 1))
+        [ $row -le 60 ] || fail "the screen differs from the expected one"
+    done
+}
+
+# Reads the pane with its attributes (capture-pane -e, which gives only the changes,
+# carried from row to row) into two arrays, one entry a row: PANE_TEXT, the text
+# with the terminal's line-drawing set (between SO and SI, or after ESC ( 0) shown
+# as single-line box characters, and PANE_MASK, '#' for each highlighted cell
+# (reverse video, or a light grey background) and '.' for every other one.
+read_pane_cells() {
+    local line text mask i ch rest code bg=49 reverse=0 acs=0
+    local -A acs_glyph=([q]=─ [x]=│ [l]=┌ [k]=┐ [m]=└ [j]=┘ [w]=┬ [v]=┴ [t]=├ [u]=┤ [n]=┼)
+    PANE_TEXT=()
+    PANE_MASK=()
+    while IFS= read -r line; do
+        text=""
+        mask=""
+        i=0
+        while [ "$i" -lt "${#line}" ]; do
+            ch=${line:i:1}
+            if [ "$ch" = $'\e' ]; then
+                rest=${line:i}
+                if [[ $rest =~ ^$'\e'\[([0-9\;]*)m ]]; then
+                    local -a codes
+                    IFS=';' read -r -a codes <<<"${BASH_REMATCH[1]:-0}"
+                    local k=0
+                    while [ $k -lt ${#codes[@]} ]; do
+                        code=${codes[k]:-0}
+                        case $code in
+                            0) bg=49 reverse=0 ;;
+                            7) reverse=1 ;;
+                            27) reverse=0 ;;
+                            4[0-79]) bg=$code ;;
+                            38 | 48)
+                                [ "$code" = 48 ] && bg="48;${codes[k + 2]:-}"
+                                k=$((k + 2))
+                                ;;
+                        esac
+                        k=$((k + 1))
+                    done
+                    i=$((i + ${#BASH_REMATCH[0]}))
+                    continue
+                fi
+                if [[ $rest =~ ^$'\e'\(([0B]) ]]; then
+                    [ "${BASH_REMATCH[1]}" = 0 ] && acs=1 || acs=0
+                    i=$((i + 3))
+                    continue
+                fi
+            fi
+            case $ch in
+                $'\x0e') acs=1 ;;
+                $'\x0f') acs=0 ;;
+                *)
+                    if [ "$acs" = 1 ] && [ -n "${acs_glyph[$ch]:-}" ]; then
+                        text+=${acs_glyph[$ch]}
+                    else
+                        text+=$ch
+                    fi
+                    if [ "$reverse" = 1 ] || [ "$bg" = 47 ] || [ "$bg" = "48;7" ]; then
+                        mask+="#"
+                    else
+                        mask+="."
+                    fi
+                    ;;
+            esac
+            i=$((i + 1))
+        done
+        PANE_TEXT+=("$text")
+        PANE_MASK+=("$mask")
+    done < <(pane -e -N)
+}
+
+# N dots: the normal columns before a highlighted one in a mask.
+dots() {
+    [ "$1" -gt 0 ] && printf '.%.0s' $(seq "$1")
+}
+
+# Row N of the highlight masks, with its trailing '.' dropped.
+highlight_row() {
+    read_pane_cells
+    printf '%s\n' "${PANE_MASK[$1 - 1]:-}" | sed 's/\.*$//'
+}
+
+# expect_highlight ROW MASK: MASK is '#' and '.' for the columns from 1 on; every
+# column after it must be normal. A wrong highlight leaves the screen usable, so
+# the test goes on. Call it once the row's text has been checked: a cell's colours
+# come with its character, so a drawn row has its highlight too.
+expect_highlight() {
+    local got
+    got=$(highlight_row "$1")
+    [ "$got" = "$2" ] || fail_later "highlight of row $1 is \"$got\", expected \"$2\" (row: $(pane_row "$1"))"
+}
+
+# Starts the program on a copy of FOLDER's files and answers the drive prompt with
+# Enter; returns at the main screen.
+start_at_main_screen() {
+    local source=$1
+    shift
+    mkdir -p "$WORK/data"
+    cp "$source"/* "$WORK/data/"
+    start_program "$WORK/data" "$@"
+    wait_for "Drive? B"
+    keys Enter
+    wait_for "ERASE CURRENT ASPECTS"
+}
+
+# data_file_bytes COUNT MAP RECORD...: the bytes of a DATA1.SEQ as the program
+# writes it, with the nine pass-through lines of examples/DATA1.SEQ.
+data_file_bytes() {
+    local count=$1 map=$2
+    shift 2
+    printf ' %s \r\n' "$count"
+    local record
+    for record in "$@"; do
+        printf '%s\r\n' "$record"
+    done
+    printf '%s\r\n' "$map"
+    printf '%s\r\n' "SUITE Q-47 Q-48" "HOUSES,PLACIDUS" "ZODIAC TROPICAL" "NODES MEAN" \
+        "DATE ORDER MDY" "TIME ZONE 5W00" "PRINTER LPT1" "CHART WHEEL" "COLOR MONO"
+}
+
+# A 180-character map: "0" everywhere, then each "CHAR LO HI" triple (cells counted
+# from 1) marks cells LO to HI with CHAR.
+make_map() {
+    local map
+    map=$(printf '0%.0s' $(seq 180))
+    while [ $# -ge 3 ]; do
+        local ch=$1 lo=$2 hi=$3
+        shift 3
+        local i
+        for ((i = lo; i <= hi; i++)); do
+            map="${map:0:i-1}$ch${map:i}"
+        done
+    done
+    printf '%s' "$map"
+}
+
+# The records and map cells of examples/DATA1.SEQ, for the tests that source this.
+# shellcheck disable=SC2034
+SAMPLE_RECORDS=("8.00001000000CON" "8.00002180.00OPP" "8.00003120.00TRI" "7.0000490.000SQR"
+    "6.0000360.000SXT" "2.0000430.000SSX")
+# shellcheck disable=SC2034
+SAMPLE_MAP_CELLS=(1 1 8 2 172 180 3 112 128 4 83 97 5 54 66 6 28 32)

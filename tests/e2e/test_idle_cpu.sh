@@ -1,0 +1,60 @@
+# While it waits for a key the program uses no CPU: at the drive prompt, the main
+# screen, a dialog prompt, the save question and the exit menu, two seconds of
+# waiting cost it at most one clock tick.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh" "$1"
+
+# CPU time of process PID in clock ticks: user plus system.
+cpu_ticks() {
+    sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+}
+
+# expect_idle PID WHERE
+expect_idle() {
+    local before after
+    sleep 0.2 # let the screen's drawing finish
+    before=$(cpu_ticks "$1")
+    sleep 2
+    after=$(cpu_ticks "$1")
+    [ $((after - before)) -le 1 ] ||
+        fail "$2: the program used $((after - before)) clock ticks in 2 s of waiting"
+    pass "$2: $((after - before)) ticks in 2 s"
+}
+
+mkdir "$WORK/data"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
+start_program "$WORK/data"
+wait_for "Drive? B"
+pid=$(program_pid)
+expect_idle "$pid" "drive prompt"
+
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+expect_idle "$pid" "main screen"
+
+keys A
+wait_for "# 7 ASPECT IN DDD.MM?"
+expect_idle "$pid" "the dialog's first prompt"
+
+type_line 150
+wait_for "# 7 ASPECT ORB IN DDD.MM?"
+type_line 5
+wait_for "# 7 NAME 3-LETTERS?"
+type_line QUI
+wait_for "# 7 TYPE ?"
+type_line 2
+wait_for "║# 7= ║150 00 ║ QUI║  5 00║ 2 ║"
+keys X
+wait_for "Do you wish to SAVE your changes?"
+expect_idle "$pid" "the save question"
+
+keys N
+wait_for "Exit to DOS or another Program"
+expect_idle "$pid" "the exit menu"
+
+# Still the same process, and it still answers.
+[ "$(program_pid)" = "$pid" ] || fail "the program's process changed"
+keys D
+expect_status 0
+expect_terminal_restored
+finish

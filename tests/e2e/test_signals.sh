@@ -1,0 +1,80 @@
+# SIGTERM, SIGHUP and Ctrl-C (SIGINT) at the main screen, with a change unsaved: the
+# program ends by the signal with the terminal restored and DATA1.SEQ untouched.
+# And when the terminal itself goes away, the program ends too.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh" "$1"
+
+# Starts the program on the sample and adds an aspect that is not saved.
+start_with_change() {
+    rm -rf "$WORK/data"
+    start_at_main_screen "$EXAMPLES"
+    keys A
+    wait_for "# 7 ASPECT IN DDD.MM?"
+    type_line 150
+    wait_for "# 7 ASPECT ORB IN DDD.MM?"
+    type_line 5
+    wait_for "# 7 NAME 3-LETTERS?"
+    type_line QUI
+    wait_for "# 7 TYPE ?"
+    type_line 2
+    wait_for "║# 7= ║150 00 ║ QUI║  5 00║ 2 ║"
+    wait_for "ERASE CURRENT ASPECTS"
+}
+
+# expect_ended_by SIGNAL-NUMBER NAME
+expect_ended_by() {
+    expect_status $((128 + $1))
+    expect_terminal_restored
+    cmp "$WORK/data/DATA1.SEQ" "$EXAMPLES/DATA1.SEQ" >&2 || fail "$2 changed DATA1.SEQ"
+    local left
+    left=$(ls -A "$WORK/data")
+    [ "$left" = "DATA1.SEQ" ] || fail "after $2 the folder holds: $left"
+}
+
+start_with_change
+kill -TERM "$(program_pid)"
+expect_ended_by 15 SIGTERM
+pass "SIGTERM: ended by the signal, terminal restored, DATA1.SEQ as before"
+end_session
+
+start_with_change
+kill -HUP "$(program_pid)"
+expect_ended_by 1 SIGHUP
+pass "SIGHUP: ended by the signal, terminal restored, DATA1.SEQ as before"
+end_session
+
+start_with_change
+keys C-c
+expect_ended_by 2 SIGINT
+pass "Ctrl-C: ended by SIGINT, terminal restored, DATA1.SEQ as before"
+end_session
+
+# A signal while a line is being typed in the dialog.
+start_with_change
+keys A
+wait_for "# 8 ASPECT IN DDD.MM?"
+keys 1 2
+wait_for "# 8 ASPECT IN DDD.MM? 12"
+kill -TERM "$(program_pid)"
+expect_ended_by 15 "SIGTERM in the dialog"
+pass "SIGTERM during line entry"
+end_session
+
+# The terminal goes away: the tmux server is killed under the program. The hang-up
+# sends SIGHUP and SIGCONT after the reads have already failed, so a sanitizer build
+# may be in its leak check at exit by then, where SIGCONT undoes the stop that the
+# checker's ptrace waits for: the leak check is left out of this one run.
+rm -rf "$WORK/data"
+start_at_main_screen "$EXAMPLES" 80 25 LANG=C.UTF-8 \
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+pid=$(program_pid)
+end_session
+tries=20
+until process_ended "$pid"; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || fail "the program (process $pid) still runs 2 s after its terminal went away"
+    sleep 0.1
+done
+cmp "$WORK/data/DATA1.SEQ" "$EXAMPLES/DATA1.SEQ" >&2 || fail "losing the terminal changed DATA1.SEQ"
+pass "the program ends when its terminal goes away"
+finish
