@@ -1,0 +1,123 @@
+// Fuzz target for the DATA1.SEQ reader and writer: any bytes either read into a table
+// or give a reason; a table read is written back and read again to the same fields, and
+// it draws on the main screen and goes through the orb map operations without fault.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/main_screen.h"
+#include "console/console.h"
+#include "data/aspect_table.h"
+#include "data/data_file.h"
+#include "orbmap/orb_map.h"
+
+namespace aspects {
+namespace {
+
+void check(bool ok) {
+    if (!ok)
+        __builtin_trap();
+}
+
+bool same_count(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+bool same_table(const AspectTable& a, const AspectTable& b) {
+    return same_count(a.count, b.count) && a.slots == b.slots && a.map == b.map &&
+           a.pass_through == b.pass_through && a.saved == b.saved && a.drive == b.drive &&
+           a.data_path == b.data_path;
+}
+
+// Whether a text field that the reader gave comes back as the same one field once the
+// writer puts it on a line of its own. Only a quoted field can hold what does not: a
+// comma or a line end splits it, and leading spaces or an empty text are skipped.
+bool writes_as_one_field(std::string_view field) {
+    return !field.empty() && field[0] != ' ' && field[0] != '"' &&
+           field.find_first_of(",\r\n\x1a") == std::string_view::npos;
+}
+
+// Screen drawing never shows its frame, so this terminal is never asked for anything.
+class SilentTerminal : public Terminal {
+  public:
+    void show(const Screen&) override {}
+    std::optional<Key> read_key(bool) override { return std::nullopt; }
+    void beep() override {}
+};
+
+void check_round_trip(const AspectTable& first) {
+    const int listed = rounded_count(first);
+    const std::string text = format_data_text(first);
+
+    AspectTable second;
+    init_table(second);
+    const bool read_again = !parse_data_text(text, second);
+
+    // The fields in the order they are written, up to the first one the writer cannot
+    // carry as a field of its own; from there on the reading may go another way.
+    int whole_slots = 0;
+    while (whole_slots < listed && writes_as_one_field(first.slots[whole_slots + 1]))
+        ++whole_slots;
+    const bool all_whole = whole_slots == std::max(listed, 0) && writes_as_one_field(first.map);
+
+    if (all_whole)
+        check(read_again);
+    if (!read_again)
+        return;
+    // The count is written in its 16-digit text, which can be a unit in the last place
+    // off the double it came from (and that text's own text may be another 16 digits
+    // again); it must still be the same number to 16 digits and list the same slots.
+    check(std::fabs(second.count - first.count) <= 1e-15 * std::fabs(first.count) + 1e-300);
+    check(rounded_count(second) == listed);
+    for (int slot = 1; slot <= whole_slots; ++slot)
+        check(second.slots[slot] == first.slots[slot]);
+    if (!all_whole)
+        return;
+    check(second.map == first.map);
+    check(second.pass_through == first.pass_through);
+}
+
+void check_map_operations(const AspectTable& table) {
+    const int listed = std::min(rounded_count(table), kMaxAspects);
+    for (int slot = 1; slot <= listed; ++slot) {
+        const double value = record_value(table.slots[slot]);
+        const double orb = record_orb(table.slots[slot]);
+        const std::string released = release_cells(table.map, value, orb);
+        check(released.size() <= static_cast<std::size_t>(kMapCells));
+        if (auto claimed = claim_cells(released, slot, value, orb))
+            check(claimed->size() <= static_cast<std::size_t>(kMapCells));
+    }
+}
+
+}  // namespace
+}  // namespace aspects
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace aspects;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    AspectTable initial;
+    init_table(initial);
+    AspectTable table = initial;
+    if (auto reason = parse_data_text(text, table)) {
+        check(!reason->empty());
+        check(same_table(table, initial));
+        return 0;
+    }
+    check(rounded_count(table) <= kMaxAspects);
+    for (int slot = std::max(rounded_count(table), 0) + 1; slot < kSlotCount; ++slot)
+        check(table.slots[slot] == kBlankRecord);
+    check(table.slots[0] == kBlankRecord);
+
+    if (std::isfinite(table.count))
+        check_round_trip(table);
+
+    SilentTerminal terminal;
+    Console con;
+    con.terminal = &terminal;
+    draw_main_screen(con, table);
+    check_map_operations(table);
+    return 0;
+}

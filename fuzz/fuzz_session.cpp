@@ -1,0 +1,249 @@
+// Fuzz target for the whole program in-process: the fuzz input is typed on the main
+// screen of a table read from a fixed DATA1.SEQ text. Between commands the count, the
+// orb map and every saved file are checked against the table.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/main_screen.h"
+#include "console/console.h"
+#include "data/aspect_table.h"
+#include "data/data_file.h"
+#include "fuzz_terminal.h"
+#include "orbmap/orb_map.h"
+
+namespace aspects::fuzzing {
+namespace {
+
+void check(bool ok) {
+    if (!ok)
+        __builtin_trap();
+}
+
+// Four aspects: one from degree 0, one with partial edges, one reaching past 180; the
+// pass-through lines hold commas and quotes.
+constexpr std::string_view kSmallTable =
+    " 4 \r\n"
+    "8.00001000000CON\r\n"
+    "6.5000360.000SXT\r\n"
+    "8.0000490.000SQR\r\n"
+    "10.0002180.00OPP\r\n"
+    "1111111100000000000000000000000000000000000000000000*2222222222222+00000000000000"
+    "3333333333333333300000000000000000000000000000000000000000000000000000000000000000"
+    "00000044444444444\r\n"
+    "SUITE Q-47 Q-48\r\n"
+    "HOUSES,PLACIDUS\r\n"
+    "\"ZODIAC\" TROPICAL\r\n"
+    "NODES MEAN\r\n"
+    "DATE ORDER MDY\r\n"
+    "TIME ZONE 5W00\r\n"
+    "PRINTER LPT1\r\n"
+    "CHART WHEEL\r\n"
+    "COLOR MONO\r\n";
+
+// Fifteen aspects, every twelfth degree free: no addition fits and most changes overlap.
+constexpr std::string_view kFullTable =
+    " 15 \r\n"
+    "5.000016.0000AAX\r\n5.0000218.000ABX\r\n5.0000330.000ACX\r\n5.0000442.000ADX\r\n"
+    "5.0000154.000AEX\r\n5.0000266.000AFX\r\n5.0000378.000AGX\r\n5.0000490.000AHX\r\n"
+    "5.00001102.00AIX\r\n5.00002114.00AJX\r\n5.00003126.00AKX\r\n5.00004138.00ALX\r\n"
+    "5.00001150.00AMX\r\n5.00002162.00ANX\r\n5.00003174.00AOX\r\n"
+    "111111111110222222222220333333333330444444444440555555555550666666666660"
+    "777777777770888888888880999999999990:::::::::::0;;;;;;;;;;;0<<<<<<<<<<<0"
+    "===========0>>>>>>>>>>>0???????????0\r\n"
+    "L1\r\nL2\r\nL3\r\nL4\r\nL5\r\nL6\r\nL7\r\nL8\r\nL9\r\n";
+
+constexpr std::string_view kFileName = "DATA1.SEQ";
+
+// The folder where saves land, made once per process and removed at its end.
+std::string& scratch_folder() {
+    static std::string folder;
+    return folder;
+}
+
+void remove_scratch_folder() {
+    const std::string& folder = scratch_folder();
+    if (folder.empty())
+        return;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                ::unlink((folder + "/" + std::string(name)).c_str());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(folder.c_str());
+}
+
+const std::string& make_scratch_folder() {
+    std::string& folder = scratch_folder();
+    if (folder.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/aspects-fuzz-XXXXXX";
+        check(::mkdtemp(pattern.data()) != nullptr);
+        folder = pattern;
+        std::atexit(remove_scratch_folder);
+    }
+    return folder;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in the folder other than "." and "..".
+int entries_in(const std::string& folder, bool& only_data_file) {
+    int count = 0;
+    only_data_file = true;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            std::string_view name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            ++count;
+            if (name != kFileName)
+                only_data_file = false;
+        }
+        ::closedir(dir);
+    }
+    return count;
+}
+
+struct Run {
+    AspectTable table;
+    bool saves_work = false;  // data_path lies in a folder that exists
+    ino_t file_inode = 0;     // the saved file last checked
+    struct timespec file_change {};
+    bool file_seen = false;
+    bool ever_unsaved = false;  // the saved flag has been clear since the start
+    AspectTable last_checked;   // the table when its map was last checked
+};
+
+// The map must be exactly the cells of the listed records, each claimed without overlap.
+// Most keys only type into a prompt, so the map is rebuilt only when the table changed.
+void check_map(Run& run) {
+    const AspectTable& table = run.table;
+    const AspectTable& last = run.last_checked;
+    if (table.count == last.count && table.map == last.map && table.slots == last.slots)
+        return;
+    const int listed = rounded_count(table);
+    check(listed >= 0 && listed <= kMaxAspects);
+    std::string map(kMapCells, '0');
+    for (int slot = 1; slot <= listed; ++slot) {
+        const std::string& record = table.slots[slot];
+        auto claimed = claim_cells(map, slot, record_value(record), record_orb(record));
+        check(claimed.has_value());
+        map = std::move(*claimed);
+    }
+    check(map == table.map);
+    run.last_checked.count = table.count;
+    run.last_checked.slots = table.slots;
+    run.last_checked.map = table.map;
+}
+
+// A save that has happened since the last key must have written the table as it is.
+void check_saved_file(Run& run) {
+    const AspectTable& table = run.table;
+    // A save sets the flag, and nothing clears it again before the next key is read.
+    if (run.saves_work && !table.saved)
+        return;
+    struct stat info {};
+    const bool exists = ::stat(table.data_path.c_str(), &info) == 0;
+    if (!run.saves_work) {
+        check(!exists);
+        if (!table.saved)
+            run.ever_unsaved = true;
+        // Only a save sets the flag again, and here every save fails.
+        check(!(run.ever_unsaved && table.saved));
+        return;
+    }
+    if (!exists) {
+        check(!run.file_seen);
+        return;
+    }
+    // Every save renames a new file over the old one, so a new save is a new inode.
+    if (run.file_seen && info.st_ino == run.file_inode &&
+        info.st_ctim.tv_sec == run.file_change.tv_sec &&
+        info.st_ctim.tv_nsec == run.file_change.tv_nsec)
+        return;
+    run.file_seen = true;
+    run.file_inode = info.st_ino;
+    run.file_change = info.st_ctim;
+
+    check(table.saved);
+    AspectTable saved;
+    init_table(saved);
+    check(!parse_data_text(read_file(table.data_path), saved));
+    check(saved.count == table.count);
+    for (int slot = 1; slot <= rounded_count(table); ++slot)
+        check(saved.slots[slot] == table.slots[slot]);
+    check(saved.map == table.map);
+    check(saved.pass_through == table.pass_through);
+}
+
+// In a folder where saves work, no save may fail: a failed save leaves its highlighted
+// reason standing at row 11, column 43, where nothing else is ever highlighted.
+void check_frame(const Run& run, const Screen& screen) {
+    check(screen.row >= 1 && screen.row <= kRows);
+    check(screen.column >= 1 && screen.column <= kColumns + 1);
+    if (run.saves_work)
+        check(!is_highlight(screen.cells[11 - 1][43 - 1]));
+}
+
+}  // namespace
+}  // namespace aspects::fuzzing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace aspects;
+    using namespace aspects::fuzzing;
+    if (size == 0)
+        return 0;
+    // The first byte chooses the setting: bit 0 a folder where saves fail, bit 1 the
+    // full table.
+    const std::uint8_t setting = data[0];
+    const std::string& folder = make_scratch_folder();
+
+    Run run;
+    run.saves_work = (setting & 1) == 0;
+    init_table(run.table);
+    check(!parse_data_text((setting & 2) ? kFullTable : kSmallTable, run.table));
+    run.table.saved = true;
+    run.table.drive = "B";
+    run.table.data_path = folder + (run.saves_work ? "/" : "/missing/") + std::string(kFileName);
+    ::unlink(run.table.data_path.c_str());
+
+    FuzzTerminal terminal(data + 1, size - 1);
+    terminal.before_key = [&run] {
+        check_map(run);
+        check_saved_file(run);
+    };
+    terminal.on_show = [&run](const Screen& screen) { check_frame(run, screen); };
+    Console con;
+    con.terminal = &terminal;
+
+    try {
+        Ending ending = show_main_screen(con, run.table);
+        check(ending.kind == Ending::Kind::Exit || ending.kind == Ending::Kind::RunProgram);
+        check(ending.kind != Ending::Kind::RunProgram || !ending.text.empty());
+    } catch (const InputClosed& closed) {
+        check(closed.status == kInputEnded);
+    }
+    check_map(run);
+    check_saved_file(run);
+
+    // A save leaves nothing behind but DATA1.SEQ itself.
+    bool only_data_file = false;
+    check(entries_in(folder, only_data_file) <= 1 && only_data_file);
+    return 0;
+}

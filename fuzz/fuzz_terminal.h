@@ -1,0 +1,65 @@
+// A terminal for the session fuzzer: every byte of the fuzz input is a key, a 0 byte
+// and the byte after it a scan key. Before each key is handed out a check runs, so the
+// table can be examined between commands; when the bytes run out, InputClosed ends the run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "console/terminal.h"
+
+namespace aspects::fuzzing {
+
+inline constexpr int kInputEnded = 99;
+
+// Line feed and the top eight byte values stand for Enter, so that random bytes end
+// prompts often and the dialogs run to their end.
+inline char key_of_byte(std::uint8_t byte) {
+    if (byte == '\n' || byte >= 0xF8)
+        return kEnter;
+    return static_cast<char>(byte);
+}
+
+class FuzzTerminal : public Terminal {
+  public:
+    FuzzTerminal(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    std::function<void()> before_key;            // runs before every key read
+    std::function<void(const Screen&)> on_show;  // runs on every frame shown
+    int beeps = 0;
+
+    void show(const Screen& screen) override {
+        if (on_show)
+            on_show(screen);
+    }
+
+    std::optional<Key> read_key(bool wait) override {
+        if (before_key)
+            before_key();
+        // A 0 byte with nothing after it is dropped: no terminal gives half a scan key.
+        if (pos_ < size_ && data_[pos_] == 0 && pos_ + 1 >= size_)
+            pos_ = size_;
+        if (pos_ >= size_) {
+            if (!wait)
+                return std::nullopt;
+            throw InputClosed("fuzz input ended", kInputEnded);
+        }
+        if (data_[pos_] == 0) {
+            Key key = scan_key(static_cast<char>(data_[pos_ + 1]));
+            pos_ += 2;
+            return key;
+        }
+        return Key(1, key_of_byte(data_[pos_++]));
+    }
+
+    void beep() override { ++beeps; }
+
+  private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace aspects::fuzzing
