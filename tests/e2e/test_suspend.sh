@@ -1,0 +1,38 @@
+# Ctrl-Z under a job-control shell: the terminal is given back while the program is
+# stopped, and fg brings the screen back whole, with the program still working.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh" "$1"
+
+# Ctrl-Z stops a program only under a shell with job control, as a user's is.
+mkdir -p "$WORK/data"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
+tm new-session -d -s main -x 80 -y 25 -c "$WORK/data" \
+    env -i PATH=/usr/bin:/bin HOME="$WORK" TERM=xterm-256color LANG=C.UTF-8 PS1='$ ' \
+    bash --norc --noprofile -i || fail "tmux could not start"
+PANE=main
+wait_for '$'
+tm send-keys -t "$PANE" -l "'$ASPECTS'"
+keys Enter
+wait_for "Drive? B"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+keys C-z
+wait_for "Stopped"
+wait_gone "ERASE CURRENT ASPECTS"
+[ "$(tm display-message -p -t "$PANE" '#{alternate_on}')" = 0 ] ||
+    fail "the stopped program left the pane on the alternate screen"
+pass "Ctrl-Z: the program stops and gives the terminal back"
+
+tm send-keys -t "$PANE" -l "fg"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+wait_for "║# 6= ║ 30 00 ║ SSX║  2 00║ 4 ║"
+keys x
+wait_for "Exit to DOS or another Program"
+keys d
+wait_gone "Exit to DOS or another Program"
+tm send-keys -t "$PANE" -l "echo \"STATUS=\$?\" > '$WORK/status.txt'"
+keys Enter
+expect_status 0
+pass "fg: the screen comes back whole and keys still work"
+finish
