@@ -433,6 +433,19 @@ start_at_main_screen() {
     wait_for "ERASE CURRENT ASPECTS"
 }
 
+# answer_dialog SLOT VALUE ORB NAME TYPE: answers the entry dialog's four prompts for
+# that slot, each once it stands on the pane.
+answer_dialog() {
+    wait_for "# $1 ASPECT IN DDD.MM?"
+    type_line "$2"
+    wait_for "# $1 ASPECT ORB IN DDD.MM?"
+    type_line "$3"
+    wait_for "# $1 NAME 3-LETTERS?"
+    type_line "$4"
+    wait_for "# $1 TYPE ?"
+    type_line "$5"
+}
+
 # data_file_bytes COUNT MAP RECORD...: the bytes of a DATA1.SEQ as the program
 # writes it, with the nine pass-through lines of examples/DATA1.SEQ.
 data_file_bytes() {

@@ -5,14 +5,7 @@
 
 add_quintile() {
     keys A
-    wait_for "# 7 ASPECT IN DDD.MM?"
-    type_line 150
-    wait_for "# 7 ASPECT ORB IN DDD.MM?"
-    type_line 5
-    wait_for "# 7 NAME 3-LETTERS?"
-    type_line QUI
-    wait_for "# 7 TYPE ?"
-    type_line 2
+    answer_dialog 7 150 5 QUI 2
     wait_for "║# 7= ║150 00 ║ QUI║  5 00║ 2 ║"
     wait_for "ERASE CURRENT ASPECTS"
 }
