@@ -33,10 +33,16 @@ for target in fuzz_data_file fuzz_session; do
         limit=(-runs=0)
     fi
     echo "== $target: ${seconds}s on $(find "$work" -type f | wc -l) seeds"
+    # libFuzzer's progress goes to a log; its final figures, or the whole end of the
+    # log on a failure, to the console.
+    log="$build/fuzz-work/$target.log"
     # shellcheck disable=SC2086 # the options are separate words
-    if ! "$build/fuzz/$target" "${limit[@]}" ${options[$target]} -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" "$work"; then
-        echo "== $target FAILED; the input is in $crashes/" >&2
+    if "$build/fuzz/$target" "${limit[@]}" ${options[$target]} -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" >"$log" 2>&1; then
+        grep -E '^(Done|stat::)' "$log" || true
+    else
+        tail -n 60 "$log" >&2
+        echo "== $target FAILED; the input is in $crashes/, the log in $log" >&2
         failed+=("$target")
     fi
 done
