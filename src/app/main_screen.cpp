@@ -21,8 +21,9 @@ void draw_legend_line(Console& con, int row, std::string_view digit, std::string
 
 void draw_aspect_row(Console& con, const AspectTable& table, int slot) {
     const std::string& record = table.slots[slot];
+    const std::string number = number_text(slot);
     print(con, "\xBA#");
-    print(con, number_text(slot).substr(number_text(slot).size() - 2));
+    print(con, number.substr(number.size() - 2));
     print(con, "= \xBA");
     print(con, degrees_to_text(record_value(record)));
     print(con, " \xBA ");
