@@ -32,6 +32,7 @@ int main() {
         ending = error_ending(error.what());
     }
     // The terminal is restored here, whichever way the session ended.
+    release_end_signals();
     if (int sig = pending_end_signal(); sig != 0) {
         std::signal(sig, SIG_DFL);
         std::raise(sig);

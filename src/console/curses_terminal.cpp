@@ -6,6 +6,8 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +22,7 @@ namespace aspects {
 namespace {
 
 volatile std::sig_atomic_t end_signal = 0;
+sigset_t mask_outside_waits;  // the signal mask the program started with
 
 void note_end_signal(int sig) {
     end_signal = sig;
@@ -28,6 +31,7 @@ void note_end_signal(int sig) {
 constexpr short kNormalPair = 1;
 constexpr short kHighlightPair = 2;
 constexpr int kEscDelayMs = 50;
+constexpr int kMaxIdleWakeups = 1000;
 
 // Outside UTF-8, box drawing falls back to the terminal's line-drawing set (double
 // lines drawn single) and other glyphs outside ASCII to a stand-in.
@@ -174,9 +178,20 @@ void install_end_signals() {
     struct sigaction action {};
     action.sa_handler = note_end_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a blocking key read returns at once
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+    action.sa_flags = 0;
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(sig, &action, nullptr);
+        sigaddset(&ending, sig);
+    }
+    // Held back everywhere but in the wait for a key, so that nothing (a save above
+    // all) is ever cut short.
+    sigprocmask(SIG_BLOCK, &ending, &mask_outside_waits);
+}
+
+void release_end_signals() {
+    sigprocmask(SIG_SETMASK, &mask_outside_waits, nullptr);
 }
 
 int pending_end_signal() {
@@ -241,19 +256,32 @@ void CursesTerminal::show(const Screen& screen) {
 }
 
 std::optional<Key> CursesTerminal::read_key(bool wait) {
-    if (end_signal != 0)
-        end_of_input("");
-    timeout(wait ? -1 : 0);
+    timeout(0);
     wint_t ch = 0;
-    errno = 0;
     int kind = get_wch(&ch);
-    if (kind == ERR) {
-        if (!wait)
-            return std::nullopt;
-        if (errno == EINTR && end_signal == 0)
-            return std::nullopt;
-        end_of_input("the terminal has gone away");
+    // Wake-ups that brought nothing a key could be made of, in a row: a terminal that
+    // only ever reports end of input ends the program instead of spinning.
+    int idle_wakeups = 0;
+    while (kind == ERR && wait) {
+        // Nothing is waiting: sleep until the keyboard has input or a signal comes. The
+        // end signals are let through only here, atomically with the wait, so one that
+        // comes at any other moment is acted on now and never missed.
+        if (end_signal != 0)
+            end_of_input("");
+        pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+        const int ready = ppoll(&keyboard, 1, nullptr, &mask_outside_waits);
+        if (end_signal != 0)
+            end_of_input("");
+        if (ready < 0 && errno != EINTR)
+            end_of_input("the terminal has gone away");
+        if (ready > 0 && (keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+            end_of_input("the terminal has gone away");
+        kind = get_wch(&ch);
+        if (kind == ERR && ready > 0 && ++idle_wakeups > kMaxIdleWakeups)
+            end_of_input("the terminal has gone away");
     }
+    if (kind == ERR)
+        return std::nullopt;
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
         clearok(curscr, TRUE);  // the next frame repaints the whole terminal
         return std::nullopt;
