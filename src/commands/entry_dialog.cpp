@@ -3,6 +3,7 @@
 // claimed from the record texts as stored, so the map always matches the records.
 #include "commands/entry_dialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "notation/notation.h"
@@ -74,17 +75,20 @@ void change_aspect(Console& con, AspectTable& table) {
 }
 
 void add_aspect(Console& con, AspectTable& table) {
-    if (rounded_count(table) >= kMaxAspects) {
+    // The new aspect goes into the slot after the last listed one (a negative count
+    // lists nothing), and never past the last slot.
+    const int slot = std::max(rounded_count(table), 0) + 1;
+    if (slot > kMaxAspects) {
         beep(con);
         return;
     }
+    // The count goes up by one; where a fraction would make that round to another
+    // slot (1.5 + 1 rounds to 2, 14.5 + 1 to 16), it becomes the slot's number.
     // A refused addition puts the count back exactly as it was.
     const double before = table.count;
-    if (rounded_count(table) < 0)
-        table.count = 0;  // a negative count lists nothing
-    table.count += 1;
+    table.count = rounded_count(table.count + 1) == slot ? table.count + 1 : slot;
     print_line(con);
-    if (!enter_aspect(con, table, rounded_count(table)))
+    if (!enter_aspect(con, table, slot))
         table.count = before;
 }
 

@@ -223,6 +223,35 @@ TEST_F(Dialog, SlotNumberThatIsNotListedOpensNoDialog) {
     EXPECT_EQ(table.slots[2], "5.0000490.000SQR");
 }
 
+TEST_F(Dialog, AdditionAfterAFractionalCountTakesTheSlotAfterTheLastListed) {
+    struct Case {
+        double count;
+        int slot;  // the slot the addition must write
+        double after;
+    };
+    for (Case c :
+         {Case{1.5, 3, 3}, {2.5, 3, 3}, {2.6, 4, 3.6}, {14.5, 15, 15}, {-0.5, 1, 1}, {-3, 1, 1}}) {
+        std::vector<Aspect> aspects;
+        for (int i = 1; i <= 15; ++i)
+            aspects.push_back({i * 11.0, 1, '1', "F"});
+        table = table_of(aspects);
+        for (int i = c.slot; i <= 15; ++i)
+            table.slots[i] = kBlankRecord;
+        table.map = *map_of_records(table, c.slot - 1);
+        table.count = c.count;
+        const AspectTable before = table;
+        answers({"178", "1", "NEW", "2"});
+        add();
+        EXPECT_EQ(rounded_count(table), c.slot) << "count " << c.count;
+        EXPECT_DOUBLE_EQ(table.count, c.after) << "count " << c.count;
+        EXPECT_EQ(table.slots[c.slot], make_record(178, 1, '2', "NEW")) << "count " << c.count;
+        for (int i = 0; i < kSlotCount; ++i)
+            if (i != c.slot) {
+                EXPECT_EQ(table.slots[i], before.slots[i]) << "slot " << i << ", count " << c.count;
+            }
+    }
+}
+
 TEST_F(Dialog, AdditionWithFifteenListedOnlyBeeps) {
     std::vector<Aspect> full;
     for (int i = 1; i <= 15; ++i)

@@ -13,19 +13,6 @@
 namespace aspects::testing {
 namespace {
 
-// The map that the listed records claim, one after another, on a free map.
-std::optional<std::string> map_of_records(const AspectTable& table) {
-    std::string map(kMapCells, '0');
-    for (int slot = 1; slot <= rounded_count(table); ++slot) {
-        const std::string& record = table.slots[slot];
-        auto claimed = claim_cells(map, slot, record_value(record), record_orb(record));
-        if (!claimed)
-            return std::nullopt;
-        map = *claimed;
-    }
-    return map;
-}
-
 // A typed angle: degrees, then sometimes minutes and seconds.
 std::string random_angle(std::mt19937& rng, int max_degrees) {
     std::uniform_int_distribution<int> degrees(0, max_degrees), minutes(0, 59), form(0, 3);
@@ -69,7 +56,7 @@ TEST(MapProperty, RandomEditsKeepTheMapEqualToTheRecords) {
 
             ASSERT_GE(rounded_count(table), 0);
             ASSERT_LE(rounded_count(table), kMaxAspects);
-            auto expected = map_of_records(table);
+            auto expected = map_of_records(table, rounded_count(table));
             ASSERT_TRUE(expected.has_value())
                 << "listed records overlap, run " << run << " step " << step;
             ASSERT_EQ(table.map, *expected) << "run " << run << " step " << step;

@@ -7,19 +7,28 @@
 
 namespace aspects::testing {
 
+std::optional<std::string> map_of_records(const AspectTable& table, int last) {
+    std::string map(kMapCells, '0');
+    for (int slot = 1; slot <= last; ++slot) {
+        const std::string& record = table.slots[slot];
+        auto claimed = claim_cells(map, slot, record_value(record), record_orb(record));
+        if (!claimed)
+            return std::nullopt;
+        map = *claimed;
+    }
+    return map;
+}
+
 AspectTable table_with(const std::vector<std::string>& records) {
     AspectTable table;
     init_table(table);
     table.count = static_cast<double>(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const int slot = static_cast<int>(i) + 1;
-        table.slots[slot] = records[i];
-        auto claimed =
-            claim_cells(table.map, slot, record_value(records[i]), record_orb(records[i]));
-        if (!claimed)
-            throw std::logic_error("test table overlaps at slot " + std::to_string(slot));
-        table.map = *claimed;
-    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        table.slots[i + 1] = records[i];
+    auto map = map_of_records(table, static_cast<int>(records.size()));
+    if (!map)
+        throw std::logic_error("the records of a test table overlap");
+    table.map = *map;
     table.saved = true;
     table.drive = "B";
     table.data_path = "./DATA1.SEQ";

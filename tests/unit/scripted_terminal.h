@@ -63,6 +63,10 @@ struct TestConsole {
     std::string colours(int r) const { return row_colours(con.screen, r); }
 };
 
+// The map that the records of slots 1..last claim one after another on a free map;
+// nothing when two of them overlap.
+std::optional<std::string> map_of_records(const AspectTable& table, int last);
+
 // A table with the given records listed in slots 1..n and their cells claimed.
 AspectTable table_with(const std::vector<std::string>& records);
 
