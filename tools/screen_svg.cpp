@@ -10,7 +10,7 @@
 
 #include "app/main_screen.h"
 #include "console/console.h"
-#include "console/cp437.h"
+#include "notation/cp437.h"
 #include "data/aspect_table.h"
 #include "data/data_file.h"
 

@@ -32,6 +32,7 @@ void print_failure(Console& con, std::string text) {
 bool save_with_message(Console& con, AspectTable& table) {
     locate(con, kMessageRow, kMessageColumn);
     print_highlight(con, kSaving);
+    show_screen(con);  // the message stands while the file is written and synced
     if (auto reason = save_data_file(table)) {
         print_failure(con, "  NOT SAVED: " + *reason);
         beep(con);

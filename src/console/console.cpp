@@ -119,6 +119,10 @@ void beep(Console& con) {
     con.terminal->beep();
 }
 
+void show_screen(Console& con) {
+    con.terminal->show(con.screen);
+}
+
 Key poll_key(Console& con) {
     con.terminal->show(con.screen);
     return con.terminal->read_key(false).value_or(Key{});

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "console/cp437.h"
+#include "notation/cp437.h"
 
 namespace aspects {
 
@@ -166,6 +166,41 @@ void define_common_keys() {
             define_key(key.sequence, key.code);
 }
 
+// The PC scan code of Alt with a letter or digit, 0 for other characters.
+char alt_scan_code(wint_t ch) {
+    static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static constexpr char kFirst[] = {16, 30, 44};
+    const wint_t lower = (ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch;
+    for (int r = 0; r < 3; ++r)
+        if (auto at = kRows[r].find(static_cast<char>(lower));
+            lower < 128 && at != std::string_view::npos)
+            return static_cast<char>(kFirst[r] + at);
+    if (ch >= '1' && ch <= '9')
+        return static_cast<char>(120 + ch - '1');
+    if (ch == '0')
+        return static_cast<char>(129);
+    return 0;
+}
+
+// Esc alone is the Esc key. Terminals send Alt with a key as Esc followed at once by
+// that key, which the PC keyboard gives as one key of two characters (a NUL and its
+// scan code), so Alt+E does not erase.
+Key escape_or_alt_key() {
+    timeout(0);
+    wint_t next = 0;
+    const int kind = get_wch(&next);
+    if (kind == ERR)
+        return Key(1, kEsc);
+    if (kind == OK && next >= 32 && next < 127)
+        return scan_key(alt_scan_code(next));
+    // Not Alt with a character: Esc, and the key after it kept for the next read.
+    if (kind == KEY_CODE_YES)
+        ungetch(static_cast<int>(next));
+    else
+        unget_wch(static_cast<wchar_t>(next));
+    return Key(1, kEsc);
+}
+
 [[noreturn]] void end_of_input(const char* why) {
     if (end_signal != 0)
         throw InputClosed(strsignal(end_signal), 128 + end_signal);
@@ -296,11 +331,16 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
         return Key(1, kEnter);
     if (ch == 127 || ch == 8)
         return Key(1, kBackspace);
+    if (ch == kEsc)
+        return escape_or_alt_key();
     if (ch < 32)
         return Key(1, static_cast<char>(ch));
-    if (auto byte = unicode_to_cp437(static_cast<char32_t>(ch)))
+    // A typed character is its code page 437 byte, but never one of the control
+    // positions, whose glyphs (such as the note of 13) would act as Enter or Esc.
+    if (auto byte = unicode_to_cp437(static_cast<char32_t>(ch));
+        byte && *byte >= 32 && *byte != 127)
         return Key(1, static_cast<char>(*byte));
-    ::beep();  // a character code page 437 lacks
+    ::beep();  // a character that cannot be typed here
     return std::nullopt;
 }
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/cp437.h"
+#include "notation/cp437.h"
 
 namespace aspects {
 
@@ -101,7 +101,7 @@ int carry_out(const Ending& ending) {
         case Ending::Kind::Exit:
             return ending.status;
         case Ending::Kind::Error:
-            std::fprintf(stderr, "aspects: %s\n", cp437_to_utf8(ending.text).c_str());
+            std::fprintf(stderr, "aspects: %s\n", ending.text.c_str());
             return ending.status;
         case Ending::Kind::RunProgram:
             break;
@@ -116,9 +116,12 @@ int carry_out(const Ending& ending) {
     std::vector<char*> argv = {const_cast<char*>(name.c_str()), nullptr};
     std::fflush(nullptr);
     execv(path->c_str(), argv.data());
+    // The file was found, so any failure now is one of running it: its interpreter
+    // missing (ENOENT), no execute permission, a format the system cannot run.
     const int error = errno;
-    std::fprintf(stderr, "aspects: cannot start %s: %s\n", name.c_str(), std::strerror(error));
-    return error == ENOENT ? 127 : 126;
+    std::fprintf(stderr, "aspects: cannot start %s: %s%s\n", name.c_str(), std::strerror(error),
+                 error == ENOENT ? " (its interpreter is missing)" : "");
+    return 126;
 }
 
 }  // namespace aspects

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "data/safe_write.h"
+#include "notation/cp437.h"
 #include "notation/notation.h"
 
 namespace aspects {
@@ -119,8 +121,11 @@ std::optional<std::string> read_pass_through_line(FieldReader& in) {
     return line;
 }
 
+// Says how many aspects the count lists, rounded as the count always is.
 std::string too_many_message(double count) {
-    std::string text = number_text(count);
+    const double listed =
+        std::isfinite(count) ? std::nearbyint(text_to_number(number_text(count))) : count;
+    std::string text = number_text(listed);
     if (!text.empty() && text[0] == ' ')
         text.erase(0, 1);
     return "the file lists " + text + " aspects; " + std::to_string(kMaxAspects) + " fit";
@@ -165,7 +170,8 @@ std::string drive_folder(std::string_view drive) {
     if (is_ascii_letter(answer[0]) &&
         (answer.size() == 1 || (answer.size() == 2 && answer[1] == ':')))
         return ".";
-    return std::string(answer);
+    // Typed in code page 437; the host's file names are UTF-8.
+    return cp437_to_utf8(answer);
 }
 
 std::string find_data_file(const std::string& folder) {
@@ -186,7 +192,8 @@ std::string find_data_file(const std::string& folder) {
 }
 
 std::string file_message(const AspectTable& table, std::string_view reason) {
-    return data_file_name(table.drive) + " (" + table.data_path + "): " + std::string(reason);
+    return cp437_to_utf8(data_file_name(table.drive)) + " (" + table.data_path +
+           "): " + std::string(reason);
 }
 
 std::optional<std::string> parse_data_text(std::string_view text, AspectTable& table) {

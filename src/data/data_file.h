@@ -16,14 +16,15 @@ std::string data_file_name(std::string_view drive);
 
 // The host folder a drive answer stands for: trimmed of spaces, a single letter
 // (with or without a colon) or an empty answer is the current folder ".", anything
-// else is a folder path.
+// else is a folder path, turned from code page 437 into the host's UTF-8.
 std::string drive_folder(std::string_view drive);
 
 // The host path of DATA1.SEQ in a folder, matching the name regardless of case;
 // folder/DATA1.SEQ when no such file is there.
 std::string find_data_file(const std::string& folder);
 
-// "B:DATA1.SEQ (./DATA1.SEQ): reason", the form of every file message.
+// "B:DATA1.SEQ (./DATA1.SEQ): reason", the form of every file message, in the
+// host's UTF-8 (the DOS name is typed in code page 437).
 std::string file_message(const AspectTable& table, std::string_view reason);
 
 // Reads DATA1.SEQ text into count, slots, map and pass-through lines. Returns the

@@ -72,18 +72,22 @@ TEST_F(Commands, SaveWritesTheFileAndCoversItsMessage) {
     EXPECT_EQ(t.colours(11).substr(42, 19), std::string(19, '.'));
     EXPECT_EQ(t.screen().row, 11);
     EXPECT_EQ(t.screen().column, 62);
-    EXPECT_TRUE(t.terminal.frames.empty());  // nothing waited for a key
+    // The message was shown while the file was written.
+    ASSERT_EQ(t.terminal.frames.size(), 1u);
+    EXPECT_EQ(row_text(t.terminal.frames[0], 11).substr(42, 19), "  SAVING ASPECTS...");
+    EXPECT_EQ(row_colours(t.terminal.frames[0], 11).substr(42, 20), std::string(19, 'H') + ".");
 }
 
 TEST_F(Commands, SaveThenAKeyGoesOnWithoutRedrawing) {
     t.terminal.type("sq");
     run_main_loop();
-    // The frame shown after S is the main screen with the cursor where the save left it.
-    ASSERT_EQ(t.terminal.frames.size(), 3u);
-    EXPECT_EQ(t.terminal.frames[1].row, 11);
-    EXPECT_EQ(t.terminal.frames[1].column, 62);
+    // The frames: the main screen, the save message, then the main screen again with the
+    // cursor where the save left it, for the next key and the one after.
+    ASSERT_EQ(t.terminal.frames.size(), 4u);
     EXPECT_EQ(t.terminal.frames[2].row, 11);
-    EXPECT_EQ(t.terminal.frames[1].cells, t.terminal.frames[0].cells);
+    EXPECT_EQ(t.terminal.frames[2].column, 62);
+    EXPECT_EQ(t.terminal.frames[3].row, 11);
+    EXPECT_EQ(t.terminal.frames[2].cells, t.terminal.frames[0].cells);
 }
 
 TEST_F(Commands, FailedSaveShowsTheReasonAndKeepsTheEdits) {

@@ -1,6 +1,6 @@
 // The code page 437 glyph table against the C library's own CP437 converter, and
 // the way back from Unicode for every byte.
-#include "console/cp437.h"
+#include "notation/cp437.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -215,10 +215,11 @@ TEST(ParseDataText, MoreThanFifteenIsRefusedAndLeavesTheTable) {
         const char* message;
     } cases[] = {
         {" 16 ", "the file lists 16 aspects; 15 fit"},
-        {" 15.7 ", "the file lists 15.7 aspects; 15 fit"},
-        {" 15.5 ", "the file lists 15.5 aspects; 15 fit"},  // a half rounds to even: 16
+        {" 15.7 ", "the file lists 16 aspects; 15 fit"},  // as many as the count lists
+        {" 15.5 ", "the file lists 16 aspects; 15 fit"},  // a half rounds to even: 16
         {" 1E3 ", "the file lists 1000 aspects; 15 fit"},
         {" 1E300 ", "the file lists 1E+300 aspects; 15 fit"},
+        {" 1E999 ", "the file lists INF aspects; 15 fit"},
     };
     std::string records;
     for (int slot = 1; slot <= 16; ++slot)
@@ -369,7 +370,8 @@ TEST(DriveFolder, LettersAreTheCurrentFolderAndPathsAreFolders) {
         {"B:x", "B:x"},
         {"B::", "B::"},
         {"B :", "B :"},
-        {"\x8e", "\x8e"},
+        {"\x8e", "Ä"},  // typed in code page 437, a UTF-8 name on the host
+        {"d\x82j\x85", "déjà"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(drive_folder(c.answer), c.folder) << "answer \"" << c.answer << "\"";
@@ -403,6 +405,18 @@ TEST_F(DataFileOnDisk, AMissingFileGivesTheWholeMessage) {
 
     table.drive = "sub";
     EXPECT_EQ(load_data_file(table), "sub:DATA1.SEQ (sub/DATA1.SEQ): No such file or directory");
+}
+
+TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
+    fs::create_directory("Ära");
+    write_bytes("Ära/DATA1.SEQ", " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
+    AspectTable table = busy_table();
+    table.drive = "\x8era";
+    EXPECT_EQ(load_data_file(table), std::nullopt);
+    EXPECT_EQ(table.data_path, "Ära/DATA1.SEQ");
+
+    table.drive = "\x8ere";  // the message is UTF-8 throughout
+    EXPECT_EQ(load_data_file(table), "Äre:DATA1.SEQ (Äre/DATA1.SEQ): No such file or directory");
 }
 
 TEST_F(DataFileOnDisk, AFolderNamedDataFileGivesTheSystemsReason) {

@@ -19,6 +19,8 @@ struct Programs : ::testing::Test {
             folder.write(name, "#!/bin/sh\nexit 0\n");
             chmod(name, std::string(name) == "plain" ? 0644 : 0755);
         }
+        folder.write("badint", "#!/nonexistent/interpreter\n");
+        chmod("badint", 0755);
         std::filesystem::create_directories("Q48");  // a folder is no program
     }
 };
@@ -49,11 +51,15 @@ TEST_F(Programs, NamesResolveAsTheDosLoaderWould) {
 TEST_F(Programs, AProgramThatCannotStartEndsWith127Or126) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(carry_out(run_ending("nothing-by-this-name")), 127);
-    EXPECT_EQ(carry_out(run_ending("plain")), 126);  // found, but not executable
+    EXPECT_EQ(carry_out(run_ending("plain")), 126);   // found, but not executable
+    EXPECT_EQ(carry_out(run_ending("badint")), 126);  // found, but its interpreter is not
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("nothing-by-this-name: No such file or directory"), std::string::npos)
         << said;
     EXPECT_NE(said.find("plain: Permission denied"), std::string::npos) << said;
+    EXPECT_NE(said.find("badint: No such file or directory (its interpreter is missing)"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(Programs, ErrorEndingsPrintTheirMessage) {

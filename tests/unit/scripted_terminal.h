@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "notation/cp437.h"
 #include "console/terminal.h"
 #include "data/aspect_table.h"
 
