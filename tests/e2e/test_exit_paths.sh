@@ -13,6 +13,18 @@ add_quintile() {
 QUESTION="    Do you wish to SAVE your changes?  (Y/N)"
 MENU="  Exit to DOS or another Program    <Esc> to Continue"
 
+# Starts the program on the data folder as it stands and goes to the program prompt.
+to_program_prompt() {
+    start_program "$WORK/data"
+    wait_for "Drive? B"
+    keys Enter
+    wait_for "ERASE CURRENT ASPECTS"
+    keys X
+    wait_row 2 "$MENU"
+    keys P
+    wait_row 6 ">?"
+}
+
 expect_question() {
     printf '\n%s\n' "$QUESTION" | expect_screen
     expect_highlight 2 "$(dots 19)####$(dots 17)#.#"
@@ -127,14 +139,7 @@ pass "the typed name is argv[0] of the program started"
 end_session
 
 # A name that cannot be found: status 127 and a message naming it.
-start_program "$WORK/data"
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
-keys X
-wait_row 2 "$MENU"
-keys P
-wait_row 6 ">?"
+to_program_prompt
 type_line nosuchprog
 expect_status 127
 grep -qF "nosuchprog" "$WORK/stderr.txt" || fail "the message does not name the program: \"$(cat "$WORK/stderr.txt")\""
@@ -143,14 +148,7 @@ pass "an unknown name: status 127 and a message naming it"
 
 # An empty name ends like D.
 end_session
-start_program "$WORK/data"
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
-keys X
-wait_row 2 "$MENU"
-keys P
-wait_row 6 ">?"
+to_program_prompt
 keys Enter
 expect_status 0
 expect_terminal_restored
