@@ -192,13 +192,13 @@ void check_saved_file(Run& run) {
     check(saved.pass_through == table.pass_through);
 }
 
-// In a folder where saves work, no save may fail: a failed save leaves its highlighted
-// reason standing at row 11, column 43, where nothing else is ever highlighted.
+// In a folder where saves work, no save may fail: a failed save shows its reason at
+// row 11, column 43, after "  NOT SAVED: ".
 void check_frame(const Run& run, const Screen& screen) {
     check(screen.row >= 1 && screen.row <= kRows);
     check(screen.column >= 1 && screen.column <= kColumns + 1);
     if (run.saves_work)
-        check(!is_highlight(screen.cells[11 - 1][43 - 1]));
+        check(row_text(screen, 11).substr(42, 13) != "  NOT SAVED: ");
 }
 
 }  // namespace
