@@ -23,6 +23,14 @@ namespace {
 
 volatile std::sig_atomic_t end_signal = 0;
 sigset_t mask_outside_waits;  // the signal mask the program started with
+sigset_t end_signals;         // the signals that end the program
+
+// An end signal that is pending while keys keep coming is taken at once.
+void take_pending_end_signal() {
+    const timespec now{};
+    if (const int sig = sigtimedwait(&end_signals, nullptr, &now); sig > 0)
+        end_signal = sig;
+}
 
 void note_end_signal(int sig) {
     end_signal = sig;
@@ -214,15 +222,24 @@ void install_end_signals() {
     action.sa_handler = note_end_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    sigemptyset(&end_signals);
+    // Every signal that would end the program, the keyboard's Ctrl-C and Ctrl-\ among
+    // them; one that the caller ignores (as nohup does) stays ignored.
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM}) {
+        struct sigaction before {};
+        sigaction(sig, nullptr, &before);
+        if (before.sa_handler == SIG_IGN)
+            continue;
         sigaction(sig, &action, nullptr);
-        sigaddset(&ending, sig);
+        sigaddset(&end_signals, sig);
     }
+    // A save past the file size limit fails with its reason instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Held back everywhere but in the wait for a key, so that nothing (a save above
-    // all) is ever cut short.
-    sigprocmask(SIG_BLOCK, &ending, &mask_outside_waits);
+    // all) is ever cut short; a resize is taken in the same wait, so it is never missed.
+    sigset_t held = end_signals;
+    sigaddset(&held, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &held, &mask_outside_waits);
 }
 
 void release_end_signals() {
@@ -240,6 +257,15 @@ CursesTerminal::CursesTerminal() {
         throw std::runtime_error(std::string("unknown terminal type '") + (term ? term : "") + "'");
     screen_ = screen;
     set_term(screen);
+    // The screen is drawn by cursor positions; a terminal that has none cannot show it.
+    if (const char* cup = tigetstr(const_cast<char*>("cup"));
+        cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        screen_ = nullptr;
+        throw std::runtime_error(std::string("terminal type '") + (term ? term : "") +
+                                 "' cannot place the cursor");
+    }
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
     noecho();
@@ -291,6 +317,9 @@ void CursesTerminal::show(const Screen& screen) {
 }
 
 std::optional<Key> CursesTerminal::read_key(bool wait) {
+    take_pending_end_signal();
+    if (end_signal != 0)
+        end_of_input("");
     timeout(0);
     wint_t ch = 0;
     int kind = get_wch(&ch);

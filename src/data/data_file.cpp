@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,14 +176,24 @@ std::string drive_folder(std::string_view drive) {
 }
 
 std::string find_data_file(const std::string& folder) {
+    // Of several spellings the first in byte order, so that the choice never varies
+    // (capitals sort first, so the exact "DATA1.SEQ" wins when it is there); a file
+    // before anything else of the name, such as a folder.
     std::string found;
+    bool found_is_file = false;
     if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
-            // Of several spellings the first in byte order, so that the choice never
-            // varies; capitals sort first, so the exact "DATA1.SEQ" wins when it is there.
             std::string_view name = entry->d_name;
-            if (equals_ignoring_case(name, kFileName) && (found.empty() || name < found))
+            if (!equals_ignoring_case(name, kFileName))
+                continue;
+            struct stat info {};
+            const bool is_file = ::stat((folder + "/" + std::string(name)).c_str(), &info) == 0 &&
+                                 S_ISREG(info.st_mode);
+            if (found.empty() || (is_file && !found_is_file) ||
+                (is_file == found_is_file && name < found)) {
                 found = name;
+                found_is_file = is_file;
+            }
         }
         ::closedir(dir);
     }

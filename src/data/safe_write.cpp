@@ -147,8 +147,10 @@ std::optional<std::string> write_all(int fd, std::string_view bytes, const FileO
 // Makes the rename in the folder durable. Returns errno, or 0.
 int sync_folder(const std::string& folder, const FileOps& ops) {
     int fd = ops.open_folder(folder.c_str());
+    // A folder that may be written but not read cannot be synced by its user: the
+    // rename stands as the file system keeps it.
     if (fd < 0)
-        return errno;
+        return errno == EACCES ? 0 : errno;
     int error = 0;
     // A file system that cannot sync a folder says EINVAL; that is no failure of ours.
     if (ops.fsync(fd) != 0 && errno != EINVAL)
@@ -163,7 +165,14 @@ int sync_folder(const std::string& folder, const FileOps& ops) {
 std::optional<std::string> fill_temporary(int fd, const Target& target, std::string_view bytes,
                                           const FileOps& ops) {
     std::optional<std::string> reason;
-    if (target.exists && ops.fchmod(fd, target.info.st_mode & 07777) != 0)
+    // The old file's owner, where it is not the user's and the user may give it (root);
+    // before the mode, since a change of owner clears the set-ID bits.
+    const bool other_owner =
+        target.exists && (target.info.st_uid != geteuid() || target.info.st_gid != getegid());
+    if (other_owner && ops.fchown(fd, target.info.st_uid, target.info.st_gid) != 0 &&
+        errno != EPERM)
+        reason = reason_of(errno);
+    if (!reason && target.exists && ops.fchmod(fd, target.info.st_mode & 07777) != 0)
         reason = reason_of(errno);
     if (!reason)
         reason = write_all(fd, bytes, ops);
@@ -196,6 +205,8 @@ const FileOps& posix_file_ops() {
         +[](const char* path, char* buffer, std::size_t size) {
             return ::readlink(path, buffer, size);
         },
+        +[](const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); },
+        +[](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
     };
     return ops;
 }
@@ -205,6 +216,8 @@ std::optional<std::string> write_file_atomically(const std::string& path, std::s
     Target target;
     if (auto reason = resolve_target(path, ops, target))
         return reason;
+    if (target.exists && ops.may_write(target.path.c_str()) != 0)
+        return reason_of(errno);
 
     // An old file's bits are set by fchmod, past the umask; a new file gets 0644 less the umask.
     std::string temp;

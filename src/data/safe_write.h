@@ -26,13 +26,17 @@ struct FileOps {
     int (*open_folder)(const char* path);  // read-only, for fsync of the folder
     int (*lstat)(const char* path, struct stat* info);
     ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
+    int (*may_write)(const char* path);  // access(path, W_OK) for the effective user
+    int (*fchown)(int fd, uid_t owner, gid_t group);
 };
 
 // The real POSIX calls.
 const FileOps& posix_file_ops();
 
 // Replaces the content of the file at path (of the file a symbolic link finally
-// names, so that the link stays) with bytes, keeping its permission bits. Returns
+// names, so that the link stays) with bytes, keeping its permission bits and, where
+// the user may, its owner. A file the user may not write is refused, as opening it
+// for writing would be: the rename must not get round its permissions. Returns
 // the reason (strerror text) on failure; the old file is then as it was and no
 // temporary file is left.
 std::optional<std::string> write_file_atomically(const std::string& path, std::string_view bytes,

@@ -449,6 +449,13 @@ TEST_F(DataFileOnDisk, FindsTheNameInAnyCasePreferringTheExactOne) {
     EXPECT_EQ(find_data_file("missing"), "missing/DATA1.SEQ");
 }
 
+TEST_F(DataFileOnDisk, AFileOfTheNameWinsOverAFolderOfIt) {
+    fs::create_directory("DATA1.SEQ");
+    EXPECT_EQ(find_data_file("."), "./DATA1.SEQ");  // nothing else: the folder, and its error
+    write_bytes("data1.seq", "x");
+    EXPECT_EQ(find_data_file("."), "./data1.seq");
+}
+
 TEST_F(DataFileOnDisk, SaveWritesExactBytesAndSetsTheFlag) {
     write_bytes("data1.seq", " 3 \n6.0000360.000SXT\n8.00002180.00A  \n8.00001000000CON\nMAP\n" +
                                  nine_lines("\n"));

@@ -21,27 +21,35 @@ struct Programs : ::testing::Test {
         }
         folder.write("badint", "#!/nonexistent/interpreter\n");
         chmod("badint", 0755);
+        std::filesystem::create_directories("bin0");
+        folder.write("bin0/tool", "not runnable\n");  // comes first in PATH, but cannot run
+        chmod("bin0/tool", 0644);
         std::filesystem::create_directories("Q48");  // a folder is no program
     }
 };
 
 TEST_F(Programs, NamesResolveAsTheDosLoaderWould) {
-    const std::string path_env = folder.path() + "/bin";
+    const std::string path_env = folder.path() + "/bin0:" + folder.path() + "/bin";
     struct Case {
-        const char* typed;
+        std::string typed;
         std::optional<std::string> found;
     };
+    const std::string here = "../" + std::filesystem::path(folder.path()).filename().string();
     for (const Case& c : {Case{"Q47", "./Q47"},
                           {"q47", "./Q47"},
                           {"B:q47", "./Q47"},
                           {"c:Q47", "./Q47"},
                           {"sub/PROG", "sub/prog"},
+                          {"SUB/Prog", "sub/prog"},
+                          {"./Sub/prog", "./sub/prog"},
+                          {here + "/SUB/prog", here + "/sub/prog"},
                           {"./sub/prog", "./sub/prog"},
                           {"tool", folder.path() + "/bin/tool"},
                           {"TOOL", folder.path() + "/bin/tool"},
                           {"B:tool", std::nullopt},
                           {"Q48", std::nullopt},
                           {"nothing", std::nullopt},
+                          {"plain", "./plain"},
                           {"sub/", std::nullopt},
                           {"B:", std::nullopt}}) {
         EXPECT_EQ(resolve_program(c.typed, path_env), c.found) << c.typed;

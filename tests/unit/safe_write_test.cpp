@@ -53,6 +53,8 @@ struct Injection {
     int folder_sync_errno = 0;        // when set, fsync of the folder fails with it
     std::size_t max_write = 5;        // short writes, so that a save takes several
     int folder_fd = -1;
+    bool write_denied = false;  // when set, the old file may not be written
+    int open_folder_errno = 0;  // when set, opening the folder fails with it
 };
 
 Injection g_injection;
@@ -156,6 +158,10 @@ int test_open_folder(const char* path) {
         errno = EIO;
         return -1;
     }
+    if (g_injection.open_folder_errno != 0) {
+        errno = g_injection.open_folder_errno;
+        return -1;
+    }
     g_injection.folder_fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return g_injection.folder_fd;
 }
@@ -176,9 +182,29 @@ ssize_t test_readlink(const char* path, char* buffer, std::size_t size) {
     return ::readlink(path, buffer, size);
 }
 
-const FileOps kTestOps = {test_open,        test_write,  test_fsync,   test_fchmod,
-                          test_close,       test_rename, test_link,    test_unlink,
-                          test_open_folder, test_lstat,  test_readlink};
+int test_may_write(const char* path) {
+    if (fails("may_write")) {
+        errno = EIO;
+        return -1;
+    }
+    if (g_injection.write_denied) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+}
+
+int test_fchown(int fd, uid_t owner, gid_t group) {
+    if (fails("fchown")) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fchown(fd, owner, group);
+}
+
+const FileOps kTestOps = {test_open,     test_write,     test_fsync,  test_fchmod,      test_close,
+                          test_rename,   test_link,      test_unlink, test_open_folder, test_lstat,
+                          test_readlink, test_may_write, test_fchown};
 
 class SafeWrite : public ::testing::Test {
   protected:
@@ -315,6 +341,40 @@ TEST_F(SafeWrite, AFolderThatCannotBeSyncedIsNoFailure) {
     g_injection.folder_sync_errno = EINVAL;
     EXPECT_EQ(write_file_atomically(path, kNew, kTestOps), std::nullopt);
     EXPECT_EQ(read_bytes(path), kNew);
+}
+
+TEST_F(SafeWrite, AFileThatMayNotBeWrittenIsRefusedAndKept) {
+    const std::string path = folder("ro") + "/DATA1.SEQ";
+    write_bytes(path, kOld);
+    g_injection.write_denied = true;
+    EXPECT_EQ(write_file_atomically(path, kNew, kTestOps), std::strerror(EACCES));
+    EXPECT_EQ(read_bytes(path), kOld);
+    EXPECT_EQ(names_in(folder("ro")), std::set<std::string>{"DATA1.SEQ"});
+}
+
+TEST_F(SafeWrite, KeepsTheOwnerWhereTheUserMayGiveIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another owner";
+    const std::string path = folder("owner") + "/DATA1.SEQ";
+    write_bytes(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
+    ASSERT_EQ(write_file_atomically(path, kNew, kTestOps), std::nullopt);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 1234u);
+    EXPECT_EQ(info.st_gid, 5678u);
+    EXPECT_EQ(info.st_mode & 07777, 02640u);  // the set-group-ID bit survives the change of owner
+    EXPECT_EQ(read_bytes(path), kNew);
+}
+
+TEST_F(SafeWrite, AFolderThatCannotBeOpenedForSyncKeepsTheSave) {
+    const std::string path = folder("unreadable") + "/DATA1.SEQ";
+    write_bytes(path, kOld);
+    g_injection.open_folder_errno = EACCES;
+    EXPECT_EQ(write_file_atomically(path, kNew, kTestOps), std::nullopt);
+    EXPECT_EQ(read_bytes(path), kNew);
+    EXPECT_EQ(names_in(folder("unreadable")), std::set<std::string>{"DATA1.SEQ"});
 }
 
 // The layouts a failure is injected into: a plain old file, an old file reached through
