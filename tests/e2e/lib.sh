@@ -113,8 +113,10 @@ pass() {
 write_runner() {
     cat >"$WORK/run.sh" <<EOF
 #!/bin/sh
-# Keep the shell itself alive through Ctrl-C so that it can record the status.
-trap : INT
+# Keep the shell itself alive through Ctrl-C and Ctrl-\ so that it can record the
+# status; no core file of a program ended by Ctrl-\.
+trap : INT QUIT
+ulimit -c 0
 "\$ASPECTS_PROGRAM" 2>"$WORK/stderr.txt"
 echo "STATUS=\$?" >"$WORK/status.txt"
 echo "[shell] the program ended"

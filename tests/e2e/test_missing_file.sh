@@ -1,6 +1,7 @@
 # The drive answer names the folder of DATA1.SEQ: Enter in a folder without one ends
 # with status 1 and the reason on stderr; a typed folder is used, whatever the case
 # of the file's name there.
+# And a terminal type that cannot show the screen.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
@@ -70,4 +71,12 @@ expect_status 0
 cmp "$WORK/tables/data1.seq" "$FIXTURES/e2e/lower_case/data1.seq" ||
     fail "saving an unchanged table changed data1.seq"
 pass "the save goes to the same data1.seq"
+
+# A terminal that cannot place the cursor cannot show the screen.
+end_session
+start_program "$WORK/tables" 80 25 LANG=C.UTF-8 TERM=dumb
+expect_status 1
+grep -qF "terminal type 'dumb' cannot place the cursor" "$WORK/stderr.txt" ||
+    fail "no clear message for TERM=dumb: \"$(cat "$WORK/stderr.txt")\""
+pass "TERM=dumb ends with a message and status 1"
 finish

@@ -42,6 +42,12 @@ expect_ended_by 2 SIGINT
 pass "Ctrl-C: ended by SIGINT, terminal restored, DATA1.SEQ as before"
 end_session
 
+start_with_change
+keys 'C-\'
+expect_ended_by 3 SIGQUIT
+pass "Ctrl-\\: ended by SIGQUIT, terminal restored, DATA1.SEQ as before"
+end_session
+
 # A signal while a line is being typed in the dialog.
 start_with_change
 keys A
