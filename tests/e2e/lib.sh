@@ -448,6 +448,22 @@ answer_dialog() {
     type_line "$5"
 }
 
+# add_quintile_on_row_16: on the sample's main screen, A and the dialog for value 150,
+# orb 5, name QUI, type 2, each prompt checked on its own row from row 16 and the
+# cursor behind the first.
+add_quintile_on_row_16() {
+    keys A
+    wait_row 16 "# 7 ASPECT IN DDD.MM?"
+    wait_cursor 22,15
+    type_line 150
+    wait_row 17 "# 7 ASPECT ORB IN DDD.MM?"
+    type_line 5
+    wait_row 18 "# 7 NAME 3-LETTERS?"
+    type_line QUI
+    wait_row 19 "# 7 TYPE ?"
+    type_line 2
+}
+
 # data_file_bytes COUNT MAP RECORD...: the bytes of a DATA1.SEQ as the program
 # writes it, with the nine pass-through lines of examples/DATA1.SEQ.
 data_file_bytes() {

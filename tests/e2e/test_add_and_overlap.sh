@@ -10,16 +10,7 @@ with_quintile() {
 ║# 7= ║150 00 ║ QUI║  5 00║ 2 ║'
 }
 
-keys A
-wait_row 16 "# 7 ASPECT IN DDD.MM?"
-wait_cursor 22,15
-type_line 150
-wait_row 17 "# 7 ASPECT ORB IN DDD.MM?"
-type_line 5
-wait_row 18 "# 7 NAME 3-LETTERS?"
-type_line QUI
-wait_row 19 "# 7 TYPE ?"
-type_line 2
+add_quintile_on_row_16
 wait_for "║# 7= ║"
 with_quintile | expect_screen
 wait_cursor 0,15

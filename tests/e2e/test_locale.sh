@@ -32,16 +32,7 @@ expect_highlight 4 "$(dots 44)#"
 expect_highlight 9 "$(dots 42)#$(dots 19)#"
 
 # The dialog's rows under the C locale, then the way out.
-keys A
-wait_row 16 "# 7 ASPECT IN DDD.MM?"
-wait_cursor 22,15
-type_line 150
-wait_row 17 "# 7 ASPECT ORB IN DDD.MM?"
-type_line 5
-wait_row 18 "# 7 NAME 3-LETTERS?"
-type_line QUI
-wait_row 19 "# 7 TYPE ?"
-type_line 2
+add_quintile_on_row_16
 expected_sample_screen | sed '10a\
 ║# 7= ║150 00 ║ QUI║  5 00║ 2 ║' | sed 'y/═║╔╗╚╝╦╩/─│┌┐└┘┬┴/' | LINE_DRAWING=1 expect_screen
 pass "an added row lines up too"
