@@ -330,15 +330,12 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
         // Nothing is waiting: sleep until the keyboard has input or a signal comes. The
         // end signals are let through only here, atomically with the wait, so one that
         // comes at any other moment is acted on now and never missed.
-        if (end_signal != 0)
-            end_of_input("");
         pollfd keyboard{STDIN_FILENO, POLLIN, 0};
         const int ready = ppoll(&keyboard, 1, nullptr, &mask_outside_waits);
         if (end_signal != 0)
             end_of_input("");
-        if (ready < 0 && errno != EINTR)
-            end_of_input("the terminal has gone away");
-        if (ready > 0 && (keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        const bool hung_up = ready > 0 && (keyboard.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        if ((ready < 0 && errno != EINTR) || hung_up)
             end_of_input("the terminal has gone away");
         kind = get_wch(&ch);
         if (kind == ERR && ready > 0 && ++idle_wakeups > kMaxIdleWakeups)
@@ -353,7 +350,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     if (kind == KEY_CODE_YES) {
         Key key = scan_key_for(static_cast<int>(ch));
         if (key.empty())
-            return std::nullopt;  // a resize, or a key the PC keyboard lacks
+            return std::nullopt;  // a key the PC keyboard lacks
         return key;
     }
     if (ch == L'\r' || ch == L'\n')

@@ -380,20 +380,7 @@ TEST(DriveFolder, LettersAreTheCurrentFolderAndPathsAreFolders) {
 // A temporary folder made current for the test, and left again after it.
 class DataFileOnDisk : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/data_file_test.XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder_ = name;
-        old_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(folder_);
-    }
-
-    fs::path old_;
-    std::string folder_;
+    testing::TempFolder here_{true};
 };
 
 TEST_F(DataFileOnDisk, AMissingFileGivesTheWholeMessage) {

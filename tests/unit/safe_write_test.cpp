@@ -208,21 +208,15 @@ const FileOps kTestOps = {test_open,     test_write,     test_fsync,  test_fchmo
 
 class SafeWrite : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/safe_write_test.XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        root_ = name;
-        g_injection = Injection{};
-    }
-    void TearDown() override { fs::remove_all(root_); }
+    void SetUp() override { g_injection = Injection{}; }
 
     std::string folder(const std::string& name) {
-        std::string path = root_ + "/" + name;
+        std::string path = root_.file(name);
         fs::create_directories(path);
         return path;
     }
 
-    std::string root_;
+    testing::TempFolder root_;
 };
 
 const std::string kOld = " 1 \r\n8.00003120.00TRI\r\nOLD MAP\r\n";
