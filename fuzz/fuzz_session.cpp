@@ -20,6 +20,7 @@
 #include "data/data_file.h"
 #include "fuzz_terminal.h"
 #include "orbmap/orb_map.h"
+#include "platform/files_posix.h"
 
 namespace aspects::fuzzing {
 namespace {
@@ -233,10 +234,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     con.terminal = &terminal;
 
     try {
-        Ending ending = show_main_screen(con, run.table);
+        PosixFileStore files;
+        Ending ending = show_main_screen(con, run.table, files);
         check(ending.kind == Ending::Kind::Exit || ending.kind == Ending::Kind::RunProgram);
         check(ending.kind != Ending::Kind::RunProgram || !ending.text.empty());
-    } catch (const InputClosed& closed) {
+    } catch (const SessionEnd& closed) {
         check(closed.status == kInputEnded);
     }
     check_map(run);

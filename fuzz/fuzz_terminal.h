@@ -1,6 +1,6 @@
 // A terminal for the session fuzzer: every byte of the fuzz input is a key, a 0 byte
 // and the byte after it a scan key. Before each key is handed out a check runs, so the
-// table can be examined between commands; when the bytes run out, InputClosed ends the run.
+// table can be examined between commands; when the bytes run out, SessionEnd ends the run.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +44,7 @@ class FuzzTerminal : public Terminal {
         if (pos_ >= size_) {
             if (!wait)
                 return std::nullopt;
-            throw InputClosed("fuzz input ended", kInputEnded);
+            throw SessionEnd("fuzz input ended", kInputEnded);
         }
         if (data_[pos_] == 0) {
             Key key = scan_key(static_cast<char>(data_[pos_ + 1]));

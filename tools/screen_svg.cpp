@@ -10,9 +10,9 @@
 
 #include "app/main_screen.h"
 #include "console/console.h"
-#include "notation/cp437.h"
 #include "data/aspect_table.h"
 #include "data/data_file.h"
+#include "notation/cp437.h"
 
 namespace {
 

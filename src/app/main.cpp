@@ -1,41 +1,36 @@
-// The entry point: checks for a terminal, runs the session on the curses terminal,
-// and carries out how it ended once the terminal is restored.
-#include <unistd.h>
-
-#include <clocale>
-#include <csignal>
+// The entry point: checks for a terminal, runs the session on it, and carries out how
+// the session ended once the terminal is restored.
 #include <cstdio>
 #include <exception>
 
 #include "app/main_screen.h"
-#include "console/curses_terminal.h"
-#include "console/platform.h"
+#include "platform/end_signals.h"
+#include "platform/handover.h"
+#include "platform/host.h"
 
 int main() {
     using namespace aspects;
-    std::setlocale(LC_ALL, "");
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fprintf(stderr, "aspects: needs a terminal on standard input and output\n");
+    prepare_locale();
+    if (auto why = missing_terminal()) {
+        std::fprintf(stderr, "aspects: %s\n", why->c_str());
         return 1;
     }
     install_end_signals();
     Ending ending;
     try {
-        CursesTerminal terminal;
+        auto terminal = open_terminal();
+        auto files = open_file_store();
         Console con;
-        con.terminal = &terminal;
+        con.terminal = terminal.get();
         AspectTable table;
-        ending = run_session(con, table);
-    } catch (const InputClosed& closed) {
-        ending = error_ending(closed.what(), closed.status);
+        ending = run_session(con, table, *files);
+    } catch (const SessionEnd& end) {
+        ending = error_ending(end.what(), end.status);
     } catch (const std::exception& error) {
         ending = error_ending(error.what());
     }
     // The terminal is restored here, whichever way the session ended.
     release_end_signals();
-    if (int sig = pending_end_signal(); sig != 0) {
-        std::signal(sig, SIG_DFL);
-        std::raise(sig);
-    }
+    end_by_pending_signal();
     return carry_out(ending);
 }

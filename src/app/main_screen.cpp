@@ -7,6 +7,7 @@
 #include "commands/exit_dialog.h"
 #include "commands/save.h"
 #include "data/data_file.h"
+#include "notation/cp437.h"
 #include "notation/notation.h"
 
 namespace aspects {
@@ -19,24 +20,34 @@ void draw_legend_line(Console& con, int row, std::string_view digit, std::string
     print_line(con, text);
 }
 
+// The widths of the table's five columns between its double lines: slot, value, name,
+// orb and type. The borders are drawn from them, and each row's cells fill them.
+constexpr int kColumnWidths[] = {5, 7, 4, 6, 3};
+
+std::string border(char left, char between, char right) {
+    std::string line(1, left);
+    for (int width : kColumnWidths) {
+        line.append(static_cast<std::size_t>(width), box::kDoubleHorizontal);
+        line += between;
+    }
+    line.back() = right;
+    return line;
+}
+
 void draw_aspect_row(Console& con, const AspectTable& table, int slot) {
     const std::string& record = table.slots[slot];
     const std::string number = number_text(slot);
-    print(con, "\xBA#");
-    print(con, number.substr(number.size() - 2));
-    print(con, "= \xBA");
-    print(con, degrees_to_text(record_value(record)));
-    print(con, " \xBA ");
-    print(con, record_name(record));
-    print(con, "\xBA");
-    print(con, degrees_to_text(record_orb(record)));
-    print(con, "\xBA ");
-    print(con, record_type(record));
-    print_line(con, " \xBA");
-}
-
-bool is_key(const Key& key, char upper) {
-    return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
+    const std::string cells[] = {
+        "#" + number.substr(number.size() - 2) + "= ",
+        degrees_to_text(record_value(record)) + " ",
+        " " + record_name(record),
+        degrees_to_text(record_orb(record)),
+        " " + record_type(record) + " ",
+    };
+    std::string row(1, box::kDoubleVertical);
+    for (const std::string& cell : cells)
+        row += cell + box::kDoubleVertical;
+    print_line(con, row);
 }
 
 enum class Next { Redraw, AwaitKey };
@@ -72,16 +83,16 @@ void draw_main_screen(Console& con, const AspectTable& table) {
     print_highlight(con, "X");
     print_line(con, "IT  ");
     locate(con, 3, 1);
-    print_line_highlight(con, "ASPECT\xB3 VALUE \xB3NAME\xB3 ORB  \xB3TYPE");
-    print_line(con,
-               "\xC9\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCB"
-               "\xCD\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB");
+    const std::string heads[] = {"ASPECT", " VALUE ", "NAME", " ORB  ", "TYPE"};
+    std::string head_line;
+    for (const std::string& head : heads)
+        head_line += (head_line.empty() ? "" : std::string(1, box::kVertical)) + head;
+    print_line_highlight(con, head_line);
+    print_line(con, border(box::kDoubleDownRight, box::kDoubleDownBoth, box::kDoubleDownLeft));
     const int listed = std::min(rounded_count(table), kMaxAspects);
     for (int slot = 1; slot <= listed; ++slot)
         draw_aspect_row(con, table, slot);
-    print_line(con,
-               "\xC8\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCA"
-               "\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC");
+    print_line(con, border(box::kDoubleUpRight, box::kDoubleUpBoth, box::kDoubleUpLeft));
     print_line(con);
     print_highlight(con, "C");
     print(con, "HANGE AN ASPECT ");
@@ -93,7 +104,7 @@ void draw_main_screen(Console& con, const AspectTable& table) {
     print_line(con, "RASE CURRENT ASPECTS");
 }
 
-Ending show_main_screen(Console& con, AspectTable& table) {
+Ending show_main_screen(Console& con, AspectTable& table, FileStore& files) {
     for (;;) {
         draw_main_screen(con, table);
         Next next = Next::AwaitKey;
@@ -106,12 +117,12 @@ Ending show_main_screen(Console& con, AspectTable& table) {
                 change_aspect(con, table);
                 next = Next::Redraw;
             } else if (is_key(key, 'X')) {
-                if (auto ending = exit_dialog(con, table))
+                if (auto ending = exit_dialog(con, table, files))
                     return *ending;
                 next = Next::Redraw;
             } else if (is_key(key, 'S')) {
                 // A failed save has shown its reason over the screen: draw it afresh.
-                if (!save_with_message(con, table))
+                if (!save_with_message(con, table, files))
                     next = Next::Redraw;
             } else if (is_key(key, 'A')) {
                 add_aspect(con, table);
@@ -121,12 +132,12 @@ Ending show_main_screen(Console& con, AspectTable& table) {
     }
 }
 
-Ending run_session(Console& con, AspectTable& table) {
+Ending run_session(Console& con, AspectTable& table, FileStore& files) {
     init_table(table);
     table.drive = ask_drive(con);
-    if (auto error = load_data_file(table))
+    if (auto error = load_data_file(table, files))
         return error_ending(*error);
-    return show_main_screen(con, table);
+    return show_main_screen(con, table, files);
 }
 
 }  // namespace aspects

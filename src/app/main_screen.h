@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/ending.h"
 #include "data/aspect_table.h"
+#include "data/file_store.h"
 
 namespace aspects {
 
@@ -16,9 +17,9 @@ void draw_main_screen(Console& con, const AspectTable& table);
 
 // The main loop: draws the main screen, reads command keys; returns only when the
 // program is to end.
-Ending show_main_screen(Console& con, AspectTable& table);
+Ending show_main_screen(Console& con, AspectTable& table, FileStore& files);
 
 // The whole run: init, drive prompt, load, main loop.
-Ending run_session(Console& con, AspectTable& table);
+Ending run_session(Console& con, AspectTable& table, FileStore& files);
 
 }  // namespace aspects

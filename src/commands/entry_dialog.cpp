@@ -68,7 +68,7 @@ char ask_type(Console& con, int slot) {
 
 void change_aspect(Console& con, AspectTable& table) {
     print_line(con);
-    const int slot = rounded_count(input_number(con, "WHICH #"));
+    const int slot = rounded_whole(input_number(con, "WHICH #"));
     if (slot < 1 || slot > rounded_count(table) || slot > kMaxAspects)
         return;
     enter_aspect(con, table, slot);
@@ -86,7 +86,7 @@ void add_aspect(Console& con, AspectTable& table) {
     // slot (1.5 + 1 rounds to 2, 14.5 + 1 to 16), it becomes the slot's number.
     // A refused addition puts the count back exactly as it was.
     const double before = table.count;
-    table.count = rounded_count(table.count + 1) == slot ? table.count + 1 : slot;
+    table.count = rounded_whole(table.count + 1) == slot ? table.count + 1 : slot;
     print_line(con);
     if (!enter_aspect(con, table, slot))
         table.count = before;

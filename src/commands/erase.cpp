@@ -12,7 +12,7 @@ void erase_all(Console& con, AspectTable& table) {
     print_highlight(con, "N");
     print_line(con, ")?");
     Key key = wait_key(con);
-    if (key != "Y" && key != "y")
+    if (!is_key(key, 'Y'))
         return;
     for (auto& slot : table.slots)
         slot = kBlankRecord;

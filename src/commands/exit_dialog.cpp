@@ -16,10 +16,9 @@ char wait_for_one_of(Console& con, std::string_view keys) {
         Key key = wait_key(con);
         if (key.size() != 1)
             continue;
-        char upper =
-            (key[0] >= 'a' && key[0] <= 'z') ? static_cast<char>(key[0] - 'a' + 'A') : key[0];
-        if (keys.find(upper) != std::string_view::npos)
-            return upper;
+        for (char letter : keys)
+            if (is_key(key, letter))
+                return letter;
     }
 }
 
@@ -59,11 +58,11 @@ Ending ask_program(Console& con) {
 
 }  // namespace
 
-std::optional<Ending> exit_dialog(Console& con, AspectTable& table) {
+std::optional<Ending> exit_dialog(Console& con, AspectTable& table, FileStore& files) {
     if (!table.saved) {
         ask_about_saving(con);
         // A save that fails has shown its reason; the main screen comes back.
-        if (wait_for_one_of(con, "YN") == 'Y' && !save_with_message(con, table))
+        if (wait_for_one_of(con, "YN") == 'Y' && !save_with_message(con, table, files))
             return std::nullopt;
     }
     draw_exit_menu(con);

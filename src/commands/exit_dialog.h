@@ -7,10 +7,11 @@
 #include "console/console.h"
 #include "console/ending.h"
 #include "data/aspect_table.h"
+#include "data/file_store.h"
 
 namespace aspects {
 
 // Nothing means back to the main screen.
-std::optional<Ending> exit_dialog(Console& con, AspectTable& table);
+std::optional<Ending> exit_dialog(Console& con, AspectTable& table, FileStore& files);
 
 }  // namespace aspects

@@ -29,12 +29,13 @@ void print_failure(Console& con, std::string text) {
 
 }  // namespace
 
-bool save_with_message(Console& con, AspectTable& table) {
+bool save_with_message(Console& con, AspectTable& table, FileStore& files) {
     locate(con, kMessageRow, kMessageColumn);
     print_highlight(con, kSaving);
     show_screen(con);  // the message stands while the file is written and synced
-    if (auto reason = save_data_file(table)) {
-        print_failure(con, "  NOT SAVED: " + *reason);
+    if (FileWrite written = save_data_file(table, files);
+        written.status == FileWrite::Status::Failed) {
+        print_failure(con, "  NOT SAVED: " + written.reason);
         beep(con);
         wait_key(con);
         return false;

@@ -4,11 +4,12 @@
 
 #include "console/console.h"
 #include "data/aspect_table.h"
+#include "data/file_store.h"
 
 namespace aspects {
 
 // True when the file was written. On failure the reason stands highlighted from
 // row 11, column 43, a beep sounds and a key is awaited.
-bool save_with_message(Console& con, AspectTable& table);
+bool save_with_message(Console& con, AspectTable& table, FileStore& files);
 
 }  // namespace aspects

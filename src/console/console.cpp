@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "notation/notation.h"
+#include "notation/text.h"
 
 namespace aspects {
 
@@ -61,15 +62,9 @@ std::string read_line(Console& con) {
     }
 }
 
-std::string trim_spaces(std::string_view text) {
-    auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-bool is_whole_number_text(const std::string& text) {
+// True when the text is one number from its first character to its last; "12x" and
+// "1 2" are not.
+bool is_only_a_number(const std::string& text) {
     return number_prefix_length(text) == text.size();
 }
 
@@ -161,7 +156,7 @@ double input_number(Console& con, std::string_view prompt) {
         std::string answer = trim_spaces(read_line(con));
         if (answer.empty())
             return 0;
-        if (is_whole_number_text(answer))
+        if (is_only_a_number(answer))
             return text_to_number(answer);
         print_line(con, kNotANumber);
         for (const Cell& cell : before) {

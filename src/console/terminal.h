@@ -1,30 +1,21 @@
 // The terminal as the program sees it: shows the virtual screen, reads keys, beeps.
-// The ncurses terminal and the scripted keyboard of the tests implement it.
+// Each platform's terminal and the scripted keyboard of the tests implement it.
 #pragma once
 
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "console/pc_keys.h"
 #include "console/screen.h"
 
 namespace aspects {
 
-// A key text: one CP437 character, or a NUL and the PC scan code.
-using Key = std::string;
-
-inline Key scan_key(char code) {
-    return Key{'\0', code};
-}
-inline constexpr char kEnter = 13;
-inline constexpr char kEsc = 27;
-inline constexpr char kBackspace = 8;
-
-// Thrown when no key can ever come again: the terminal went away or a signal asked
-// the program to end. Carries the exit status to end with.
-struct InputClosed : std::runtime_error {
+// Thrown by read_key when the session must end: the keyboard went away for good, or
+// a signal asked the program to end. Carries the exit status to end with.
+struct SessionEnd : std::runtime_error {
     int status;
-    InputClosed(const std::string& why, int status_) : std::runtime_error(why), status(status_) {}
+    SessionEnd(const std::string& why, int status_) : std::runtime_error(why), status(status_) {}
 };
 
 class Terminal {

@@ -33,24 +33,27 @@ void init_table(AspectTable& table) {
     table.data_path.clear();
 }
 
-int rounded_count(double count) {
-    // The count is rounded as DATA1.SEQ writes it (16 significant digits), so that a
-    // save and a new load list the same slots: 2.5000000000000004 is written " 2.5 ".
-    if (std::isfinite(count))
-        count = text_to_number(number_text(count));
-    // Clamp first, so the conversion to int never sees a value it cannot hold.
-    if (std::isnan(count))
+double round_as_written(double x) {
+    // Taken as DATA1.SEQ writes it (16 significant digits), so that a save and a new
+    // load list the same slots: 2.5000000000000004 is written " 2.5 ". nearbyint under
+    // the default rounding mode takes a half to the even neighbour.
+    return std::isfinite(x) ? std::nearbyint(text_to_number(number_text(x))) : x;
+}
+
+int rounded_whole(double x) {
+    const double rounded = round_as_written(x);
+    // Clamped first, so the conversion to int never sees a value it cannot hold.
+    if (std::isnan(rounded))
         return 0;
-    if (count < -1)
+    if (rounded < -1)
         return -1;
-    if (count > kSlotCount)
+    if (rounded > kSlotCount)
         return kSlotCount;
-    // nearbyint under the default rounding mode takes a half to the even neighbour.
-    return static_cast<int>(std::nearbyint(count));
+    return static_cast<int>(rounded);
 }
 
 int rounded_count(const AspectTable& table) {
-    return rounded_count(table.count);
+    return rounded_whole(table.count);
 }
 
 double record_value(std::string_view record) {

@@ -28,11 +28,14 @@ struct AspectTable {
 // The initial state: count 0, every slot blank, the map free, the rest empty.
 void init_table(AspectTable& table);
 
-// The count rounded to the nearest whole number, a half to the even neighbour
-// (2.5 lists two slots, 3.5 four), as the DOS-era BASIC programs that read
-// DATA1.SEQ round. The number is taken as DATA1.SEQ writes it, to 16 significant
-// digits, so that what a save lists is what a new load lists. Clamped to -1..16.
-int rounded_count(double count);
+// A number rounded to the nearest whole number, a half to the even neighbour (2.5
+// gives two, 3.5 four), as the DOS-era BASIC programs that read DATA1.SEQ round. The
+// number is taken as DATA1.SEQ writes it, to 16 significant digits, so that what a
+// save lists is what a new load lists.
+double round_as_written(double x);
+// The same, clamped to -1..16, for a count or a typed slot number.
+int rounded_whole(double x);
+// The table's count so rounded: the slots it lists are 1 to this.
 int rounded_count(const AspectTable& table);
 
 // The fields of a record text, by fixed positions.

@@ -1,19 +1,10 @@
-// DATA1.SEQ: the host path a drive answer stands for, the sequential field rules that
-// read its text into the AspectTable, the text written back, and the load and the safe
-// save that touch the disk.
+// DATA1.SEQ: the sequential field rules that read its text into the AspectTable, the
+// text written back, and the load and save through the platform's file store.
 #include "data/data_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
-#include "data/safe_write.h"
 #include "notation/cp437.h"
 #include "notation/notation.h"
 
@@ -27,24 +18,6 @@ constexpr const char* kEndsEarly = "the file ends before all its fields are read
 
 bool is_line_end(char c) {
     return c == '\r' || c == '\n';
-}
-
-bool is_ascii_letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char ascii_upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_upper(a[i]) != ascii_upper(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // The file's text, read field by field from the front.
@@ -124,82 +97,18 @@ std::optional<std::string> read_pass_through_line(FieldReader& in) {
 
 // Says how many aspects the count lists, rounded as the count always is.
 std::string too_many_message(double count) {
-    const double listed =
-        std::isfinite(count) ? std::nearbyint(text_to_number(number_text(count))) : count;
-    std::string text = number_text(listed);
+    std::string text = number_text(round_as_written(count));
     if (!text.empty() && text[0] == ' ')
         text.erase(0, 1);
     return "the file lists " + text + " aspects; " + std::to_string(kMaxAspects) + " fit";
 }
 
-// The whole file into text; the reason (strerror text) on failure.
-std::optional<std::string> read_whole_file(const std::string& path, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::string(std::strerror(errno));
-    text.clear();
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            int error = errno;
-            ::close(fd);
-            return std::string(std::strerror(error));
-        }
-        if (got == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::string data_file_name(std::string_view drive) {
-    return std::string(drive) + ":" + std::string(kFileName);
-}
-
-std::string drive_folder(std::string_view drive) {
-    std::size_t first = drive.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return ".";
-    std::size_t last = drive.find_last_not_of(' ');
-    std::string_view answer = drive.substr(first, last - first + 1);
-    if (is_ascii_letter(answer[0]) &&
-        (answer.size() == 1 || (answer.size() == 2 && answer[1] == ':')))
-        return ".";
-    // Typed in code page 437; the host's file names are UTF-8.
-    return cp437_to_utf8(answer);
-}
-
-std::string find_data_file(const std::string& folder) {
-    // Of several spellings the first in byte order, so that the choice never varies
-    // (capitals sort first, so the exact "DATA1.SEQ" wins when it is there); a file
-    // before anything else of the name, such as a folder.
-    std::string found;
-    bool found_is_file = false;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            std::string_view name = entry->d_name;
-            if (!equals_ignoring_case(name, kFileName))
-                continue;
-            struct stat info {};
-            const bool is_file = ::stat((folder + "/" + std::string(name)).c_str(), &info) == 0 &&
-                                 S_ISREG(info.st_mode);
-            if (found.empty() || (is_file && !found_is_file) ||
-                (is_file == found_is_file && name < found)) {
-                found = name;
-                found_is_file = is_file;
-            }
-        }
-        ::closedir(dir);
-    }
-    if (found.empty())
-        found = kFileName;
-    return folder + "/" + found;
+    // "B" and "B:" both name B:DATA1.SEQ.
+    const bool has_colon = !drive.empty() && drive.back() == ':';
+    return std::string(drive) + (has_colon ? "" : ":") + std::string(kFileName);
 }
 
 std::string file_message(const AspectTable& table, std::string_view reason) {
@@ -214,7 +123,7 @@ std::optional<std::string> parse_data_text(std::string_view text, AspectTable& t
     std::optional<double> count = read_number_field(in);
     if (!count)
         return kEndsEarly;
-    int listed = rounded_count(*count);
+    int listed = rounded_whole(*count);
     if (listed > kMaxAspects)
         return too_many_message(*count);
     read.count = *count;
@@ -251,22 +160,22 @@ std::string format_data_text(const AspectTable& table) {
     return text;
 }
 
-std::optional<std::string> load_data_file(AspectTable& table) {
-    table.data_path = find_data_file(drive_folder(table.drive));
-    std::string text;
-    if (auto reason = read_whole_file(table.data_path, text))
-        return file_message(table, *reason);
-    if (auto reason = parse_data_text(text, table))
+std::optional<std::string> load_data_file(AspectTable& table, FileStore& files) {
+    table.data_path = files.data_path(table.drive);
+    FileRead file = files.read(table.data_path);
+    if (file.status != FileRead::Status::Read)
+        return file_message(table, file.reason);
+    if (auto reason = parse_data_text(file.text, table))
         return file_message(table, *reason);
     table.saved = true;
     return std::nullopt;
 }
 
-std::optional<std::string> save_data_file(AspectTable& table) {
-    if (auto reason = write_file_atomically(table.data_path, format_data_text(table)))
-        return reason;
-    table.saved = true;
-    return std::nullopt;
+FileWrite save_data_file(AspectTable& table, FileStore& files) {
+    FileWrite written = files.replace(table.data_path, format_data_text(table));
+    if (written.status != FileWrite::Status::Failed)
+        table.saved = true;
+    return written;
 }
 
 }  // namespace aspects

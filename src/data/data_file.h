@@ -1,6 +1,6 @@
-// DATA1.SEQ: where it lies for a drive answer, how its text reads into the table
-// and how the table is written back. Parsing and formatting are pure; loading and
-// saving touch the disk, a save always through a temporary file and a rename.
+// DATA1.SEQ: its DOS name, how its text reads into the table and how the table is
+// written back. Parsing and formatting are pure; loading and saving go through the
+// platform's FileStore.
 #pragma once
 
 #include <optional>
@@ -8,20 +8,13 @@
 #include <string_view>
 
 #include "data/aspect_table.h"
+#include "data/file_store.h"
 
 namespace aspects {
 
-// The DOS form of the file's name: the drive answer then ":DATA1.SEQ".
+// The DOS form of the file's name: the drive answer then ":DATA1.SEQ", with one colon
+// for an answer that ends in its own.
 std::string data_file_name(std::string_view drive);
-
-// The host folder a drive answer stands for: trimmed of spaces, a single letter
-// (with or without a colon) or an empty answer is the current folder ".", anything
-// else is a folder path, turned from code page 437 into the host's UTF-8.
-std::string drive_folder(std::string_view drive);
-
-// The host path of DATA1.SEQ in a folder, matching the name regardless of case;
-// folder/DATA1.SEQ when no such file is there.
-std::string find_data_file(const std::string& folder);
 
 // "B:DATA1.SEQ (./DATA1.SEQ): reason", the form of every file message, in the
 // host's UTF-8 (the DOS name is typed in code page 437).
@@ -37,10 +30,10 @@ std::string format_data_text(const AspectTable& table);
 
 // Finds and reads DATA1.SEQ for the table's drive, sets data_path and the saved
 // flag. Returns the whole error message (file_message) on failure.
-std::optional<std::string> load_data_file(AspectTable& table);
+std::optional<std::string> load_data_file(AspectTable& table, FileStore& files);
 
-// Writes the table to data_path safely and sets the saved flag. Returns the
-// platform's reason on failure; the old file is then as it was.
-std::optional<std::string> save_data_file(AspectTable& table);
+// Writes the table to data_path through the store; sets the saved flag unless the write
+// failed, in which case the old file is as it was.
+FileWrite save_data_file(AspectTable& table, FileStore& files);
 
 }  // namespace aspects

@@ -5,9 +5,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <locale>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace aspects {
@@ -123,14 +125,19 @@ std::string number_text(double x) {
     if (x == 0)
         return " 0";
 
-    // "%.15e" gives the 16 significant digits, correctly rounded, as d.ddddddddddddddde+XX.
+    // Scientific form with 15 fraction digits gives the 16 significant digits, correctly
+    // rounded and free of the locale, as d.ddddddddddddddde+XX.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, std::fabs(x));
-    std::string digits(1, buffer[0]);
-    const char* p = buffer + 2;
-    while (is_digit(*p))
-        digits += *p++;
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::size_t e = scientific.find('e');
+    std::string digits(1, scientific[0]);
+    digits += scientific.substr(2, e - 2);
+    int exponent = 0;
+    const std::size_t exponent_start = e + (scientific[e + 1] == '+' ? 2 : 1);
+    std::from_chars(scientific.data() + exponent_start, scientific.data() + scientific.size(),
+                    exponent);
 
     std::string significant = digits;
     while (significant.size() > 1 && significant.back() == '0')
@@ -179,14 +186,25 @@ double text_to_number(std::string_view text) {
         number += c;
     }
     double value = 0;
+    bool out_of_range = false;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
+    if (result.ec != std::errc() && result.ec != std::errc::result_out_of_range)
+        return 0;
+    out_of_range = result.ec == std::errc::result_out_of_range;
+#else
+    // A C++ library without from_chars for doubles: a stream in the classic locale reads
+    // the same text, whatever locale the user's decimal point comes from.
+    std::istringstream in(number);
+    in.imbue(std::locale::classic());
+    in >> value;
+    out_of_range = in.fail();
+#endif
+    if (out_of_range) {
         if (!overflows(rest, scan))
             return 0;
         return scan.negative ? -HUGE_VAL : HUGE_VAL;
     }
-    if (result.ec != std::errc())
-        return 0;
     return value;
 }
 
@@ -218,9 +236,8 @@ std::string degrees_to_text(double x) {
         // Degrees past a 16-bit whole number show their last three digits; number text
         // would turn to exponent form for the largest of them.
         const int last = static_cast<int>(std::fmod(d, 1000.0));  // 0 to 999
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "%03d", last);
-        degrees = buffer;
+        degrees = {static_cast<char>('0' + last / 100), static_cast<char>('0' + last / 10 % 10),
+                   static_cast<char>('0' + last % 10)};
     }
     const std::string minutes = number_text(m + 1000);
     return degrees + " " + minutes.substr(minutes.size() - 2);

@@ -9,6 +9,12 @@ if [ $# -lt 1 ] || [ ! -x "$1" ]; then
     exit 2
 fi
 ASPECTS=$(realpath "$1")
+# The helpers find the program's process and its state through /proc; where a system
+# has none, the end-to-end tests cannot watch the program and are skipped (status 77).
+if [ ! -r /proc/self/stat ]; then
+    echo "SKIP: no /proc on this system; the end-to-end tests need it to watch the program"
+    exit 77
+fi
 FIXTURES=${FIXTURES:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures" && pwd)}
 EXAMPLES=${EXAMPLES:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)}
 TEST_NAME=$(basename "$0" .sh)

@@ -72,7 +72,7 @@ TEST(RoundedCount, HalfToEvenAndClamped) {
         {3.4999999999999996, 4},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(rounded_count(c.count), c.expected) << "count " << c.count;
+        EXPECT_EQ(rounded_whole(c.count), c.expected) << "count " << c.count;
         AspectTable table;
         table.count = c.count;
         EXPECT_EQ(rounded_count(table), c.expected) << "table count " << c.count;

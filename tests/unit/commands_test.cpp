@@ -31,7 +31,7 @@ struct Commands : ::testing::Test {
     }
     Ending run_main_loop() {
         Ending ending = error_ending("the script ran out", kScriptEnded);
-        run_until_script_ends([&] { ending = show_main_screen(t.con, table); });
+        run_until_script_ends([&] { ending = show_main_screen(t.con, table, t.files); });
         return ending;
     }
 };
@@ -64,7 +64,7 @@ TEST_F(Commands, EraseAnsweredWithAnythingButYChangesNothing) {
 TEST_F(Commands, SaveWritesTheFileAndCoversItsMessage) {
     make_unsaved_change();
     draw_main_screen(t.con, table);
-    ASSERT_TRUE(save_with_message(t.con, table));
+    ASSERT_TRUE(save_with_message(t.con, table, t.files));
     EXPECT_TRUE(table.saved);
     EXPECT_EQ(on_disk(), format_data_text(table));
     EXPECT_NE(on_disk(), original);
@@ -96,7 +96,7 @@ TEST_F(Commands, FailedSaveShowsTheReasonAndKeepsTheEdits) {
     table.data_path = folder.file("gone/DATA1.SEQ");
     draw_main_screen(t.con, table);
     t.terminal.press("k");
-    EXPECT_FALSE(save_with_message(t.con, table));
+    EXPECT_FALSE(save_with_message(t.con, table, t.files));
     EXPECT_EQ(t.row(11).substr(42), "  NOT SAVED: No such file or directory");
     EXPECT_EQ(t.colours(11).substr(42), std::string(38, 'H'));
     EXPECT_EQ(t.row(12), "");
@@ -130,7 +130,7 @@ TEST_F(Commands, ExitWithUnsavedChangesAsksAndIgnoresOtherKeys) {
     t.terminal.type("n");
     t.terminal.type("x");
     t.terminal.press(Key(1, kEsc));
-    auto ending = exit_dialog(t.con, table);
+    auto ending = exit_dialog(t.con, table, t.files);
     EXPECT_FALSE(ending.has_value());
     // The question stood unchanged through the ignored keys.
     ASSERT_GE(t.terminal.frames.size(), 4u);
@@ -151,7 +151,7 @@ TEST_F(Commands, ExitWithUnsavedChangesAsksAndIgnoresOtherKeys) {
 TEST_F(Commands, AnsweringYSavesThenTheMenuEndsWithD) {
     make_unsaved_change();
     t.terminal.type("Yd");
-    auto ending = exit_dialog(t.con, table);
+    auto ending = exit_dialog(t.con, table, t.files);
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(ending->kind, Ending::Kind::Exit);
     EXPECT_EQ(ending->status, 0);
@@ -161,7 +161,7 @@ TEST_F(Commands, AnsweringYSavesThenTheMenuEndsWithD) {
 
 TEST_F(Commands, SavedTableGoesStraightToTheMenu) {
     t.terminal.type("D");
-    auto ending = exit_dialog(t.con, table);
+    auto ending = exit_dialog(t.con, table, t.files);
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(ending->kind, Ending::Kind::Exit);
     EXPECT_EQ(cp437_to_utf8(row_text(t.terminal.frames.at(0), 2)).substr(0, 10), "  Exit to ");
@@ -179,7 +179,7 @@ TEST_F(Commands, ProgramPromptHandsOverOrEnds) {
         TestConsole local;
         local.terminal.type("p");
         local.terminal.answer(c.typed);
-        auto ending = exit_dialog(local.con, table);
+        auto ending = exit_dialog(local.con, table, local.files);
         ASSERT_TRUE(ending.has_value());
         EXPECT_EQ(ending->kind, c.kind) << c.typed;
         EXPECT_EQ(ending->text, c.program);
@@ -193,7 +193,7 @@ TEST_F(Commands, FailedSaveAtTheQuestionGoesBackToTheMainScreen) {
     make_unsaved_change();
     table.data_path = folder.file("gone/DATA1.SEQ");
     t.terminal.type("yk");
-    EXPECT_FALSE(exit_dialog(t.con, table).has_value());
+    EXPECT_FALSE(exit_dialog(t.con, table, t.files).has_value());
     EXPECT_EQ(t.row(11).substr(42, 13), "  NOT SAVED: ");
     EXPECT_FALSE(table.saved);
 }

@@ -52,7 +52,7 @@ TEST(MapProperty, RandomEditsKeepTheMapEqualToTheRecords) {
             t.terminal.answer("N" + std::to_string(step));
             t.terminal.answer(std::to_string(1 + rng() % 4));
             t.terminal.type("k");  // the key after an overlap; ignored at the main screen otherwise
-            run_until_script_ends([&] { show_main_screen(t.con, table); });
+            run_until_script_ends([&] { show_main_screen(t.con, table, t.files); });
 
             ASSERT_GE(rounded_count(table), 0);
             ASSERT_LE(rounded_count(table), kMaxAspects);

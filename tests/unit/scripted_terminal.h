@@ -1,15 +1,18 @@
 // A terminal for in-process tests: keys come from a script, every frame shown is
-// kept, beeps are counted. When the script runs out, InputClosed ends the run.
+// kept, beeps are counted. When the script runs out, SessionEnd ends the run.
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
-#include "notation/cp437.h"
 #include "console/terminal.h"
 #include "data/aspect_table.h"
+#include "data/file_store.h"
+#include "notation/cp437.h"
+#include "platform/host.h"
 
 namespace aspects::testing {
 
@@ -26,7 +29,7 @@ class ScriptedTerminal : public Terminal {
         if (keys.empty()) {
             if (!wait)
                 return std::nullopt;
-            throw InputClosed("script ended", kScriptEnded);
+            throw SessionEnd("script ended", kScriptEnded);
         }
         Key key = keys.front();
         keys.pop_front();
@@ -47,10 +50,12 @@ class ScriptedTerminal : public Terminal {
     void press(const Key& key) { keys.push_back(key); }
 };
 
-// A console on a scripted terminal.
+// A console on a scripted terminal, with the platform's file store for saves.
 struct TestConsole {
     ScriptedTerminal terminal;
     Console con;
+    std::unique_ptr<FileStore> store = open_file_store();
+    FileStore& files = *store;
     TestConsole() { con.terminal = &terminal; }
     const Screen& screen() const { return con.screen; }
     // Row r as UTF-8 with trailing spaces dropped.
@@ -84,7 +89,7 @@ template <typename F>
 void run_until_script_ends(F&& f) {
     try {
         f();
-    } catch (const InputClosed& closed) {
+    } catch (const SessionEnd& closed) {
         if (closed.status != kScriptEnded)
             throw;
     }

@@ -1,7 +1,7 @@
 // The safe replacement of a file: follow symbolic links to the real file, write the
 // new content to a temporary file in the same folder, sync it, rename it over the
 // old one and sync the folder; on any failure undo every step taken.
-#include "data/safe_write.h"
+#include "platform/safe_write_posix.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+
+#include "platform/paths_posix.h"
 
 namespace aspects {
 
@@ -21,20 +23,6 @@ constexpr std::size_t kLinkBufferSize = 4096;
 
 std::string reason_of(int error) {
     return std::strerror(error);
-}
-
-std::string folder_of(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Six letters or digits for a temporary name.
@@ -53,7 +41,7 @@ std::string random_suffix() {
 
 // A name "folder/.NAME.XXXXXX" beside the target that nothing holds yet.
 std::string temporary_name(const std::string& target) {
-    return folder_of(target) + "/." + base_of(target) + "." + random_suffix();
+    return join_path(folder_of(target), "." + base_of(target) + "." + random_suffix());
 }
 
 // The file that path finally names after following every symbolic link.
@@ -90,7 +78,7 @@ std::optional<std::string> resolve_target(const std::string& path, const FileOps
         if (destination.empty())
             return reason_of(ENOENT);
         target.path =
-            destination[0] == '/' ? destination : folder_of(target.path) + "/" + destination;
+            destination[0] == '/' ? destination : join_path(folder_of(target.path), destination);
     }
 }
 
@@ -108,24 +96,25 @@ int create_temporary(const std::string& target, mode_t mode, const FileOps& ops,
 }
 
 // A second name for the old file, kept until the new one is safely in place so that a
-// failure after the rename can put the old one back. Returns false when the folder's
-// file system cannot hold links (errno tells any other failure).
-bool link_backup(const std::string& target, const FileOps& ops, std::string& backup, bool& failed) {
-    failed = false;
+// failure after the rename can put the old one back.
+struct BackupLink {
+    bool made = false;  // backup names the old file
+    int error = 0;      // a failure that stops the save; 0 also where links are unsupported
+};
+
+BackupLink link_backup(const std::string& target, const FileOps& ops, std::string& backup) {
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         backup = temporary_name(target);
         if (ops.link(target.c_str(), backup.c_str()) == 0)
-            return true;
+            return {true, 0};
         if (errno == EEXIST)
             continue;
         // FAT and some network file systems have no hard links: go on without a backup.
-        failed = !(errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP || errno == EMLINK ||
-                   errno == ENOSYS);
-        return false;
+        const bool unsupported = errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP ||
+                                 errno == EMLINK || errno == ENOSYS;
+        return {false, unsupported ? 0 : errno};
     }
-    errno = EEXIST;
-    failed = true;
-    return false;
+    return {false, EEXIST};
 }
 
 std::optional<std::string> write_all(int fd, std::string_view bytes, const FileOps& ops) {
@@ -232,13 +221,12 @@ std::optional<std::string> write_file_atomically(const std::string& path, std::s
     std::string backup;
     bool has_backup = false;
     if (target.exists) {
-        bool failed = false;
-        has_backup = link_backup(target.path, ops, backup, failed);
-        if (failed) {
-            int error = errno;
+        const BackupLink link = link_backup(target.path, ops, backup);
+        if (link.error != 0) {
             ops.unlink(temp.c_str());
-            return reason_of(error);
+            return reason_of(link.error);
         }
+        has_backup = link.made;
     }
 
     if (ops.rename(temp.c_str(), target.path.c_str()) != 0) {

@@ -1,7 +1,7 @@
 // Tests of the safe replacement of a file: exact bytes, kept permission bits, saving
 // through symbolic links, and a failure injected at every system call of a save, after
 // which the old file must be as it was and the folder free of temporary files.
-#include "data/safe_write.h"
+#include "platform/safe_write_posix.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
 // Finding the program that a typed name stands for, and the statuses of a
 // hand-over that cannot start.
-#include "console/platform.h"
+#include "platform/program_search_posix.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/handover.h"
 #include "temp_folder.h"
 
 namespace aspects::testing {

@@ -26,11 +26,4 @@ class CursesTerminal : public Terminal {
     bool colours_ = false;
 };
 
-// SIGINT, SIGTERM and SIGHUP are held back except while a key is awaited, where they
-// end the wait; so nothing is ever half done, and the program ends with the terminal
-// restored. release_end_signals gives back the signal mask the program started with.
-void install_end_signals();
-void release_end_signals();
-int pending_end_signal();  // 0 when none came
-
 }  // namespace aspects

@@ -1,0 +1,37 @@
+// What DATA1.SEQ needs of the host's files: where the file lies for a drive answer,
+// its whole content, and a safe replacement of that content. Each platform gives one
+// store; the tests give their own.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace aspects {
+
+struct FileRead {
+    enum class Status { Read, Missing, Failed };
+    Status status = Status::Failed;
+    std::string text;    // the file's bytes, when Read
+    std::string reason;  // the platform's reason, when Missing or Failed
+};
+
+struct FileWrite {
+    // WrittenNotDurable: the new content is in place, but the platform could not make
+    // sure it survives a power loss.
+    enum class Status { Written, WrittenNotDurable, Failed };
+    Status status = Status::Failed;
+    std::string reason;  // the platform's reason, unless Written
+};
+
+class FileStore {
+  public:
+    virtual ~FileStore() = default;
+    // The host path of DATA1.SEQ for a drive answer, the file name matched in any case.
+    virtual std::string data_path(std::string_view drive) = 0;
+    // The whole content of the file at path.
+    virtual FileRead read(const std::string& path) = 0;
+    // Replaces the content of the file at path so that a failure leaves the old content.
+    virtual FileWrite replace(const std::string& path, std::string_view bytes) = 0;
+};
+
+}  // namespace aspects

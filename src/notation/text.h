@@ -1,0 +1,21 @@
+// Small pure helpers on byte texts that several parts share: ASCII case folding,
+// comparing regardless of case, and dropping the spaces around a text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace aspects {
+
+// Only A-Z and a-z change; every other byte, CP437 letters included, stays.
+char ascii_upper(char c);
+char ascii_lower(char c);
+bool is_ascii_letter(char c);
+
+// True when both texts hold the same bytes once ASCII letters are folded.
+bool equals_ignoring_case(std::string_view a, std::string_view b);
+
+// The text without the spaces before and after it.
+std::string trim_spaces(std::string_view text);
+
+}  // namespace aspects

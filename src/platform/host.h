@@ -1,0 +1,23 @@
+// What the entry point needs of the host, one implementation per platform: the
+// locale, the check for a terminal, the terminal itself and the file store.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/terminal.h"
+#include "data/file_store.h"
+
+namespace aspects {
+
+// Takes the user's locale for the terminal's character set.
+void prepare_locale();
+// Why the program cannot run here (no terminal on standard input and output), if so.
+std::optional<std::string> missing_terminal();
+// The terminal, restored when it is destroyed; throws std::runtime_error when there is
+// no usable one.
+std::unique_ptr<Terminal> open_terminal();
+std::unique_ptr<FileStore> open_file_store();
+
+}  // namespace aspects

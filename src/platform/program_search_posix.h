@@ -1,0 +1,16 @@
+// The path a typed program name stands for on POSIX, found as the DOS loader would
+// find it. Pure enough to test on a folder.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace aspects {
+
+// A drive prefix ("B:Q47") is the current folder, a name holding "/" is a path,
+// otherwise the current folder and then PATH (split at ":") are searched; letters
+// match regardless of case; a runnable file is preferred over one that is not.
+// Nothing when no such file exists.
+std::optional<std::string> resolve_program(const std::string& typed, const std::string& path_env);
+
+}  // namespace aspects

@@ -1,0 +1,180 @@
+// The ncursesw terminal: the whole frame is put into curses' window and updated at
+// once, so curses sends only what changed; keys are read blocking, so no CPU is used
+// while the program waits.
+#include "platform/terminal_curses.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "notation/cp437.h"
+#include "platform/end_signals.h"
+#include "platform/glyphs_curses.h"
+#include "platform/keys_curses.h"
+
+namespace aspects {
+
+namespace {
+
+constexpr short kNormalPair = 1;
+constexpr short kHighlightPair = 2;
+constexpr int kEscDelayMs = 50;
+constexpr int kMaxIdleWakeups = 1000;
+
+// Esc alone is the Esc key. Terminals send Alt with a key as Esc followed at once by
+// that key, which the PC keyboard gives as one key of two characters (a NUL and its
+// scan code), so Alt+E does not erase.
+Key escape_or_alt_key() {
+    timeout(0);
+    wint_t next = 0;
+    const int kind = get_wch(&next);
+    if (kind == ERR)
+        return Key(1, kEsc);
+    if (kind == OK && next >= 32 && next < 127)
+        return scan_key(alt_scan_code(static_cast<char>(next)));
+    // Not Alt with a character: Esc, and the key after it kept for the next read.
+    if (kind == KEY_CODE_YES)
+        ungetch(static_cast<int>(next));
+    else
+        unget_wch(static_cast<wchar_t>(next));
+    return Key(1, kEsc);
+}
+
+[[noreturn]] void end_of_input(const char* why) {
+    if (const int sig = pending_end_signal(); sig != 0)
+        throw SessionEnd(strsignal(sig), 128 + sig);
+    throw SessionEnd(why, 1);
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal() {
+    const char* term = std::getenv("TERM");
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr)
+        throw std::runtime_error(std::string("unknown terminal type '") + (term ? term : "") + "'");
+    screen_ = screen;
+    set_term(screen);
+    // The screen is drawn by cursor positions; a terminal that has none cannot show it.
+    if (const char* cup = tigetstr(const_cast<char*>("cup"));
+        cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        screen_ = nullptr;
+        throw std::runtime_error(std::string("terminal type '") + (term ? term : "") +
+                                 "' cannot place the cursor");
+    }
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    define_common_keys();
+    set_escdelay(kEscDelayMs);
+    if (has_colors()) {
+        start_color();
+        init_pair(kNormalPair, COLOR_WHITE, COLOR_BLACK);
+        init_pair(kHighlightPair, COLOR_BLACK, COLOR_WHITE);
+        colours_ = true;
+    }
+}
+
+CursesTerminal::~CursesTerminal() {
+    endwin();
+    delscreen(static_cast<SCREEN*>(screen_));
+}
+
+void CursesTerminal::show(const Screen& screen) {
+    int lines = 0;
+    int columns = 0;
+    getmaxyx(stdscr, lines, columns);
+    // A terminal of fewer rows shows those around the cursor; a narrower one the left part.
+    const int visible = std::min(lines, kRows);
+    const int top = std::clamp(screen.row - visible, 0, kRows - visible);
+    for (int r = 0; r < visible; ++r) {
+        for (int c = 0; c < std::min(columns, kColumns); ++c) {
+            const Cell& cell = screen.cells[top + r][c];
+            const bool high = is_highlight(cell);
+            // With colours the pair says it all; without, the highlight is reverse video.
+            const short pair = colours_ ? (high ? kHighlightPair : kNormalPair) : 0;
+            const attr_t attrs = !colours_ && high ? A_REVERSE : A_NORMAL;
+            const char32_t glyph = cp437_to_unicode(cell.ch);
+            if (utf8_) {
+                wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+                cchar_t wide;
+                setcchar(&wide, text, attrs, pair, nullptr);
+                mvadd_wch(r, c, &wide);
+            } else {
+                mvaddch(r, c, line_drawing(glyph) | attrs | COLOR_PAIR(pair));
+            }
+        }
+    }
+    move(std::min(screen.row - 1 - top, lines - 1),
+         std::min({screen.column, kColumns, columns}) - 1);
+    refresh();
+}
+
+std::optional<Key> CursesTerminal::read_key(bool wait) {
+    if (pending_end_signal() != 0)
+        end_of_input("");
+    timeout(0);
+    wint_t ch = 0;
+    int kind = get_wch(&ch);
+    // Wake-ups that brought nothing a key could be made of, in a row: a terminal that
+    // only ever reports end of input ends the program instead of spinning.
+    int idle_wakeups = 0;
+    while (kind == ERR && wait) {
+        // Nothing is waiting: sleep until the keyboard has input or a signal comes. The
+        // end signals are let through only here, atomically with the wait, so one that
+        // comes at any other moment is acted on now and never missed.
+        const InputWait waited = wait_for_input(STDIN_FILENO);
+        if (pending_end_signal() != 0)
+            end_of_input("");
+        if (waited == InputWait::Failed)
+            end_of_input("the terminal has gone away");
+        kind = get_wch(&ch);
+        // A keyboard that hangs up stays readable and gives nothing, at once, each time.
+        if (kind == ERR && waited == InputWait::Ready && ++idle_wakeups > kMaxIdleWakeups)
+            end_of_input("the terminal has gone away");
+    }
+    if (kind == ERR)
+        return std::nullopt;
+    if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        clearok(curscr, TRUE);  // the next frame repaints the whole terminal
+        return std::nullopt;
+    }
+    if (kind == KEY_CODE_YES) {
+        Key key = pc_key_for(static_cast<int>(ch));
+        if (key.empty())
+            return std::nullopt;  // a key the PC keyboard lacks
+        return key;
+    }
+    if (ch == L'\r' || ch == L'\n')
+        return Key(1, kEnter);
+    if (ch == 127 || ch == 8)
+        return Key(1, kBackspace);
+    if (ch == kEsc)
+        return escape_or_alt_key();
+    if (ch < 32)
+        return Key(1, static_cast<char>(ch));
+    // A typed character is its code page 437 byte, but never one of the control
+    // positions, whose glyphs (such as the note of 13) would act as Enter or Esc.
+    if (auto byte = unicode_to_cp437(static_cast<char32_t>(ch));
+        byte && *byte >= 32 && *byte != 127)
+        return Key(1, static_cast<char>(*byte));
+    ::beep();  // a character that cannot be typed here
+    return std::nullopt;
+}
+
+void CursesTerminal::beep() {
+    ::beep();
+}
+
+}  // namespace aspects

@@ -1,0 +1,259 @@
+// DATA1.SEQ on a POSIX disk: the folder a drive answer names, finding the file in
+// any case, loading it with every message, and saving it through the file store.
+#include "platform/files_posix.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/data_file.h"
+#include "data_file_helpers.h"
+#include "temp_folder.h"
+
+namespace aspects {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtures = FIXTURES_DIR "/data";
+const std::string kSample = FIXTURES_DIR "/../../examples/DATA1.SEQ";
+
+using testing::busy_table;
+using testing::expect_same_table;
+using testing::initial_table;
+using testing::nine_lines;
+using testing::read_bytes;
+using testing::write_bytes;
+
+struct LoadDataFile : ::testing::Test {
+    PosixFileStore files;
+};
+
+TEST(DriveFolder, LettersAreTheCurrentFolderAndPathsAreFolders) {
+    const struct {
+        const char* answer;
+        const char* folder;
+    } cases[] = {
+        {"", "."},
+        {"   ", "."},
+        {"B", "."},
+        {"b:", "."},
+        {" C: ", "."},
+        {"z", "."},
+        {"data", "data"},
+        {" sub/dir ", "sub/dir"},
+        {"/tmp/x", "/tmp/x"},
+        {"BC", "BC"},
+        {"1", "1"},
+        {"1:", "1:"},
+        {"B:x", "B:x"},
+        {"B::", "B::"},
+        {"B :", "B :"},
+        {"\x8e", "Ä"},  // typed in code page 437, a UTF-8 name on the host
+        {"d\x82j\x85", "déjà"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drive_folder(c.answer), c.folder) << "answer \"" << c.answer << "\"";
+}
+
+// A temporary folder made current for the test, and left again after it.
+class DataFileOnDisk : public ::testing::Test {
+  protected:
+    testing::TempFolder here_{true};
+    PosixFileStore files;
+};
+
+TEST_F(DataFileOnDisk, AMissingFileGivesTheWholeMessage) {
+    AspectTable table = busy_table();
+    auto message = load_data_file(table, files);
+    EXPECT_EQ(message, "B:DATA1.SEQ (./DATA1.SEQ): No such file or directory");
+    EXPECT_EQ(table.data_path, "./DATA1.SEQ");
+    expect_same_table(table, busy_table());
+
+    table.drive = "sub";
+    EXPECT_EQ(load_data_file(table, files),
+              "sub:DATA1.SEQ (sub/DATA1.SEQ): No such file or directory");
+}
+
+TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
+    fs::create_directory("Ära");
+    write_bytes("Ära/DATA1.SEQ", " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
+    AspectTable table = busy_table();
+    table.drive = "\x8era";
+    EXPECT_EQ(load_data_file(table, files), std::nullopt);
+    EXPECT_EQ(table.data_path, "Ära/DATA1.SEQ");
+
+    table.drive = "\x8ere";  // the message is UTF-8 throughout
+    EXPECT_EQ(load_data_file(table, files),
+              "Äre:DATA1.SEQ (Äre/DATA1.SEQ): No such file or directory");
+}
+
+TEST_F(DataFileOnDisk, AFolderNamedDataFileGivesTheSystemsReason) {
+    fs::create_directory("DATA1.SEQ");
+    AspectTable table = busy_table();
+    EXPECT_EQ(load_data_file(table, files), "B:DATA1.SEQ (./DATA1.SEQ): Is a directory");
+    expect_same_table(table, busy_table());
+}
+
+TEST_F(DataFileOnDisk, AFileThatEndsEarlyGivesTheMessageAndLeavesTheTable) {
+    write_bytes("DATA1.SEQ", " 3 \r\nR1\r\n");
+    AspectTable table = busy_table();
+    EXPECT_EQ(load_data_file(table, files),
+              "B:DATA1.SEQ (./DATA1.SEQ): the file ends before all its fields are read");
+    expect_same_table(table, busy_table());
+}
+
+TEST_F(DataFileOnDisk, FindsTheNameInAnyCasePreferringTheExactOne) {
+    EXPECT_EQ(files.data_path("."), "./DATA1.SEQ");
+    write_bytes("DATA1.SEQ.BAK", "x");
+    write_bytes("DATA1.SE", "x");
+    write_bytes("XDATA1.SEQ", "x");
+    EXPECT_EQ(files.data_path("."), "./DATA1.SEQ");
+    write_bytes("data1.Seq", "x");
+    EXPECT_EQ(files.data_path("."), "./data1.Seq");
+    write_bytes("Data1.seq", "x");
+    EXPECT_EQ(files.data_path("."), "./Data1.seq");  // of two spellings, the first in byte order
+    write_bytes("DATA1.SEQ", "x");
+    EXPECT_EQ(files.data_path("."), "./DATA1.SEQ");
+    EXPECT_EQ(files.data_path("missing"), "missing/DATA1.SEQ");
+}
+
+TEST_F(DataFileOnDisk, AFileOfTheNameWinsOverAFolderOfIt) {
+    fs::create_directory("DATA1.SEQ");
+    EXPECT_EQ(files.data_path("."), "./DATA1.SEQ");  // nothing else: the folder, and its error
+    write_bytes("data1.seq", "x");
+    EXPECT_EQ(files.data_path("."), "./data1.seq");
+}
+
+TEST_F(DataFileOnDisk, SaveWritesExactBytesAndSetsTheFlag) {
+    write_bytes("data1.seq", " 3 \n6.0000360.000SXT\n8.00002180.00A  \n8.00001000000CON\nMAP\n" +
+                                 nine_lines("\n"));
+    AspectTable table = initial_table();
+    table.drive = "b:";
+    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    EXPECT_EQ(table.data_path, "./data1.seq");
+    EXPECT_TRUE(table.saved);
+    // After loading a count of 3, slots 0 and 4 to 15 are blank; a save writes 1 to 3.
+    EXPECT_EQ(table.slots[0], kBlankRecord);
+    for (int slot = 4; slot < kSlotCount; ++slot)
+        EXPECT_EQ(table.slots[slot], kBlankRecord);
+
+    table.saved = false;
+    table.slots[2] = "7.0000490.000SQR";
+    ASSERT_EQ(save_data_file(table, files).status, FileWrite::Status::Written);
+    EXPECT_TRUE(table.saved);
+    EXPECT_EQ(read_bytes("data1.seq"),
+              " 3 \r\n6.0000360.000SXT\r\n7.0000490.000SQR\r\n8.00001000000CON\r\nMAP\r\n" +
+                  nine_lines("\r\n"));
+    EXPECT_FALSE(fs::exists("DATA1.SEQ"));  // the file found is the one written
+}
+
+TEST_F(DataFileOnDisk, SaveThroughALinkKeepsTheLink) {
+    fs::create_directory("store");
+    write_bytes("store/real.seq", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    fs::create_symlink("store/real.seq", "DATA1.SEQ");
+    AspectTable table = initial_table();
+    table.drive = "B";
+    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    table.count = 1;
+    table.slots[1] = "6.0000360.000SXT";
+    ASSERT_EQ(save_data_file(table, files).status, FileWrite::Status::Written);
+    EXPECT_TRUE(fs::is_symlink("DATA1.SEQ"));
+    EXPECT_EQ(read_bytes("store/real.seq"),
+              " 1 \r\n6.0000360.000SXT\r\nMAP\r\n" + nine_lines("\r\n"));
+}
+
+TEST_F(DataFileOnDisk, SaveIntoAVanishedFolderGivesTheReasonAndKeepsTheFlag) {
+    fs::create_directory("gone");
+    write_bytes("gone/DATA1.SEQ", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    AspectTable table = initial_table();
+    table.drive = "gone";
+    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    fs::remove_all("gone");
+    table.saved = false;
+    EXPECT_EQ(save_data_file(table, files).reason, "No such file or directory");
+    EXPECT_FALSE(table.saved);
+    EXPECT_FALSE(fs::exists("gone"));
+}
+
+// The fixtures, each loaded from its folder given as the drive answer.
+TEST_F(LoadDataFile, CountAndRecordOnOneLineWithLfEnds) {
+    AspectTable table = initial_table();
+    table.drive = kFixtures + "/same_line";
+    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    EXPECT_EQ(table.data_path, kFixtures + "/same_line/DATA1.SEQ");
+    EXPECT_TRUE(table.saved);
+    EXPECT_EQ(table.count, 2);
+    EXPECT_EQ(record_name(table.slots[2]), "B  ");
+    std::string map(180, '0');
+    map.replace(53, 13, 13, '1');
+    map.replace(171, 9, 9, '2');
+    EXPECT_EQ(table.map, map);
+    EXPECT_EQ(format_data_text(table),
+              " 2 \r\n6.0000360.000ABC\r\n8.00002180.00B  \r\n" + map +
+                  "\r\nSUITE Q-47 Q-48\r\nHOUSES,PLACIDUS\r\n\"QUOTED\" LINE, TWO\r\n"
+                  "ZODIAC TROPICAL  \r\nNODES MEAN\r\nDATE ORDER MDY\r\nTIME ZONE 5W00\r\n"
+                  "PRINTER LPT1\r\nCOLOR MONO\r\n");
+}
+
+TEST_F(LoadDataFile, LowerCaseNameLoneCrAndCtrlZ) {
+    AspectTable table = initial_table();
+    table.drive = " " + kFixtures + "/lone_cr ";
+    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    EXPECT_EQ(table.data_path, kFixtures + "/lone_cr/data1.seq");
+    EXPECT_EQ(table.count, 1);
+    EXPECT_EQ(table.slots[1], "8.00003120.00TRI");
+    EXPECT_EQ(table.map.size(), 180u);
+    EXPECT_EQ(table.pass_through[8], "P9");
+}
+
+TEST_F(LoadDataFile, EightPassThroughLinesAreRefused) {
+    AspectTable table = busy_table();
+    table.drive = kFixtures + "/ends_early";
+    EXPECT_EQ(load_data_file(table, files),
+              table.drive + ":DATA1.SEQ (" + table.drive +
+                  "/DATA1.SEQ): the file ends before all its fields are "
+                  "read");
+    AspectTable expected = busy_table();
+    expected.drive = table.drive;
+    expect_same_table(table, expected);
+}
+
+TEST_F(LoadDataFile, TheSampleLoadsAndFormatsBackByteForByte) {
+    const std::string bytes = read_bytes(kSample);
+    ASSERT_FALSE(bytes.empty()) << kSample;
+    AspectTable table = initial_table();
+    table.drive = fs::path(kSample).parent_path().string();
+    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    EXPECT_EQ(format_data_text(table), bytes);
+
+    ASSERT_EQ(table.count, 6);
+    const struct {
+        double value, orb;
+        const char* type;
+        const char* name;
+    } aspects[] = {{0, 8, "1", "CON"},  {180, 8, "2", "OPP"}, {120, 8, "3", "TRI"},
+                   {90, 7, "4", "SQR"}, {60, 6, "3", "SXT"},  {30, 2, "4", "SSX"}};
+    ASSERT_EQ(table.map.size(), 180u);
+    std::string map(180, '0');
+    for (int slot = 1; slot <= 6; ++slot) {
+        const auto& a = aspects[slot - 1];
+        EXPECT_EQ(record_value(table.slots[slot]), a.value) << slot;
+        EXPECT_EQ(record_orb(table.slots[slot]), a.orb) << slot;
+        EXPECT_EQ(record_type(table.slots[slot]), a.type) << slot;
+        EXPECT_EQ(record_name(table.slots[slot]), a.name) << slot;
+        for (int cell = 1; cell <= 180; ++cell) {
+            if (cell >= a.value - a.orb && cell <= a.value + a.orb) {
+                EXPECT_EQ(map[cell - 1], '0') << "cell " << cell << " claimed twice";
+                map[cell - 1] = static_cast<char>('0' + slot);
+            }
+        }
+    }
+    EXPECT_EQ(table.map, map);
+    for (const std::string& line : table.pass_through)
+        EXPECT_FALSE(line.empty());
+}
+
+}  // namespace
+}  // namespace aspects
