@@ -4,10 +4,9 @@
 #include "notation/notation.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -193,12 +192,14 @@ double text_to_number(std::string_view text) {
         return 0;
     out_of_range = result.ec == std::errc::result_out_of_range;
 #else
-    // A C++ library without from_chars for doubles: a stream in the classic locale reads
-    // the same text, whatever locale the user's decimal point comes from.
-    std::istringstream in(number);
-    in.imbue(std::locale::classic());
-    in >> value;
-    out_of_range = in.fail();
+    // A C++ library without from_chars for doubles: strtod, which reads the same text
+    // once the point is the one of the locale in force, and rounds as from_chars does.
+    const std::string point = std::localeconv()->decimal_point;
+    std::string local;
+    for (char c : number)
+        local += c == '.' ? point : std::string(1, c);
+    value = std::strtod(local.c_str(), nullptr);
+    out_of_range = std::isinf(value);
 #endif
     if (out_of_range) {
         if (!overflows(rest, scan))
