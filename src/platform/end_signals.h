@@ -1,14 +1,17 @@
 // The signals that end the program: held back everywhere but in the wait for input,
 // so that nothing (a save above all) is cut short, and acted on once the terminal is
-// restored. One implementation per platform.
+// restored; a crash restores the terminal from its handler. One implementation per
+// platform.
 #pragma once
 
 namespace aspects {
 
-// Installs the handlers and holds the end signals back; signals the caller ignored
-// stay ignored.
+// Notes every signal's disposition and the mask as the program was started, installs
+// the handlers and holds the end signals back; signals the caller ignored stay
+// ignored, and end signals it blocked stay blocked and unhandled.
 void install_end_signals();
-// Gives back the signal mask and the handlers the program started with.
+// Gives back the signal mask and every signal's disposition as the program was
+// started; an end signal pending then takes its default action.
 void release_end_signals();
 // The end signal that came, or 0; one that is pending while held back is taken now.
 int pending_end_signal();

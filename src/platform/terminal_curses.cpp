@@ -15,9 +15,11 @@
 #include <string>
 
 #include "notation/cp437.h"
+#include "platform/crash_restore_posix.h"
 #include "platform/end_signals.h"
 #include "platform/glyphs_curses.h"
 #include "platform/keys_curses.h"
+#include "platform/reset_bytes_curses.h"
 
 namespace aspects {
 
@@ -57,6 +59,7 @@ Key escape_or_alt_key() {
 
 CursesTerminal::CursesTerminal() {
     const char* term = std::getenv("TERM");
+    keep_terminal_modes(STDOUT_FILENO);  // as they were, for a crash to put back
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr)
         throw std::runtime_error(std::string("unknown terminal type '") + (term ? term : "") + "'");
@@ -84,10 +87,12 @@ CursesTerminal::CursesTerminal() {
         init_pair(kHighlightPair, COLOR_BLACK, COLOR_WHITE);
         colours_ = true;
     }
+    arm_crash_restore(terminal_reset_bytes());
 }
 
 CursesTerminal::~CursesTerminal() {
     endwin();
+    disarm_crash_restore();
     delscreen(static_cast<SCREEN*>(screen_));
 }
 

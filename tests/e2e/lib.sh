@@ -114,17 +114,27 @@ pass() {
     SECTION_FAILED=0
 }
 
-# The shell script that runs in the pane: the program, then its exit status into
-# status.txt and a line on the pane, then a pause that keeps the pane open.
+# Words put before the program in the pane's command line: a launcher that starts it
+# (as in "LAUNCHER=(nohup)"); none by default.
+LAUNCHER=()
+
+# The shell script that runs in the pane: the terminal's modes (stty -g) into
+# modes_before.txt, the program, then its exit status into status.txt, the modes
+# into modes_after.txt and a line on the pane, then a pause that keeps the pane open.
 write_runner() {
+    local launcher=""
+    [ ${#LAUNCHER[@]} -eq 0 ] || launcher=$(printf '%q ' "${LAUNCHER[@]}")
     cat >"$WORK/run.sh" <<EOF
 #!/bin/sh
 # Keep the shell itself alive through Ctrl-C and Ctrl-\ so that it can record the
 # status; no core file of a program ended by Ctrl-\.
 trap : INT QUIT
 ulimit -c 0
-"\$ASPECTS_PROGRAM" 2>"$WORK/stderr.txt"
-echo "STATUS=\$?" >"$WORK/status.txt"
+stty -g >"$WORK/modes_before.txt" 2>/dev/null
+$launcher"\$ASPECTS_PROGRAM" 2>"$WORK/stderr.txt"
+status=\$?
+stty -g >"$WORK/modes_after.txt" 2>/dev/null
+echo "STATUS=\$status" >"$WORK/status.txt"
 echo "[shell] the program ended"
 exec sleep 600
 EOF
@@ -139,7 +149,7 @@ start_program() {
     local settings=("$@")
     [ ${#settings[@]} -gt 0 ] || settings=(LANG=C.UTF-8)
     write_runner
-    rm -f "$WORK/status.txt" "$WORK/stderr.txt"
+    rm -f "$WORK/status.txt" "$WORK/stderr.txt" "$WORK/modes_before.txt" "$WORK/modes_after.txt"
     end_session
     SESSIONS=$((SESSIONS + 1))
     SOCKET="aspects-$TEST_NAME-$$-$SESSIONS"
@@ -271,10 +281,14 @@ process_ended() {
     [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
 }
 
-# After the program ended: the shell's line is on the pane, the alternate screen is
-# left, and none of the program's screen texts remain.
+# After the program ended: the shell's line is on the pane, the terminal's modes are
+# as before the start, the alternate screen is left, and none of the program's
+# screen texts remain.
 expect_terminal_restored() {
     wait_for "[shell] the program ended"
+    [ -s "$WORK/modes_before.txt" ] || fail "the terminal's modes were not recorded before the start"
+    [ "$(cat "$WORK/modes_after.txt")" = "$(cat "$WORK/modes_before.txt")" ] ||
+        fail "terminal modes $(cat "$WORK/modes_after.txt"), before the start $(cat "$WORK/modes_before.txt")"
     local alternate
     alternate=$(tm display-message -p -t "$PANE" '#{alternate_on}')
     [ "$alternate" = "0" ] || fail "the pane is still on the alternate screen"

@@ -1,5 +1,6 @@
-# SIGTERM, SIGHUP and Ctrl-C (SIGINT) at the main screen, with a change unsaved: the
-# program ends by the signal with the terminal restored and DATA1.SEQ untouched.
+# SIGTERM, SIGHUP and Ctrl-C (SIGINT) at the main screen, with a change unsaved, and
+# every other signal that ends the program: it ends by the signal with the terminal
+# restored and DATA1.SEQ untouched.
 # And when the terminal itself goes away, the program ends too.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
@@ -58,6 +59,27 @@ kill -TERM "$(program_pid)"
 expect_ended_by 15 "SIGTERM in the dialog"
 pass "SIGTERM during line entry"
 end_session
+
+# Every other signal whose default action ends the program, sent at the main screen:
+# the program ends by it, the terminal's modes as before the start and the alternate
+# screen left. The crash signals (SEGV to ABRT) restore the terminal from their
+# handlers; a sanitizer's own handlers of them are turned off, so that a sanitizer
+# build goes through the program's handlers as a plain build does.
+CRASH_OPTIONS="handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
+for name in PIPE XCPU VTALRM PROF IO PWR STKFLT USR1 USR2 ALRM RTMIN RTMAX \
+    SEGV BUS FPE ILL ABRT SYS TRAP; do
+    if ! number=$(kill -l "$name" 2>/dev/null); then
+        echo "ok [$TEST_NAME]: SIG$name is not a signal of this system: skipped"
+        continue
+    fi
+    rm -rf "$WORK/data"
+    start_at_main_screen "$EXAMPLES" 80 25 LANG=C.UTF-8 \
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}$CRASH_OPTIONS"
+    kill -s "$name" "$(program_pid)"
+    expect_ended_by "$number" "SIG$name"
+    pass "SIG$name: ended by the signal, terminal modes and screen as before, DATA1.SEQ as before"
+    end_session
+done
 
 # The terminal goes away: the tmux server is killed under the program. The hang-up
 # sends SIGHUP and SIGCONT after the reads have already failed, so a sanitizer build

@@ -1,0 +1,14 @@
+// The bytes that take the terminal out of the program's screen modes (the alternate
+// screen, keypad mode, attributes, a hidden cursor), read from its terminfo entry.
+#pragma once
+
+#include <string>
+
+namespace aspects {
+
+// From the terminal description in use: attributes reset, the cursor shown, keypad
+// mode off and the alternate screen left, as ending the screen does. Needs the curses
+// terminal set up; each capability the description lacks is left out.
+std::string terminal_reset_bytes();
+
+}  // namespace aspects

@@ -1,0 +1,17 @@
+// What the program does with each signal: which ones end it (held back until the wait
+// for a key), which ones are crashes (the terminal restored at once from the handler),
+// which one it ignores, and which ones it leaves as they are.
+#pragma once
+
+namespace aspects {
+
+enum class SignalClass {
+    End,     // its default action ends the program; acted on in the wait for a key
+    Crash,   // a fault of the program itself; the terminal is restored in the handler
+    Ignore,  // ignored while the program runs (SIGXFSZ: a save past the limit fails)
+    Leave,   // the default does not end the program, or it cannot or must not be caught
+};
+
+SignalClass signal_class(int sig);
+
+}  // namespace aspects
