@@ -11,13 +11,18 @@
 
 namespace aspects::testing {
 
-// The wait status of a child that runs body and then exits with 0; no core files are
-// left behind. A child that stops is killed, and its status says it stopped.
-inline int status_of_child(const std::function<void()>& body) {
+// Whether a child that crashes may leave a core dump (in the current folder).
+enum class CoreDump { Never, AsLimitsAllow };
+
+// The wait status of a child that runs body and then exits with 0; by default it
+// leaves no core file. A child that stops is killed, and its status says it stopped.
+inline int status_of_child(const std::function<void()>& body, CoreDump core = CoreDump::Never) {
     const pid_t child = fork();
     if (child == 0) {
-        const rlimit no_core{0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
+        rlimit limit{0, 0};
+        if (core == CoreDump::AsLimitsAllow && getrlimit(RLIMIT_CORE, &limit) == 0)
+            limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_CORE, &limit);
         body();
         _exit(0);
     }

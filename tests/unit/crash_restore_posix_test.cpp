@@ -15,6 +15,7 @@
 
 #include "child_process.h"
 #include "platform/end_signals.h"
+#include "temp_folder.h"
 
 namespace aspects::testing {
 namespace {
@@ -116,6 +117,30 @@ TEST_F(Pty, ACrashSignalBlockedAtTheStartStillRestores) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
     EXPECT_EQ(received(), kReset);
     expect_modes_as_before();
+}
+
+// The program dies as a plain crash would: with a core dump where the limits (and
+// the system's settings) give a plain crash one.
+TEST_F(Pty, ACrashLeavesACoreDumpWhereAPlainCrashWould) {
+    TempFolder folder(true);  // where the core files go, removed afterwards
+    const int plain = status_of_child(
+        [] {
+            signal(SIGSEGV, SIG_DFL);
+            raise(SIGSEGV);
+        },
+        CoreDump::AsLimitsAllow);
+    ASSERT_TRUE(WIFSIGNALED(plain) && WTERMSIG(plain) == SIGSEGV) << plain;
+    if (!WCOREDUMP(plain))
+        GTEST_SKIP() << "a plain crash leaves no core dump here";
+    const int restored = status_of_child(
+        [&] {
+            set_up_as_the_program(true);
+            raise(SIGSEGV);
+        },
+        CoreDump::AsLimitsAllow);
+    EXPECT_TRUE(WIFSIGNALED(restored) && WTERMSIG(restored) == SIGSEGV) << restored;
+    EXPECT_TRUE(WCOREDUMP(restored)) << restored;
+    EXPECT_EQ(received(), kReset);
 }
 
 // Once the terminal has been restored the ordinary way, a crash leaves it alone.
