@@ -2,7 +2,8 @@
 // handler and blocked outside the wait for input; pselect lets them through only while
 // the program sleeps, so one that comes at any other moment is acted on at the next
 // wait and never missed. A crash signal cannot wait: its handler restores the
-// terminal at once and the program dies by it.
+// terminal at once and the program dies by it. One sent by another process is taken
+// the same way, since it cannot be told reliably from a fault (abort sends its own).
 #include <sys/select.h>
 #include <unistd.h>
 

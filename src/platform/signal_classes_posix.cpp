@@ -28,6 +28,9 @@ SignalClass signal_class(int sig) {
         case SIGALRM:
         case SIGUSR1:
         case SIGUSR2:
+        // SIGXCPU waits like the rest: CPU time runs only while the program works,
+        // and its work between two key waits is short, so the soft limit's signal is
+        // acted on within moments, after a save under way has completed.
         case SIGXCPU:
         case SIGVTALRM:
         case SIGPROF:
