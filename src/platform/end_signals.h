@@ -18,6 +18,13 @@ int pending_end_signal();
 // After the terminal is restored: ends the program by the signal that came, if any.
 void end_by_pending_signal();
 
+// Lets the end signals through while a call that may block for long runs (opening and
+// reading a file in a folder that hangs, such as a network share gone away), as they
+// come through in the wait for input: one that comes interrupts the call (EINTR), and
+// pending_end_signal then tells it. hold_end_signals holds them back again.
+void let_end_signals_through();
+void hold_end_signals();
+
 // Sleeps until fd has input, letting the end signals (and a resize) through during
 // the wait only.
 enum class InputWait { Ready, Interrupted, Failed };

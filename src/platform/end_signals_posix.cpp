@@ -181,6 +181,17 @@ int pending_end_signal() {
     return end_signal;
 }
 
+void let_end_signals_through() {
+    // Those the wait for input lets through: one the caller had blocked is none of them.
+    if (installed)
+        sigprocmask(SIG_UNBLOCK, &end_signals, nullptr);
+}
+
+void hold_end_signals() {
+    if (installed)
+        sigprocmask(SIG_BLOCK, &end_signals, nullptr);
+}
+
 void end_by_pending_signal() {
     if (const int sig = end_signal; sig != 0) {
         std::signal(sig, SIG_DFL);

@@ -1,8 +1,9 @@
 // The POSIX file store of DATA1.SEQ: finding it in the drive's folder, reading it
-// whole, and replacing it through the safe write.
+// whole with the end signals let through, and replacing it through the safe write.
 #include "platform/files_posix.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "notation/cp437.h"
 #include "notation/text.h"
+#include "platform/end_signals.h"
 #include "platform/paths_posix.h"
 #include "platform/safe_write_posix.h"
 
@@ -18,6 +20,16 @@ namespace aspects {
 namespace {
 
 constexpr const char* kFileName = "DATA1.SEQ";
+constexpr const char* kTooLarge = "larger than 1 MiB";
+
+// The end signals let through for as long as it lives.
+class EndSignalsThrough {
+  public:
+    EndSignalsThrough() { let_end_signals_through(); }
+    ~EndSignalsThrough() { hold_end_signals(); }
+    EndSignalsThrough(const EndSignalsThrough&) = delete;
+    EndSignalsThrough& operator=(const EndSignalsThrough&) = delete;
+};
 
 }  // namespace
 
@@ -44,36 +56,61 @@ std::string PosixFileStore::data_path(std::string_view drive) {
 }
 
 FileRead PosixFileStore::read(const std::string& path) {
+    // The end signals come through while the file is opened and read, so that a folder
+    // that hangs cannot hold the program: the call is interrupted, and the read fails.
+    const EndSignalsThrough through;
     FileRead file;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    int fd = -1;
+    // Not blocking, so that a FIFO or a device of the name cannot hang the program; no
+    // terminal of the name becomes the program's own.
+    while ((fd = ops_.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0)) < 0) {
+        if (errno == EINTR && pending_end_signal() == 0)
+            continue;
         file.status = errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
         file.reason = std::strerror(errno);
         return file;
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            file.reason = std::strerror(errno);
-            ::close(fd);
-            return file;
-        }
-        if (got == 0)
-            break;
-        file.text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    file.status = FileRead::Status::Read;
+    file.reason = read_regular_file(fd, file.text);
+    ops_.close(fd);
+    if (file.reason.empty())
+        file.status = FileRead::Status::Read;
+    else
+        file.text.clear();
     return file;
 }
 
+// Checks that fd is a regular file of at most kMaxDataFileSize and reads it whole; the
+// reason on failure, else empty.
+std::string PosixFileStore::read_regular_file(int fd, std::string& text) {
+    struct stat info {};
+    if (ops_.fstat(fd, &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(info.st_mode))
+        return kNotRegularFile;
+    if (info.st_size > static_cast<off_t>(kMaxDataFileSize))
+        return kTooLarge;
+    // A regular file: reading it may block as any file's read does.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ops_.read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR && pending_end_signal() == 0)
+                continue;
+            return std::strerror(errno);
+        }
+        if (got == 0)
+            return {};
+        text.append(buffer, static_cast<std::size_t>(got));
+        // A file that grows while it is read is cut off at the limit.
+        if (text.size() > kMaxDataFileSize)
+            return kTooLarge;
+    }
+}
+
 FileWrite PosixFileStore::replace(const std::string& path, std::string_view bytes) {
-    if (auto reason = write_file_atomically(path, bytes))
-        return {FileWrite::Status::Failed, *reason};
-    return {FileWrite::Status::Written, {}};
+    return replace_file(path, bytes, ops_);
 }
 
 }  // namespace aspects

@@ -1,6 +1,7 @@
-// The safe replacement of a file: follow symbolic links to the real file, write the
-// new content to a temporary file in the same folder, sync it, rename it over the
-// old one and sync the folder; on any failure undo every step taken.
+// The safe replacement of a file: follow symbolic links to the real file, then either
+// write the new content to a temporary file in the same folder, sync it, rename it over
+// the old one and sync the folder, or rewrite the old file in place with a copy of its
+// old content kept until the new one is synced; on any failure undo every step taken.
 #include "platform/safe_write_posix.h"
 
 #include <fcntl.h>
@@ -95,47 +96,65 @@ int create_temporary(const std::string& target, mode_t mode, const FileOps& ops,
     return -1;
 }
 
-// A second name for the old file, kept until the new one is safely in place so that a
-// failure after the rename can put the old one back.
-struct BackupLink {
-    bool made = false;  // backup names the old file
-    int error = 0;      // a failure that stops the save; 0 also where links are unsupported
-};
-
-BackupLink link_backup(const std::string& target, const FileOps& ops, std::string& backup) {
-    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        backup = temporary_name(target);
-        if (ops.link(target.c_str(), backup.c_str()) == 0)
-            return {true, 0};
-        if (errno == EEXIST)
-            continue;
-        // FAT and some network file systems have no hard links: go on without a backup.
-        const bool unsupported = errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP ||
-                                 errno == EMLINK || errno == ENOSYS;
-        return {false, unsupported ? 0 : errno};
-    }
-    return {false, EEXIST};
+// Creating a file fails so when the folder takes no new file; the old file can then
+// still be rewritten in place.
+bool folder_takes_no_new_file(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC ||
+           error == EDQUOT;
 }
 
-std::optional<std::string> write_all(int fd, std::string_view bytes, const FileOps& ops) {
+FileWrite failed(int error) {
+    return {FileWrite::Status::Failed, reason_of(error)};
+}
+
+// Writes every byte, retrying interrupted and short writes. Returns errno, or 0.
+int write_all(int fd, std::string_view bytes, const FileOps& ops) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t written = ops.write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t written = ops.write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return reason_of(errno);
+            return errno;
         }
         if (written == 0)
-            return reason_of(EIO);
+            return EIO;
         done += static_cast<std::size_t>(written);
     }
-    return std::nullopt;
+    return 0;
+}
+
+// Reads from fd to its end. Returns errno, or 0.
+int read_all(int fd, std::string& text, const FileOps& ops) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ops.read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Content, sync and close of a new file; the descriptor is closed on every path.
+// Returns errno, or 0.
+int fill_and_close(int fd, std::string_view bytes, const FileOps& ops) {
+    int error = write_all(fd, bytes, ops);
+    if (error == 0 && ops.fsync(fd) != 0)
+        error = errno;
+    // The descriptor is released even when close fails.
+    if (ops.close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
 }
 
 // Makes the rename in the folder durable. Returns errno, or 0.
 int sync_folder(const std::string& folder, const FileOps& ops) {
-    int fd = ops.open_folder(folder.c_str());
+    const int fd = ops.open_folder(folder.c_str());
     // A folder that may be written but not read cannot be synced by its user: the
     // rename stands as the file system keeps it.
     if (fd < 0)
@@ -149,32 +168,126 @@ int sync_folder(const std::string& folder, const FileOps& ops) {
     return error;
 }
 
-// The temporary file's work up to the rename: permissions, content, sync and close.
-// The descriptor is closed on every path.
-std::optional<std::string> fill_temporary(int fd, const Target& target, std::string_view bytes,
-                                          const FileOps& ops) {
-    std::optional<std::string> reason;
-    // The old file's owner, where it is not the user's and the user may give it (root);
-    // before the mode, since a change of owner clears the set-ID bits.
-    const bool other_owner =
-        target.exists && (target.info.st_uid != geteuid() || target.info.st_gid != getegid());
-    if (other_owner && ops.fchown(fd, target.info.st_uid, target.info.st_gid) != 0 &&
-        errno != EPERM)
-        reason = reason_of(errno);
-    if (!reason && target.exists && ops.fchmod(fd, target.info.st_mode & 07777) != 0)
-        reason = reason_of(errno);
-    if (!reason)
-        reason = write_all(fd, bytes, ops);
-    if (!reason && ops.fsync(fd) != 0)
-        reason = reason_of(errno);
-    if (reason) {
-        ops.close(fd);
-        return reason;
+// The outcome of the rename path: done (with the write's result), or not suited to
+// this file, which is then rewritten in place.
+struct RenameOutcome {
+    bool suited = true;
+    bool folder_takes_files = true;  // when not suited: may a copy go beside the file
+    FileWrite result;
+};
+
+RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, const FileOps& ops) {
+    // An old file's bits are set by fchmod, past the umask; a new file gets 0644 less
+    // the umask.
+    std::string temp;
+    const int fd = create_temporary(target.path, target.exists ? 0600 : 0644, ops, temp);
+    if (fd < 0) {
+        if (target.exists && folder_takes_no_new_file(errno))
+            return {false, false, {}};
+        return {true, true, failed(errno)};
     }
-    // The descriptor is released even when close fails.
-    if (ops.close(fd) != 0)
-        return reason_of(errno);
-    return std::nullopt;
+    if (target.exists) {
+        // The old owner and group, where they are not the user's own; only root may give
+        // a file away, and only a member of a group may give the group. Before the mode,
+        // since a change of owner clears the set-ID bits.
+        int error = 0;
+        if ((target.info.st_uid != geteuid() || target.info.st_gid != getegid()) &&
+            ops.fchown(fd, target.info.st_uid, target.info.st_gid) != 0)
+            error = errno;
+        if (error == 0 && ops.fchmod(fd, target.info.st_mode & 07777) != 0)
+            error = errno;
+        if (error != 0) {
+            ops.close(fd);
+            ops.unlink(temp.c_str());
+            if (error == EPERM)
+                return {false, true, {}};
+            return {true, true, failed(error)};
+        }
+    }
+    if (const int error = fill_and_close(fd, bytes, ops); error != 0) {
+        ops.unlink(temp.c_str());
+        return {true, true, failed(error)};
+    }
+    if (ops.rename(temp.c_str(), target.path.c_str()) != 0) {
+        const int error = errno;
+        ops.unlink(temp.c_str());
+        return {true, true, failed(error)};
+    }
+    // The new file is in place: a folder that fails to sync leaves it there, and says
+    // that it may not last.
+    if (const int error = sync_folder(folder_of(target.path), ops); error != 0)
+        return {true, true, {FileWrite::Status::WrittenNotDurable, reason_of(error)}};
+    return {true, true, {FileWrite::Status::Written, {}}};
+}
+
+// Truncates the open file and writes bytes from its start, synced. Returns errno, or 0.
+int overwrite(int fd, std::string_view bytes, const FileOps& ops) {
+    if (ops.ftruncate(fd, 0) != 0 || ops.lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    if (const int error = write_all(fd, bytes, ops); error != 0)
+        return error;
+    return ops.fsync(fd) == 0 ? 0 : errno;
+}
+
+FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool copy_beside,
+                           const FileOps& ops) {
+    // Not blocking, so that a FIFO put there since the look cannot hang the save.
+    const int fd = ops.open(target.path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    if (fd < 0)
+        return failed(errno);
+    struct stat now {};
+    int error = ops.fstat(fd, &now) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(now.st_mode)) {
+        ops.close(fd);
+        return {FileWrite::Status::Failed, kNotRegularFile};
+    }
+    std::string old;
+    if (error == 0)
+        error = read_all(fd, old, ops);
+    if (error != 0) {
+        ops.close(fd);
+        return failed(error);
+    }
+
+    // The old content beside the file until the new one is synced, so that a crash
+    // part-way leaves it on the disk; in memory only where the folder takes no new file.
+    std::string copy;
+    if (copy_beside) {
+        const int copy_fd = create_temporary(target.path, 0600, ops, copy);
+        if (copy_fd < 0) {
+            error = errno;
+            copy.clear();
+            if (!folder_takes_no_new_file(error)) {
+                ops.close(fd);
+                return failed(error);
+            }
+        } else if (error = fill_and_close(copy_fd, old, ops); error != 0) {
+            ops.unlink(copy.c_str());
+            ops.close(fd);
+            return failed(error);
+        }
+    }
+
+    if (error = overwrite(fd, bytes, ops); error != 0) {
+        const bool restored = overwrite(fd, old, ops) == 0;
+        ops.close(fd);
+        if (restored) {
+            if (!copy.empty())
+                ops.unlink(copy.c_str());
+            return failed(error);
+        }
+        return {FileWrite::Status::Failed,
+                reason_of(error) + (copy.empty() ? "; the file may be incomplete"
+                                                 : "; the old content is in " + copy)};
+    }
+    // The new content is written and synced; a close that then reports an error leaves
+    // it in place, but not known to be on the disk.
+    error = ops.close(fd) != 0 ? errno : 0;
+    if (!copy.empty())
+        ops.unlink(copy.c_str());
+    if (error != 0)
+        return {FileWrite::Status::WrittenNotDurable, reason_of(error)};
+    return {FileWrite::Status::Written, {}};
 }
 
 }  // namespace
@@ -182,74 +295,45 @@ std::optional<std::string> fill_temporary(int fd, const Target& target, std::str
 const FileOps& posix_file_ops() {
     static const FileOps ops = {
         +[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        +[](int fd, void* bytes, std::size_t size) { return ::read(fd, bytes, size); },
         +[](int fd, const void* bytes, std::size_t size) { return ::write(fd, bytes, size); },
         +[](int fd) { return ::fsync(fd); },
         +[](int fd, mode_t mode) { return ::fchmod(fd, mode); },
         +[](int fd) { return ::close(fd); },
         +[](const char* from, const char* to) { return ::rename(from, to); },
-        +[](const char* existing, const char* new_path) { return ::link(existing, new_path); },
         +[](const char* path) { return ::unlink(path); },
         +[](const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
         +[](const char* path, struct stat* info) { return ::lstat(path, info); },
+        +[](int fd, struct stat* info) { return ::fstat(fd, info); },
         +[](const char* path, char* buffer, std::size_t size) {
             return ::readlink(path, buffer, size);
         },
         +[](const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); },
         +[](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
+        +[](int fd, off_t length) { return ::ftruncate(fd, length); },
+        +[](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); },
     };
     return ops;
 }
 
-std::optional<std::string> write_file_atomically(const std::string& path, std::string_view bytes,
-                                                 const FileOps& ops) {
+FileWrite replace_file(const std::string& path, std::string_view bytes, const FileOps& ops) {
     Target target;
     if (auto reason = resolve_target(path, ops, target))
-        return reason;
-    if (target.exists && ops.may_write(target.path.c_str()) != 0)
-        return reason_of(errno);
-
-    // An old file's bits are set by fchmod, past the umask; a new file gets 0644 less the umask.
-    std::string temp;
-    int fd = create_temporary(target.path, target.exists ? 0600 : 0644, ops, temp);
-    if (fd < 0)
-        return reason_of(errno);
-    if (auto reason = fill_temporary(fd, target, bytes, ops)) {
-        ops.unlink(temp.c_str());
-        return reason;
-    }
-
-    std::string backup;
-    bool has_backup = false;
+        return {FileWrite::Status::Failed, *reason};
+    bool copy_beside = true;
     if (target.exists) {
-        const BackupLink link = link_backup(target.path, ops, backup);
-        if (link.error != 0) {
-            ops.unlink(temp.c_str());
-            return reason_of(link.error);
-        }
-        has_backup = link.made;
+        if (!S_ISREG(target.info.st_mode))
+            return {FileWrite::Status::Failed, kNotRegularFile};
+        if (ops.may_write(target.path.c_str()) != 0)
+            return failed(errno);
     }
-
-    if (ops.rename(temp.c_str(), target.path.c_str()) != 0) {
-        int error = errno;
-        ops.unlink(temp.c_str());
-        if (has_backup)
-            ops.unlink(backup.c_str());
-        return reason_of(error);
+    if (!target.exists || target.info.st_nlink == 1) {
+        RenameOutcome renamed = replace_by_rename(target, bytes, ops);
+        if (renamed.suited)
+            return renamed.result;
+        copy_beside = renamed.folder_takes_files;
     }
-
-    if (int error = sync_folder(folder_of(target.path), ops); error != 0) {
-        // The new file is in place but not known to last: put the old one back.
-        if (has_backup) {
-            if (ops.rename(backup.c_str(), target.path.c_str()) != 0)
-                ops.unlink(backup.c_str());
-        } else if (!target.exists) {
-            ops.unlink(target.path.c_str());
-        }
-        return reason_of(error);
-    }
-    if (has_backup)
-        ops.unlink(backup.c_str());
-    return std::nullopt;
+    return rewrite_in_place(target, bytes, copy_beside, ops);
 }
 
 }  // namespace aspects

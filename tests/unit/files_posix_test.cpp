@@ -3,12 +3,19 @@
 #include "platform/files_posix.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "data/data_file.h"
 #include "data_file_helpers.h"
+#include "platform/end_signals.h"
 #include "temp_folder.h"
 
 namespace aspects {
@@ -89,11 +96,128 @@ TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
               "Äre:DATA1.SEQ (Äre/DATA1.SEQ): No such file or directory");
 }
 
-TEST_F(DataFileOnDisk, AFolderNamedDataFileGivesTheSystemsReason) {
-    fs::create_directory("DATA1.SEQ");
-    AspectTable table = busy_table();
-    EXPECT_EQ(load_data_file(table, files), "B:DATA1.SEQ (./DATA1.SEQ): Is a directory");
-    expect_same_table(table, busy_table());
+// What is not a regular file of at most 1 MiB is never read: a FIFO (which would
+// block), a device that never ends, a folder, a file too large. The load ends with the
+// reason and the table as it was.
+TEST_F(DataFileOnDisk, OnlyARegularFileOfAtMostOneMibIsRead) {
+    const struct {
+        const char* label;
+        void (*make)();
+        const char* reason;
+    } cases[] = {
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("DATA1.SEQ", 0644), 0); }, "not a regular file"},
+        {"link to /dev/zero", [] { fs::create_symlink("/dev/zero", "DATA1.SEQ"); },
+         "not a regular file"},
+        {"folder", [] { fs::create_directory("DATA1.SEQ"); }, "not a regular file"},
+        {"2 MiB file", [] { write_bytes("DATA1.SEQ", std::string(2 << 20, ' ')); },
+         "larger than 1 MiB"},
+        {"one byte past 1 MiB",
+         [] { write_bytes("DATA1.SEQ", std::string(kMaxDataFileSize + 1, ' ')); },
+         "larger than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.make();
+        AspectTable table = busy_table();
+        EXPECT_EQ(load_data_file(table, files),
+                  std::string("B:DATA1.SEQ (./DATA1.SEQ): ") + c.reason);
+        expect_same_table(table, busy_table());
+        fs::remove_all("DATA1.SEQ");
+    }
+}
+
+TEST_F(DataFileOnDisk, AFileOfExactlyOneMibIsRead) {
+    std::string text = " 0 \r\nMAP\r\n" + nine_lines("\r\n");
+    text += std::string(kMaxDataFileSize - text.size(), ' ');
+    write_bytes("DATA1.SEQ", text);
+    FileRead read = files.read("./DATA1.SEQ");
+    EXPECT_EQ(read.status, FileRead::Status::Read);
+    EXPECT_EQ(read.text, text);
+}
+
+// A file that says it is small but grows while it is read is cut off at the limit.
+TEST_F(DataFileOnDisk, AFileThatGrowsPastOneMibWhileReadIsRefused) {
+    write_bytes("DATA1.SEQ", std::string(3 << 20, ' '));
+    FileOps ops = posix_file_ops();
+    ops.fstat = [](int fd, struct stat* info) {
+        const int result = ::fstat(fd, info);
+        info->st_size = 100;
+        return result;
+    };
+    PosixFileStore small_looking(ops);
+    FileRead read = small_looking.read("./DATA1.SEQ");
+    EXPECT_EQ(read.status, FileRead::Status::Failed);
+    EXPECT_EQ(read.reason, "larger than 1 MiB");
+    EXPECT_TRUE(read.text.empty());
+}
+
+// The read end of a pipe whose writer stays open: a read of it waits for ever, as one
+// of a file in a folder that hangs does. ready_fd hears when the read begins.
+int g_hanging_fd = -1;
+int g_ready_fd = -1;
+
+// While DATA1.SEQ is read the end signals come through: a read that hangs ends on
+// SIGTERM, the signal is noted for the program's end, and afterwards the end signals
+// are held back again. In a child process, which installs the program's end signals.
+TEST(ReadThatHangs, EndsOnAnEndSignal) {
+    int hanging[2];
+    int ready[2];
+    ASSERT_EQ(::pipe(hanging), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        install_end_signals();
+        g_hanging_fd = hanging[0];
+        g_ready_fd = ready[1];
+        FileOps ops = posix_file_ops();
+        ops.open = [](const char*, int, mode_t) {
+            const char byte = 'r';
+            if (::write(g_ready_fd, &byte, 1) != 1)
+                ::_exit(4);
+            return ::dup(g_hanging_fd);
+        };
+        ops.fstat = [](int fd, struct stat* info) {
+            const int result = ::fstat(fd, info);
+            info->st_mode = S_IFREG | 0644;
+            info->st_size = 10;
+            return result;
+        };
+        PosixFileStore files(ops);
+        const FileRead read = files.read("DATA1.SEQ");
+        sigset_t held;
+        ::sigprocmask(SIG_BLOCK, nullptr, &held);
+        if (read.status != FileRead::Status::Failed)
+            ::_exit(1);
+        if (pending_end_signal() != SIGTERM)
+            ::_exit(2);
+        if (sigismember(&held, SIGTERM) != 1)
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never began the read";
+    // A signal that comes just before the read begins is noted but does not end it, as a
+    // second Ctrl-C then does: sent until the child ends, for at most five seconds.
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 50 && ended == 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(child, SIGTERM);
+        ended = ::waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the read still hangs five seconds after SIGTERM";
+    }
+    ::close(ready[0]);
+    ::close(hanging[0]);
+    ::close(hanging[1]);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: the read did not fail; 2: SIGTERM was not noted; 3: not held back after";
 }
 
 TEST_F(DataFileOnDisk, AFileThatEndsEarlyGivesTheMessageAndLeavesTheTable) {
