@@ -1,9 +1,12 @@
-// Saving with its message at row 11, column 43. A failed save does not end the
-// program: the reason replaces the message, and the edits stay in memory.
+// Saving with its message at row 11, column 43. A DATA1.SEQ that another program has
+// changed since it was read is written over only when the user says so. A failed save
+// does not end the program: the reason replaces the message, and the edits stay in
+// memory. A save that the system could not sync says so, within the row.
 #include "commands/save.h"
 
 #include <string>
 
+#include "console/pc_keys.h"
 #include "data/data_file.h"
 
 namespace aspects {
@@ -12,36 +15,77 @@ namespace {
 
 constexpr int kMessageRow = 11;
 constexpr int kMessageColumn = 43;
+constexpr std::size_t kMessageWidth = kColumns - kMessageColumn + 1;  // to the row's end
 constexpr std::string_view kSaving = "  SAVING ASPECTS...";
+constexpr std::string_view kChangedOnDisk = "  FILE CHANGED ON DISK. SAVE (Y/N)?";
+constexpr std::string_view kNotSynced = "  SAVED; NOT SYNCED: ";
 
 // Prints text highlighted from the message's column, going on at the same column
 // of the rows below where it is longer than the row.
 void print_failure(Console& con, std::string text) {
     if (text.size() < kSaving.size())
         text.resize(kSaving.size(), ' ');
-    const std::size_t width = kColumns - kMessageColumn + 1;
     int row = kMessageRow;
-    for (std::size_t at = 0; at < text.size() && row <= kRows; at += width, ++row) {
+    for (std::size_t at = 0; at < text.size() && row <= kRows; at += kMessageWidth, ++row) {
         locate(con, row, kMessageColumn);
-        print_highlight(con, std::string_view(text).substr(at, width));
+        print_highlight(con, std::string_view(text).substr(at, kMessageWidth));
     }
+}
+
+// The failure's reason, a beep and a key; false, for the caller to draw its screen afresh.
+bool fail(Console& con, const std::string& reason) {
+    print_failure(con, "  NOT SAVED: " + reason);
+    beep(con);
+    wait_key(con);
+    return false;
+}
+
+// A message at row 11, column 43, highlighted; and its cover, spaces in normal colours.
+void show_message(Console& con, std::string_view text) {
+    locate(con, kMessageRow, kMessageColumn);
+    print_highlight(con, text);
+}
+
+void cover_message(Console& con, std::string_view text) {
+    locate(con, kMessageRow, kMessageColumn);
+    print(con, std::string(text.size(), ' '));
+}
+
+// Asks before writing over changes that another program made; true on Y.
+bool may_write_over(Console& con) {
+    show_message(con, kChangedOnDisk);
+    beep(con);
+    if (!is_key(wait_key(con), 'Y'))
+        return false;
+    cover_message(con, kChangedOnDisk);
+    return true;
 }
 
 }  // namespace
 
 bool save_with_message(Console& con, AspectTable& table, FileStore& files) {
-    locate(con, kMessageRow, kMessageColumn);
-    print_highlight(con, kSaving);
+    const DiskCheck disk = check_data_file(table, files);
+    if (disk.state == DiskCheck::State::Unreadable)
+        return fail(con, disk.reason);
+    if (disk.state == DiskCheck::State::Changed && !may_write_over(con))
+        return false;
+
+    show_message(con, kSaving);
     show_screen(con);  // the message stands while the file is written and synced
-    if (FileWrite written = save_data_file(table, files);
-        written.status == FileWrite::Status::Failed) {
-        print_failure(con, "  NOT SAVED: " + written.reason);
+    const FileWrite written = save_data_file(table, files);
+    if (written.status == FileWrite::Status::Failed)
+        return fail(con, written.reason);
+    cover_message(con, kSaving);
+    if (written.status == FileWrite::Status::WrittenNotDurable) {
+        // The new table is in DATA1.SEQ, but may not survive a power loss.
+        const std::string warning =
+            (std::string(kNotSynced) + written.reason).substr(0, kMessageWidth);
+        show_message(con, warning);
         beep(con);
         wait_key(con);
-        return false;
+        cover_message(con, warning);
+        locate(con, kMessageRow, kMessageColumn + static_cast<int>(kSaving.size()));
     }
-    locate(con, kMessageRow, kMessageColumn);
-    print(con, std::string(kSaving.size(), ' '));
     return true;
 }
 

@@ -1,5 +1,5 @@
-// Saving the table to DATA1.SEQ with its message at row 11; a failed save shows the
-// reason and keeps every edit in memory.
+// Saving the table to DATA1.SEQ with its message at row 11: asked first where another
+// program changed the file; a failed save shows the reason and keeps every edit.
 #pragma once
 
 #include "console/console.h"
@@ -8,8 +8,11 @@
 
 namespace aspects {
 
-// True when the file was written. On failure the reason stands highlighted from
-// row 11, column 43, a beep sounds and a key is awaited.
+// True when the file was written. Where DATA1.SEQ on disk is no longer what was last
+// loaded or saved, "FILE CHANGED ON DISK. SAVE (Y/N)?" is asked first; any key but Y
+// writes nothing and gives false. On failure the reason stands highlighted from
+// row 11, column 43, a beep sounds and a key is awaited. A save the system could not
+// sync is a save, said so at row 11 with a beep and a key.
 bool save_with_message(Console& con, AspectTable& table, FileStore& files);
 
 }  // namespace aspects

@@ -31,6 +31,7 @@ void init_table(AspectTable& table) {
     table.saved = false;
     table.drive.clear();
     table.data_path.clear();
+    table.disk_text.clear();
 }
 
 double round_as_written(double x) {

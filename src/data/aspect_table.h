@@ -23,6 +23,7 @@ struct AspectTable {
     bool saved = false;                                       // no unsaved changes since load/save
     std::string drive;                                        // the drive answer, as typed
     std::string data_path;                                    // host path of the DATA1.SEQ loaded
+    std::string disk_text;  // the bytes of DATA1.SEQ as last loaded or saved
 };
 
 // The initial state: count 0, every slot blank, the map free, the rest empty.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "notation/cp437.h"
 #include "notation/notation.h"
@@ -167,15 +168,34 @@ std::optional<std::string> load_data_file(AspectTable& table, FileStore& files) 
         return file_message(table, file.reason);
     if (auto reason = parse_data_text(file.text, table))
         return file_message(table, *reason);
+    table.disk_text = std::move(file.text);
     table.saved = true;
     return std::nullopt;
 }
 
 FileWrite save_data_file(AspectTable& table, FileStore& files) {
-    FileWrite written = files.replace(table.data_path, format_data_text(table));
-    if (written.status != FileWrite::Status::Failed)
+    std::string text = format_data_text(table);
+    FileWrite written = files.replace(table.data_path, text);
+    if (written.status != FileWrite::Status::Failed) {
+        table.disk_text = std::move(text);
         table.saved = true;
+    }
     return written;
+}
+
+DiskCheck check_data_file(const AspectTable& table, FileStore& files) {
+    FileRead file = files.read(table.data_path);
+    switch (file.status) {
+        case FileRead::Status::Read:
+            return {file.text == table.disk_text ? DiskCheck::State::Unchanged
+                                                 : DiskCheck::State::Changed,
+                    {}};
+        case FileRead::Status::Missing:
+            return {DiskCheck::State::Vanished, {}};
+        case FileRead::Status::Failed:
+            break;
+    }
+    return {DiskCheck::State::Unreadable, std::move(file.reason)};
 }
 
 }  // namespace aspects

@@ -28,12 +28,21 @@ std::optional<std::string> parse_data_text(std::string_view text, AspectTable& t
 // The text of DATA1.SEQ for the table, every line ended by CR LF.
 std::string format_data_text(const AspectTable& table);
 
-// Finds and reads DATA1.SEQ for the table's drive, sets data_path and the saved
-// flag. Returns the whole error message (file_message) on failure.
+// Finds and reads DATA1.SEQ for the table's drive, sets data_path, disk_text and the
+// saved flag. Returns the whole error message (file_message) on failure.
 std::optional<std::string> load_data_file(AspectTable& table, FileStore& files);
 
-// Writes the table to data_path through the store; sets the saved flag unless the write
-// failed, in which case the old file is as it was.
+// Writes the table to data_path through the store; sets the saved flag and disk_text
+// unless the write failed, in which case the old file is as it was.
 FileWrite save_data_file(AspectTable& table, FileStore& files);
+
+// DATA1.SEQ on disk against its bytes as last loaded or saved (disk_text), read again
+// before a save so that another program's changes are not written over unasked.
+struct DiskCheck {
+    enum class State { Unchanged, Changed, Vanished, Unreadable };
+    State state = State::Unreadable;
+    std::string reason;  // the platform's reason, when Unreadable
+};
+DiskCheck check_data_file(const AspectTable& table, FileStore& files);
 
 }  // namespace aspects

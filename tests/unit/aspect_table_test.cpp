@@ -24,6 +24,7 @@ TEST(InitTable, ResetsEveryField) {
     table.saved = true;
     table.drive = "C";
     table.data_path = "/tmp/DATA1.SEQ";
+    table.disk_text = " 0 \r\n";
 
     init_table(table);
 
@@ -36,6 +37,7 @@ TEST(InitTable, ResetsEveryField) {
     EXPECT_FALSE(table.saved);
     EXPECT_EQ(table.drive, "");
     EXPECT_EQ(table.data_path, "");
+    EXPECT_EQ(table.disk_text, "");
 }
 
 TEST(RoundedCount, HalfToEvenAndClamped) {

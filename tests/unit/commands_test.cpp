@@ -2,6 +2,10 @@
 // a failed save that keeps the edits, and every path of the exit dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+
 #include "app/main_screen.h"
 #include "commands/erase.h"
 #include "commands/exit_dialog.h"
@@ -23,6 +27,7 @@ struct Commands : ::testing::Test {
         table.data_path = folder.file("DATA1.SEQ");
         original = format_data_text(table);
         folder.write("DATA1.SEQ", original);
+        table.disk_text = original;  // as loaded from the file
     }
     std::string on_disk() const { return folder.read("DATA1.SEQ"); }
     void make_unsaved_change() {
@@ -228,6 +233,149 @@ TEST_F(Commands, SaveThenExitGoesStraightToTheMenu) {
     EXPECT_EQ(on_disk(), format_data_text(table));
     for (const Screen& frame : t.terminal.frames)
         EXPECT_EQ(row_text(frame, 2).find("Do you wish"), std::string::npos);
+}
+
+// Another program's change to DATA1.SEQ since it was read: its ninth pass-through line.
+std::string changed_by_another_program(const std::string& text) {
+    const std::size_t last_line = text.rfind("\r\n", text.size() - 3) + 2;
+    return text.substr(0, last_line) + "CHANGED BY Q-47\r\n";
+}
+
+TEST_F(Commands, AFileChangedOnDiskIsKeptUnlessYIsPressed) {
+    for (const Key& key : {Key("N"), Key("n"), Key(1, kEsc), Key(1, kEnter), scan_key(72)}) {
+        TestConsole local;
+        make_unsaved_change();
+        const AspectTable edited = table;
+        const std::string theirs = changed_by_another_program(original);
+        folder.write("DATA1.SEQ", theirs);
+        draw_main_screen(local.con, table);
+        local.terminal.press(key);
+        EXPECT_FALSE(save_with_message(local.con, table, local.files));
+        EXPECT_EQ(local.row(11).substr(42), "  FILE CHANGED ON DISK. SAVE (Y/N)?");
+        EXPECT_EQ(local.colours(11).substr(42), std::string(35, 'H') + "...");
+        EXPECT_EQ(local.terminal.beeps, 1);
+        EXPECT_TRUE(local.terminal.keys.empty());
+        EXPECT_EQ(on_disk(), theirs);
+        EXPECT_FALSE(table.saved);
+        EXPECT_EQ(table.slots, edited.slots);
+        EXPECT_EQ(table.disk_text, original);
+    }
+}
+
+TEST_F(Commands, AFileChangedOnDiskIsWrittenOverAfterY) {
+    for (const char* yes : {"Y", "y"}) {
+        TestConsole local;
+        make_unsaved_change();
+        folder.write("DATA1.SEQ", changed_by_another_program(original));
+        draw_main_screen(local.con, table);
+        local.terminal.type(yes);
+        ASSERT_TRUE(save_with_message(local.con, table, local.files));
+        EXPECT_EQ(on_disk(), format_data_text(table));
+        EXPECT_EQ(table.disk_text, on_disk());
+        EXPECT_TRUE(table.saved);
+        // The question was covered, then the save's message stood while the file was
+        // written, and was covered in turn.
+        ASSERT_EQ(local.terminal.frames.size(), 2u);  // the question, then the message
+        const Screen& saving = local.terminal.frames[1];
+        EXPECT_EQ(cp437_to_utf8(row_text(saving, 11).substr(42)),
+                  "  SAVING ASPECTS..." + std::string(19, ' '));
+        EXPECT_EQ(row_colours(saving, 11).substr(42), std::string(19, 'H') + std::string(19, '.'));
+        EXPECT_EQ(local.row(11), "");
+        EXPECT_EQ(local.colours(11).substr(42), std::string(38, '.'));
+        EXPECT_EQ(local.screen().row, 11);
+        EXPECT_EQ(local.screen().column, 62);
+        // What was saved is the file now: the next save asks nothing.
+        make_unsaved_change();
+        EXPECT_TRUE(save_with_message(local.con, table, local.files));
+        EXPECT_EQ(local.terminal.beeps, 1);
+    }
+}
+
+TEST_F(Commands, NAtTheChangedFileRedrawsTheMainScreenAndAtTheExitQuestionToo) {
+    make_unsaved_change();
+    const std::string theirs = changed_by_another_program(original);
+    folder.write("DATA1.SEQ", theirs);
+    t.terminal.type("sn");
+    run_main_loop();
+    EXPECT_EQ(t.row(11), "");  // drawn afresh
+    EXPECT_EQ(t.row(9).substr(40), "  SAVE ASPECTS       EXIT");
+
+    TestConsole local;
+    local.terminal.type("yn");
+    EXPECT_FALSE(exit_dialog(local.con, table, local.files).has_value());
+    EXPECT_EQ(local.row(11).substr(42), "  FILE CHANGED ON DISK. SAVE (Y/N)?");
+    EXPECT_EQ(on_disk(), theirs);
+    EXPECT_FALSE(table.saved);
+}
+
+TEST_F(Commands, AFileThatVanishedIsSimplyWritten) {
+    make_unsaved_change();
+    std::filesystem::remove(table.data_path);
+    ASSERT_TRUE(save_with_message(t.con, table, t.files));
+    EXPECT_EQ(t.terminal.beeps, 0);
+    EXPECT_EQ(on_disk(), format_data_text(table));
+}
+
+TEST_F(Commands, AFileThatCannotBeReadBackIsNotWrittenOver) {
+    make_unsaved_change();
+    std::filesystem::remove(table.data_path);
+    std::filesystem::create_directory(table.data_path);
+    t.terminal.press("k");
+    EXPECT_FALSE(save_with_message(t.con, table, t.files));
+    EXPECT_EQ(t.row(11).substr(42), "  NOT SAVED: not a regular file");
+    EXPECT_TRUE(std::filesystem::is_directory(table.data_path));
+    EXPECT_FALSE(table.saved);
+}
+
+// The store's replacement, said not to be durable with the given reason.
+struct UnsyncedStore : FileStore {
+    FileStore& real;
+    std::string reason;
+    UnsyncedStore(FileStore& store, std::string why) : real(store), reason(std::move(why)) {}
+    std::string data_path(std::string_view drive) override { return real.data_path(drive); }
+    FileRead read(const std::string& path) override { return real.read(path); }
+    FileWrite replace(const std::string& path, std::string_view bytes) override {
+        FileWrite written = real.replace(path, bytes);
+        if (written.status == FileWrite::Status::Written)
+            written = {FileWrite::Status::WrittenNotDurable, reason};
+        return written;
+    }
+};
+
+TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoWithinTheRow) {
+    const struct {
+        const char* reason;
+        const char* shown;
+    } cases[] = {
+        {"EIO", "  SAVED; NOT SYNCED: EIO"},
+        {"Input/output error", "  SAVED; NOT SYNCED: Input/output erro"},
+        {"Remote I/O error on a long way to the disk", "  SAVED; NOT SYNCED: Remote I/O error "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TestConsole local;
+        UnsyncedStore unsynced(local.files, c.reason);
+        make_unsaved_change();
+        draw_main_screen(local.con, table);
+        local.terminal.press("k");
+        ASSERT_TRUE(save_with_message(local.con, table, unsynced));
+        EXPECT_TRUE(table.saved);
+        EXPECT_EQ(on_disk(), format_data_text(table));
+        EXPECT_EQ(table.disk_text, on_disk());
+        EXPECT_EQ(local.terminal.beeps, 1);
+        EXPECT_TRUE(local.terminal.keys.empty());
+        // The warning stood, highlighted and within row 11, while the key was awaited.
+        const Screen& warning = local.terminal.frames.back();
+        const std::string shown = c.shown;
+        EXPECT_EQ(cp437_to_utf8(row_text(warning, 11).substr(42, shown.size())), shown);
+        EXPECT_EQ(row_colours(warning, 11).substr(42),
+                  std::string(shown.size(), 'H') + std::string(38 - shown.size(), '.'));
+        EXPECT_EQ(row_text(warning, 12), row_text(local.terminal.frames.front(), 12));
+        // Then it was covered, and the cursor stands where a save leaves it.
+        EXPECT_EQ(local.row(11), "");
+        EXPECT_EQ(local.screen().row, 11);
+        EXPECT_EQ(local.screen().column, 62);
+    }
 }
 
 }  // namespace
