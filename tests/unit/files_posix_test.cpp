@@ -251,13 +251,15 @@ TEST_F(DataFileOnDisk, AFileOfTheNameWinsOverAFolderOfIt) {
 }
 
 TEST_F(DataFileOnDisk, SaveWritesExactBytesAndSetsTheFlag) {
-    write_bytes("data1.seq", " 3 \n6.0000360.000SXT\n8.00002180.00A  \n8.00001000000CON\nMAP\n" +
-                                 nine_lines("\n"));
+    const std::string loaded =
+        " 3 \n6.0000360.000SXT\n8.00002180.00A  \n8.00001000000CON\nMAP\n" + nine_lines("\n");
+    write_bytes("data1.seq", loaded);
     AspectTable table = initial_table();
     table.drive = "b:";
     ASSERT_EQ(load_data_file(table, files), std::nullopt);
     EXPECT_EQ(table.data_path, "./data1.seq");
     EXPECT_TRUE(table.saved);
+    EXPECT_EQ(table.disk_text, loaded);  // the bytes as read, for the check before a save
     // After loading a count of 3, slots 0 and 4 to 15 are blank; a save writes 1 to 3.
     EXPECT_EQ(table.slots[0], kBlankRecord);
     for (int slot = 4; slot < kSlotCount; ++slot)
@@ -271,6 +273,26 @@ TEST_F(DataFileOnDisk, SaveWritesExactBytesAndSetsTheFlag) {
               " 3 \r\n6.0000360.000SXT\r\n7.0000490.000SQR\r\n8.00001000000CON\r\nMAP\r\n" +
                   nine_lines("\r\n"));
     EXPECT_FALSE(fs::exists("DATA1.SEQ"));  // the file found is the one written
+    EXPECT_EQ(table.disk_text, read_bytes("data1.seq"));
+}
+
+TEST_F(DataFileOnDisk, AHardLinkedFileShowsTheNewTableUnderBothNames) {
+    fs::create_directory("other");
+    write_bytes("DATA1.SEQ", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    fs::create_hard_link("DATA1.SEQ", "other/DATA1.SEQ");
+    AspectTable table = initial_table();
+    table.drive = "B";
+    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    table.count = 1;
+    table.slots[1] = "6.0000360.000SXT";
+    ASSERT_EQ(save_data_file(table, files).status, FileWrite::Status::Written);
+    AspectTable other = initial_table();
+    other.drive = "other";
+    ASSERT_EQ(load_data_file(other, files), std::nullopt);
+    EXPECT_EQ(other.count, 1);
+    EXPECT_EQ(other.slots[1], "6.0000360.000SXT");
+    EXPECT_EQ(read_bytes("other/DATA1.SEQ"), read_bytes("DATA1.SEQ"));
+    EXPECT_EQ(fs::hard_link_count("DATA1.SEQ"), 2u);
 }
 
 TEST_F(DataFileOnDisk, SaveThroughALinkKeepsTheLink) {
