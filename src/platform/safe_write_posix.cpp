@@ -6,6 +6,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -290,6 +293,22 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
     return {FileWrite::Status::Written, {}};
 }
 
+// The access control lists of Linux, POSIX draft and NFSv4 alike, are extended
+// attributes of these names.
+int has_access_list(const char* path) {
+#ifdef __linux__
+    for (const char* name : {"system.posix_acl_access", "system.nfs4_acl"}) {
+        if (::getxattr(path, name, nullptr, 0) >= 0)
+            return 1;
+        if (errno != ENODATA && errno != ENOTSUP)
+            return -1;
+    }
+#else
+    (void)path;
+#endif
+    return 0;
+}
+
 }  // namespace
 
 const FileOps& posix_file_ops() {
@@ -312,6 +331,7 @@ const FileOps& posix_file_ops() {
         +[](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
         +[](int fd, off_t length) { return ::ftruncate(fd, length); },
         +[](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); },
+        has_access_list,
     };
     return ops;
 }
@@ -327,7 +347,9 @@ FileWrite replace_file(const std::string& path, std::string_view bytes, const Fi
         if (ops.may_write(target.path.c_str()) != 0)
             return failed(errno);
     }
-    if (!target.exists || target.info.st_nlink == 1) {
+    // A file whose access list cannot be told is rewritten in place, which keeps it.
+    if (!target.exists ||
+        (target.info.st_nlink == 1 && ops.has_access_list(target.path.c_str()) == 0)) {
         RenameOutcome renamed = replace_by_rename(target, bytes, ops);
         if (renamed.suited)
             return renamed.result;

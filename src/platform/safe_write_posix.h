@@ -36,6 +36,10 @@ struct FileOps {
     int (*fchown)(int fd, uid_t owner, gid_t group);
     int (*ftruncate)(int fd, off_t length);
     off_t (*lseek)(int fd, off_t offset, int whence);
+    // 1 when the file carries an access control list beyond its permission bits, which
+    // a new file would not get; 0 when not (always, where the system has none); -1 and
+    // errno when that cannot be told.
+    int (*has_access_list)(const char* path);
 };
 
 // The real POSIX calls.
@@ -44,12 +48,12 @@ const FileOps& posix_file_ops();
 // Replaces the content of the file at path (of the file a symbolic link finally names,
 // so that the link stays) with bytes.
 //
-// A new file, or an old one with no other hard link whose owner, group and permission
-// bits a new file can carry, is replaced by a synced temporary file renamed over it;
-// the folder is synced after. Any other old file is rewritten in place, so that its
-// owner, group, access lists and hard links stay: a synced copy of the old content
-// beside it (held in memory where the folder takes no new file), then truncate, write
-// and sync; on failure the old content is written back, and the copy removed.
+// A new file, or an old one with no other hard link and no access control list whose
+// owner, group and permission bits a new file can carry, is replaced by a synced temporary file
+// renamed over it; the folder is synced after. Any other old file is rewritten in place, so that
+// its owner, group, access lists and hard links stay: a synced copy of the old content beside it
+// (held in memory where the folder takes no new file), then truncate, write and sync; on failure
+// the old content is written back, and the copy removed.
 //
 // A file the user may not write, or one that is not a regular file, is refused: the
 // rename must not get round its permissions. Failed: the old content is as it was and

@@ -59,6 +59,7 @@ struct Injection {
     int ftruncate_errno = 0;          // when set, every ftruncate fails with it
     bool owner_elsewhere = false;     // when set, lstat says another user owns the file
     bool owner_denied = false;        // when set, fchown fails with EPERM
+    bool access_list = false;         // when set, the file carries an access control list
     std::size_t max_write = 5;        // short writes, so that a save takes several
     int folder_fd = -1;
     bool write_denied = false;  // when set, the old file may not be written
@@ -245,10 +246,18 @@ off_t test_lseek(int fd, off_t offset, int whence) {
     return ::lseek(fd, offset, whence);
 }
 
-const FileOps kTestOps = {test_open,        test_read,   test_write,     test_fsync,
-                          test_fchmod,      test_close,  test_rename,    test_unlink,
-                          test_open_folder, test_lstat,  test_fstat,     test_readlink,
-                          test_may_write,   test_fchown, test_ftruncate, test_lseek};
+int test_has_access_list(const char* path) {
+    if (fails("has_access_list")) {
+        errno = EIO;
+        return -1;
+    }
+    return g_injection.access_list ? 1 : posix_file_ops().has_access_list(path);
+}
+
+const FileOps kTestOps = {
+    test_open,      test_read,   test_write,       test_fsync, test_fchmod,         test_close,
+    test_rename,    test_unlink, test_open_folder, test_lstat, test_fstat,          test_readlink,
+    test_may_write, test_fchown, test_ftruncate,   test_lseek, test_has_access_list};
 
 class SafeWrite : public ::testing::Test {
   protected:
@@ -527,6 +536,20 @@ TEST_F(SafeWrite, AnOwnerThatCannotBeGivenKeepsTheFileInPlace) {
     EXPECT_EQ(names_in(a), std::set<std::string>{"DATA1.SEQ"});
 }
 
+// An access control list, which a new file would not carry, keeps the file in place.
+TEST_F(SafeWrite, AFileWithAnAccessListIsRewrittenInPlace) {
+    const std::string a = folder("a");
+    const std::string path = a + "/DATA1.SEQ";
+    write_bytes(path, kOld);
+    const ino_t inode = info_of(path).st_ino;
+    g_injection.access_list = true;
+    ASSERT_TRUE(written(replace_file(path, kNew, kTestOps)));
+    EXPECT_EQ(info_of(path).st_ino, inode);
+    EXPECT_EQ(read_bytes(path), kNew);
+    EXPECT_EQ(std::count(g_injection.calls.begin(), g_injection.calls.end(), "rename"), 0);
+    EXPECT_EQ(names_in(a), std::set<std::string>{"DATA1.SEQ"});
+}
+
 // A member of the file's group saves a 0664 file of another owner: owner, group and mode
 // stay. Needs root to set up the users; the save itself runs as the member.
 TEST_F(SafeWrite, AGroupMemberSavesAFileOfAnotherOwner) {
@@ -701,9 +724,11 @@ TEST_F(SafeWrite, AFailureAtEveryStepLeavesTheOldFileOrAnUndurableNewOne) {
             inject();
             g_injection.fail_at = static_cast<int>(step);
             FileWrite result = replace_file(path, kNew, kTestOps);
-            if (calls[step] == "close" && step > 0 && calls[step - 1] == "fchown") {
-                // The temporary file that could not be given the owner is dropped; its
-                // close changes nothing.
+            if ((calls[step] == "close" && step > 0 && calls[step - 1] == "fchown") ||
+                calls[step] == "has_access_list") {
+                // The temporary file that could not be given the owner is dropped, and its
+                // close changes nothing; a file whose access list cannot be told is
+                // rewritten in place, which keeps any.
                 EXPECT_TRUE(written(result));
                 EXPECT_EQ(read_bytes(real), kNew);
                 continue;
