@@ -484,6 +484,21 @@ add_quintile_on_row_16() {
     type_line 2
 }
 
+# wait_for_file FILE EXPECTED WHAT: waits until FILE holds the bytes of EXPECTED;
+# on time-out shows how they differ and fails with WHAT.
+wait_for_file() {
+    local tries=$((WAIT_SECONDS * 10))
+    until cmp -s "$1" "$2"; do
+        tries=$((tries - 1))
+        if [ $tries -eq 0 ]; then
+            cmp "$1" "$2" >&2
+            od -c "$1" | head -20 >&2
+            fail "$3"
+        fi
+        sleep 0.1
+    done
+}
+
 # data_file_bytes COUNT MAP RECORD...: the bytes of a DATA1.SEQ as the program
 # writes it, with the nine pass-through lines of examples/DATA1.SEQ.
 data_file_bytes() {

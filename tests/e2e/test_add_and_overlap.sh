@@ -48,16 +48,8 @@ pass "a key brings back the main screen without the refused row"
 keys S
 map=$(make_map "${SAMPLE_MAP_CELLS[@]}" 7 145 155)
 data_file_bytes 7 "$map" "${SAMPLE_RECORDS[@]}" "5.00002150.00QUI" >"$WORK/expected.seq"
-tries=100
-until cmp -s "$WORK/data/DATA1.SEQ" "$WORK/expected.seq"; do
-    tries=$((tries - 1))
-    if [ $tries -eq 0 ]; then
-        cmp "$WORK/data/DATA1.SEQ" "$WORK/expected.seq" >&2
-        od -c "$WORK/data/DATA1.SEQ" | head -20 >&2
-        fail "DATA1.SEQ after S is not the table with the new aspect"
-    fi
-    sleep 0.1
-done
+wait_for_file "$WORK/data/DATA1.SEQ" "$WORK/expected.seq" \
+    "DATA1.SEQ after S is not the table with the new aspect"
 wait_gone "SAVING ASPECTS"
 wait_cursor 61,10
 with_quintile | expect_screen

@@ -80,12 +80,8 @@ wait_for "FILE CHANGED ON DISK. SAVE (Y/N)?"
 keys y
 map=$(make_map "${SAMPLE_MAP_CELLS[@]}" 7 145 155)
 data_file_bytes 7 "$map" "${SAMPLE_RECORDS[@]}" "5.00002150.00QUI" >"$WORK/expected.seq"
-tries=100
-until cmp -s "$WORK/data/DATA1.SEQ" "$WORK/expected.seq"; do
-    tries=$((tries - 1))
-    [ $tries -gt 0 ] || fail "Y at FILE CHANGED ON DISK did not save the table"
-    sleep 0.1
-done
+wait_for_file "$WORK/data/DATA1.SEQ" "$WORK/expected.seq" \
+    "Y at FILE CHANGED ON DISK did not save the table"
 wait_gone "FILE CHANGED ON DISK"
 wait_gone "SAVING ASPECTS"
 wait_cursor 61,10

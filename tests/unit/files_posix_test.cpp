@@ -276,16 +276,21 @@ TEST_F(DataFileOnDisk, SaveWritesExactBytesAndSetsTheFlag) {
     EXPECT_EQ(table.disk_text, read_bytes("data1.seq"));
 }
 
-TEST_F(DataFileOnDisk, AHardLinkedFileShowsTheNewTableUnderBothNames) {
-    fs::create_directory("other");
-    write_bytes("DATA1.SEQ", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
-    fs::create_hard_link("DATA1.SEQ", "other/DATA1.SEQ");
+// Loads DATA1.SEQ of the current folder, adds an aspect and saves.
+void save_an_added_aspect(FileStore& files) {
     AspectTable table = initial_table();
     table.drive = "B";
     ASSERT_EQ(load_data_file(table, files), std::nullopt);
     table.count = 1;
     table.slots[1] = "6.0000360.000SXT";
     ASSERT_EQ(save_data_file(table, files).status, FileWrite::Status::Written);
+}
+
+TEST_F(DataFileOnDisk, AHardLinkedFileShowsTheNewTableUnderBothNames) {
+    fs::create_directory("other");
+    write_bytes("DATA1.SEQ", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    fs::create_hard_link("DATA1.SEQ", "other/DATA1.SEQ");
+    save_an_added_aspect(files);
     AspectTable other = initial_table();
     other.drive = "other";
     ASSERT_EQ(load_data_file(other, files), std::nullopt);
@@ -299,12 +304,7 @@ TEST_F(DataFileOnDisk, SaveThroughALinkKeepsTheLink) {
     fs::create_directory("store");
     write_bytes("store/real.seq", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
     fs::create_symlink("store/real.seq", "DATA1.SEQ");
-    AspectTable table = initial_table();
-    table.drive = "B";
-    ASSERT_EQ(load_data_file(table, files), std::nullopt);
-    table.count = 1;
-    table.slots[1] = "6.0000360.000SXT";
-    ASSERT_EQ(save_data_file(table, files).status, FileWrite::Status::Written);
+    save_an_added_aspect(files);
     EXPECT_TRUE(fs::is_symlink("DATA1.SEQ"));
     EXPECT_EQ(read_bytes("store/real.seq"),
               " 1 \r\n6.0000360.000SXT\r\nMAP\r\n" + nine_lines("\r\n"));
