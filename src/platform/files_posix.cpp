@@ -31,6 +31,11 @@ class EndSignalsThrough {
     EndSignalsThrough& operator=(const EndSignalsThrough&) = delete;
 };
 
+// A call interrupted by a signal that does not end the program is made again.
+bool interrupted_only(int error) {
+    return error == EINTR && pending_end_signal() == 0;
+}
+
 }  // namespace
 
 std::string drive_folder(std::string_view drive) {
@@ -64,10 +69,11 @@ FileRead PosixFileStore::read(const std::string& path) {
     // Not blocking, so that a FIFO or a device of the name cannot hang the program; no
     // terminal of the name becomes the program's own.
     while ((fd = ops_.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0)) < 0) {
-        if (errno == EINTR && pending_end_signal() == 0)
+        const int error = errno;
+        if (interrupted_only(error))
             continue;
-        file.status = errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
-        file.reason = std::strerror(errno);
+        file.status = error == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
+        file.reason = std::strerror(error);
         return file;
     }
     file.reason = read_regular_file(fd, file.text);
@@ -96,9 +102,10 @@ std::string PosixFileStore::read_regular_file(int fd, std::string& text) {
     for (;;) {
         const ssize_t got = ops_.read(fd, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR && pending_end_signal() == 0)
+            const int error = errno;
+            if (interrupted_only(error))
                 continue;
-            return std::strerror(errno);
+            return std::strerror(error);
         }
         if (got == 0)
             return {};

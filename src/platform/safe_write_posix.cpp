@@ -99,8 +99,8 @@ int create_temporary(const std::string& target, mode_t mode, const FileOps& ops,
     return -1;
 }
 
-// Creating a file fails so when the folder takes no new file; the old file can then
-// still be rewritten in place.
+// The errors of creating a file that say the folder takes no new one; the old file can
+// then still be rewritten in place.
 bool folder_takes_no_new_file(int error) {
     return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC ||
            error == EDQUOT;
