@@ -190,11 +190,14 @@ RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, co
         return {true, true, failed(errno)};
     }
     if (target.exists) {
-        // The old owner and group, where they are not the user's own; only root may give
-        // a file away, and only a member of a group may give the group. Before the mode,
-        // since a change of owner clears the set-ID bits.
-        int error = 0;
-        if ((target.info.st_uid != geteuid() || target.info.st_gid != getegid()) &&
+        // The old owner and group, where the new file did not get them (its group may be
+        // the folder's); only root may give a file away, and only a member of a group
+        // may give the group. Before the mode, since a change of owner clears the set-ID
+        // bits.
+        struct stat made {};
+        int error = ops.fstat(fd, &made) != 0 ? errno : 0;
+        if (error == 0 &&
+            (made.st_uid != target.info.st_uid || made.st_gid != target.info.st_gid) &&
             ops.fchown(fd, target.info.st_uid, target.info.st_gid) != 0)
             error = errno;
         if (error == 0 && ops.fchmod(fd, target.info.st_mode & 07777) != 0)

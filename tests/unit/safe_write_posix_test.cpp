@@ -454,6 +454,28 @@ TEST_F(SafeWrite, KeepsTheOwnerWhereTheUserMayGiveIt) {
     EXPECT_EQ(read_bytes(path), kNew);
 }
 
+// In a folder that gives new files its own group (the set-group-ID bit), the new file
+// still gets the old one's group.
+TEST_F(SafeWrite, KeepsTheGroupInAFolderThatGivesItsOwn) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a folder a group it is not in";
+    constexpr gid_t kFolderGroup = 47005;
+    const std::string a = folder("setgid");
+    ASSERT_EQ(::chown(a.c_str(), 0, kFolderGroup), 0);
+    ASSERT_EQ(::chmod(a.c_str(), 02775), 0);
+    const std::string path = a + "/DATA1.SEQ";
+    write_bytes(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(written(replace_file(path, kNew, kTestOps)));
+    EXPECT_EQ(std::count(g_injection.calls.begin(), g_injection.calls.end(), "rename"), 1);
+    const struct stat after = info_of(path);
+    EXPECT_EQ(after.st_gid, ::getegid());
+    EXPECT_EQ(after.st_uid, ::geteuid());
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(read_bytes(path), kNew);
+}
+
 TEST_F(SafeWrite, AFolderThatCannotBeOpenedForSyncKeepsTheSave) {
     const std::string path = folder("unreadable") + "/DATA1.SEQ";
     write_bytes(path, kOld);
