@@ -312,6 +312,16 @@ int has_access_list(const char* path) {
     return 0;
 }
 
+// fsync, or on systems where fsync only reaches the drive's cache (macOS), F_FULLFSYNC,
+// which asks the drive to write its cache too; fsync where the file system refuses it.
+int sync_to_storage(int fd) {
+#ifdef F_FULLFSYNC
+    if (::fcntl(fd, F_FULLFSYNC) == 0)
+        return 0;
+#endif
+    return ::fsync(fd);
+}
+
 }  // namespace
 
 const FileOps& posix_file_ops() {
@@ -319,7 +329,7 @@ const FileOps& posix_file_ops() {
         +[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
         +[](int fd, void* bytes, std::size_t size) { return ::read(fd, bytes, size); },
         +[](int fd, const void* bytes, std::size_t size) { return ::write(fd, bytes, size); },
-        +[](int fd) { return ::fsync(fd); },
+        +[](int fd) { return sync_to_storage(fd); },
         +[](int fd, mode_t mode) { return ::fchmod(fd, mode); },
         +[](int fd) { return ::close(fd); },
         +[](const char* from, const char* to) { return ::rename(from, to); },
