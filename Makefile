@@ -4,13 +4,15 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
+# Every build folder made here treats compiler warnings as errors.
+CONFIGURE = cmake -S . -DASPECTS_WERROR=ON
 
 .PHONY: all run test test-fast test-asan fuzz install package bench format clean
 
 all: $(BUILD)/aspects
 
 $(BUILD)/Makefile: CMakeLists.txt
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 $(BUILD)/aspects: $(BUILD)/Makefile FORCE
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,7 +30,7 @@ test-fast: $(BUILD)/aspects
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DASPECTS_SANITIZE=ON
+	$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DASPECTS_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS)
@@ -36,7 +38,7 @@ test-asan:
 # The libFuzzer targets under clang with ASan and UBSan, each run for FUZZ_SECONDS
 # on a scratch copy of its seed corpus in build-fuzz; fails when one finds a crash.
 fuzz:
-	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	$(CONFIGURE) -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DASPECTS_FUZZ=ON -DASPECTS_SANITIZE=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file fuzz_session
 	bash fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
