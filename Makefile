@@ -1,7 +1,12 @@
 # Two commands for a fresh machine: `make run` and `make test`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
-JOBS ?= $(shell nproc)
+# Parallel build jobs: the online CPUs as nproc tells them, else as getconf tells
+# them (the BSDs and macOS spell the name without the underscore), else 2.
+ifndef JOBS
+JOBS := $(shell nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || \
+                getconf NPROCESSORS_ONLN 2>/dev/null || echo 2)
+endif
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 # Every build folder made here treats compiler warnings as errors.
