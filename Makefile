@@ -11,12 +11,22 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 # Every build folder made here treats compiler warnings as errors.
 CONFIGURE = cmake -S . -DASPECTS_WERROR=ON
+# Checks the build dependencies of the sets named; as root installs what is missing.
+DEPS = bash tools/deps.sh
 
 .PHONY: all run test test-fast test-asan fuzz install package bench format clean
+.PHONY: deps deps-clang deps-bench
 
 all: $(BUILD)/aspects
 
-$(BUILD)/Makefile: CMakeLists.txt
+deps:
+	@$(DEPS) base
+deps-clang:
+	@$(DEPS) base clang
+deps-bench:
+	@$(DEPS) base bench
+
+$(BUILD)/Makefile: CMakeLists.txt | deps
 	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 $(BUILD)/aspects: $(BUILD)/Makefile FORCE
@@ -29,12 +39,12 @@ run: $(BUILD)/aspects
 	cd $(BUILD)/demo && ../aspects
 
 # Every test, in the normal build and again under AddressSanitizer and UBSan.
-test: test-fast test-asan
+test: deps test-fast test-asan
 
 test-fast: $(BUILD)/aspects
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan:
+test-asan: deps
 	$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DASPECTS_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -42,7 +52,7 @@ test-asan:
 
 # The libFuzzer targets under clang with ASan and UBSan, each run for FUZZ_SECONDS
 # on a scratch copy of its seed corpus in build-fuzz; fails when one finds a crash.
-fuzz:
+fuzz: deps-clang
 	$(CONFIGURE) -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DASPECTS_FUZZ=ON -DASPECTS_SANITIZE=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file fuzz_session
@@ -56,7 +66,7 @@ package: $(BUILD)/aspects
 	cmake --build $(BUILD) --target package
 
 # The program side by side with a minimal curses program on an 80x25 pseudo-terminal.
-bench: $(BUILD)/aspects
+bench: deps-bench $(BUILD)/aspects
 	bash tools/bench.sh $(BUILD)
 
 # Regenerates the picture of the main screen in docs/ from the sample table.

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The build dependencies, as Debian packages in named sets. Checks that every
+# package of the sets asked for is installed. As root on Debian or Ubuntu it installs
+# what is missing with apt-get; otherwise it stops at once and names what is missing
+# with the command that installs it.
+# Usage: tools/deps.sh [SET...]   (no set: base)
+#   base     the build, the unit tests and the end-to-end tests in tmux
+#   clang    clang++ with libc++, its sanitizer and libFuzzer runtimes
+#   lintian  the package check
+#   bench    the benchmark's pseudo-terminal driver
+#   windows  the cross build and wine to run it (without recommended packages)
+set -euo pipefail
+
+declare -A packages=(
+    [base]="cmake g++ make libncurses-dev libgtest-dev tmux locales procps"
+    [clang]="clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev"
+    [lintian]="lintian"
+    [bench]="python3"
+    [windows]="g++-mingw-w64-x86-64-posix wine wine64"
+)
+set_names=(base clang lintian bench windows)
+# Sets whose packages are installed without the packages they recommend.
+declare -A lean=([windows]=1)
+
+say() { echo "deps: $*" >&2; }
+
+[ $# -gt 0 ] || set -- base
+for set in "$@"; do
+    if [ -z "${packages[$set]+x}" ]; then
+        say "unknown set '$set'; the sets are: ${set_names[*]}"
+        exit 2
+    fi
+done
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+    say "no dpkg-query here, so the packages are not checked; on Debian they are:"
+    for set in "$@"; do say "  $set: ${packages[$set]}"; done
+    exit 0
+fi
+
+installed() {
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
+}
+
+# What is missing, in two lists: with and without recommended packages.
+missing=()
+missing_lean=()
+for set in "$@"; do
+    for package in ${packages[$set]}; do
+        installed "$package" && continue
+        if [ -n "${lean[$set]:-}" ]; then
+            [[ " ${missing_lean[*]} " == *" $package "* ]] || missing_lean+=("$package")
+        else
+            [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
+        fi
+    done
+done
+all_missing=("${missing[@]}" "${missing_lean[@]}")
+[ ${#all_missing[@]} -gt 0 ] || exit 0
+
+# The system's identity; OS_RELEASE names another file in place of /etc/os-release.
+debian_like() {
+    local file=${OS_RELEASE:-/etc/os-release} id
+    [ -r "$file" ] || return 1
+    id=" $(. "$file" && echo "${ID:-} ${ID_LIKE:-}") "
+    [[ $id == *" debian "* || $id == *" ubuntu "* ]]
+}
+
+if [ "$(id -u)" = 0 ] && debian_like && command -v apt-get >/dev/null 2>&1; then
+    say "installing: ${all_missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    # Waits for another apt run to let go of the package database.
+    apt=(apt-get -o DPkg::Lock::Timeout=600)
+    "${apt[@]}" update
+    [ ${#missing[@]} -eq 0 ] || "${apt[@]}" install -y "${missing[@]}"
+    [ ${#missing_lean[@]} -eq 0 ] || "${apt[@]}" install -y --no-install-recommends "${missing_lean[@]}"
+    exit 0
+fi
+
+sudo=""
+[ "$(id -u)" = 0 ] || sudo="sudo "
+command_line=""
+[ ${#missing[@]} -eq 0 ] || command_line="${sudo}apt-get install -y ${missing[*]}"
+if [ ${#missing_lean[@]} -gt 0 ]; then
+    [ -z "$command_line" ] || command_line+=" && "
+    command_line+="${sudo}apt-get install -y --no-install-recommends ${missing_lean[*]}"
+fi
+say "missing build dependencies: ${all_missing[*]}"
+say "install them with: $command_line"
+exit 1
