@@ -1,6 +1,7 @@
 # Two commands for a fresh machine: `make run` and `make test`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+LIBCXX_BUILD ?= build-libcxx
 # Parallel build jobs: the online CPUs as nproc tells them, else as getconf tells
 # them (the BSDs and macOS spell the name without the underscore), else 2.
 ifndef JOBS
@@ -14,7 +15,7 @@ CONFIGURE = cmake -S . -DASPECTS_WERROR=ON
 # Checks the build dependencies of the sets named; as root installs what is missing.
 DEPS = bash tools/deps.sh
 
-.PHONY: all run test test-fast test-asan fuzz install package bench format clean
+.PHONY: all run test test-fast test-asan test-libcxx fuzz install package bench format clean
 .PHONY: deps deps-clang deps-bench
 
 all: $(BUILD)/aspects
@@ -38,8 +39,9 @@ run: $(BUILD)/aspects
 	cp examples/DATA1.SEQ $(BUILD)/demo/DATA1.SEQ
 	cd $(BUILD)/demo && ../aspects
 
-# Every test, in the normal build and again under AddressSanitizer and UBSan.
-test: deps test-fast test-asan
+# Every test: g++ with libstdc++, again under AddressSanitizer and UBSan, and again
+# built by clang++ with libc++.
+test: deps-clang test-fast test-asan test-libcxx
 
 test-fast: $(BUILD)/aspects
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -49,6 +51,15 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS)
+
+# clang++ with libc++; GoogleTest is built from its source with the same runtime, as
+# Debian's libgtest-dev is built against libstdc++.
+test-libcxx: deps-clang
+	$(CONFIGURE) -B $(LIBCXX_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+	    -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DASPECTS_GTEST_FROM_SOURCE=ON
+	cmake --build $(LIBCXX_BUILD) -j $(JOBS)
+	cd $(LIBCXX_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer targets under clang with ASan and UBSan, each run for FUZZ_SECONDS
 # on a scratch copy of its seed corpus in build-fuzz; fails when one finds a crash.
@@ -78,6 +89,6 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LIBCXX_BUILD) build-fuzz
 
 FORCE:
