@@ -2,6 +2,7 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 LIBCXX_BUILD ?= build-libcxx
+BENCH_BUILD ?= build-bench
 # Parallel build jobs: the online CPUs as nproc tells them, else as getconf tells
 # them (the BSDs and macOS spell the name without the underscore), else 2.
 ifndef JOBS
@@ -72,13 +73,19 @@ fuzz: deps-clang
 install: $(BUILD)/aspects
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, built by CPack into $(BUILD)/aspects_<version>_<arch>.deb.
+# The Debian package, built by CPack into $(BUILD)/aspects_<version>_<arch>.deb, and
+# its debug symbols into $(BUILD)/aspects-dbgsym_<version>_<arch>.ddeb.
 package: $(BUILD)/aspects
 	cmake --build $(BUILD) --target package
 
 # The program side by side with a minimal curses program on an 80x25 pseudo-terminal.
-bench: deps-bench $(BUILD)/aspects
-	bash tools/bench.sh $(BUILD)
+# Its build folder links the C++ runtime statically, as a program this small would
+# ship where start-up and memory count; the package uses the shared one.
+bench: deps-bench
+	$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	    -DASPECTS_STATIC_RUNTIME=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target aspects minimal_curses
+	bash tools/bench.sh $(BENCH_BUILD)
 
 # Regenerates the picture of the main screen in docs/ from the sample table.
 .PHONY: screenshot
@@ -89,6 +96,6 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LIBCXX_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LIBCXX_BUILD) $(BENCH_BUILD) build-fuzz
 
 FORCE:

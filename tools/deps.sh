@@ -4,7 +4,7 @@
 # what is missing with apt-get; otherwise it stops at once and names what is missing
 # with the command that installs it.
 # Usage: tools/deps.sh [SET...]   (no set: base)
-#   base     the build, the unit tests and the end-to-end tests in tmux
+#   base     the build, the unit tests, the end-to-end tests in tmux, the package
 #   clang    clang++ with libc++, its sanitizer and libFuzzer runtimes
 #   lintian  the package check
 #   bench    the benchmark's pseudo-terminal driver
@@ -12,7 +12,7 @@
 set -euo pipefail
 
 declare -A packages=(
-    [base]="cmake g++ make libncurses-dev libgtest-dev tmux locales procps"
+    [base]="cmake g++ make libncurses-dev libgtest-dev tmux locales procps file dpkg-dev"
     [clang]="clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev"
     [lintian]="lintian"
     [bench]="python3"

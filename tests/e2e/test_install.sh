@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installing from the build folder: `cmake --install` into a fresh prefix gives the
-# program, its manual page and the licence, and the installed program runs.
+# program, its manual page (compressed) and the licence, and the installed program runs.
 # Usage: bash test_install.sh PATH-TO-ASPECTS (its folder is the build folder).
 set -euo pipefail
 
@@ -24,14 +24,14 @@ rm -f "$prefix.log"
 
 [ -x "$prefix/bin/aspects" ] || fail "bin/aspects is not installed as an executable"
 cmp -s "$binary" "$prefix/bin/aspects" || fail "bin/aspects differs from the built $binary"
-cmp -s "$source_dir/docs/aspects.1" "$prefix/share/man/man1/aspects.1" ||
-    fail "share/man/man1/aspects.1 is missing or differs from docs/aspects.1"
+gzip -dc "$prefix/share/man/man1/aspects.1.gz" | cmp -s "$source_dir/docs/aspects.1" - ||
+    fail "share/man/man1/aspects.1.gz is missing or does not hold docs/aspects.1"
 cmp -s "$source_dir/docs/copyright" "$prefix/share/doc/aspects/copyright" ||
     fail "share/doc/aspects/copyright is missing or differs from docs/copyright"
 
 # Nothing but these three files is installed.
 installed="$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
-expected="./bin/aspects ./share/doc/aspects/copyright ./share/man/man1/aspects.1 "
+expected="./bin/aspects ./share/doc/aspects/copyright ./share/man/man1/aspects.1.gz "
 [ "$installed" = "$expected" ] || fail "installed files are: $installed"
 
 # The installed program finds its libraries and starts: without a terminal it says so
@@ -44,7 +44,7 @@ message="$("$prefix/bin/aspects" </dev/null 2>&1 >/dev/null)" || status=$?
 
 # The manual page is valid man(7) input: groff reports no warnings.
 if command -v groff >/dev/null 2>&1; then
-    warnings="$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/aspects.1" 2>&1)"
+    warnings="$(gzip -dc "$prefix/share/man/man1/aspects.1.gz" | groff -man -Tutf8 -ww -z 2>&1)"
     [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
 fi
 echo "PASS: install into $prefix"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package: cpack builds it from the build folder into a temporary folder;
-# its files and control fields are checked. Skipped where cpack or dpkg-deb is missing.
+# its files, control fields and debug symbols package are checked, and lintian finds
+# nothing where it is installed. Skipped where cpack or dpkg-deb is missing.
 # Usage: bash test_package.sh PATH-TO-ASPECTS (its folder is the build folder).
 set -euo pipefail
 
 build="$(cd "$(dirname "$1")" && pwd)"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 if ! command -v cpack >/dev/null 2>&1 || ! command -v dpkg-deb >/dev/null 2>&1; then
     echo "SKIP: cpack or dpkg-deb is not installed"
     exit 0
@@ -21,31 +23,84 @@ cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&
     cat "$out/cpack.log" >&2
     fail "cpack failed"
 }
-version="$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")"
-[ -n "$version" ] || fail "no CPACK_PACKAGE_VERSION in $build/CPackConfig.cmake"
+cpack_setting() { sed -n "s/^set($1 \"\(.*\)\")\$/\1/p" "$build/CPackConfig.cmake"; }
+upstream="$(cpack_setting CPACK_PACKAGE_VERSION)"
+revision="$(cpack_setting CPACK_DEBIAN_PACKAGE_RELEASE)"
+[ -n "$upstream" ] && [ -n "$revision" ] || fail "no package version in $build/CPackConfig.cmake"
+version="$upstream-$revision"
 arch="$(dpkg --print-architecture)"
 deb="$out/aspects_${version}_${arch}.deb"
+ddeb="$out/aspects-dbgsym_${version}_${arch}.ddeb"
 [ -f "$deb" ] || fail "no $deb; cpack made: $(ls "$out")"
+[ -f "$ddeb" ] || fail "no $ddeb; cpack made: $(ls "$out")"
 
-contents="$(dpkg-deb -c "$deb")"
-for path in ./usr/bin/aspects ./usr/share/man/man1/aspects.1 ./usr/share/doc/aspects/copyright; do
-    grep -q " $path\$" <<<"$contents" || fail "the package lacks $path; it holds:
-$contents"
-done
-grep -q '^-rwxr-xr-x .* \./usr/bin/aspects$' <<<"$contents" ||
-    fail "./usr/bin/aspects is not installed executable: $(grep aspects <<<"$contents")"
+# Exactly these files, the program executable and the others plain readable.
+files="$(dpkg-deb -c "$deb" | grep -v '^d' | awk '{ print $1, $6 }' | sort)"
+expected="-rw-r--r-- ./usr/share/doc/aspects/changelog.Debian.gz
+-rw-r--r-- ./usr/share/doc/aspects/copyright
+-rw-r--r-- ./usr/share/lintian/overrides/aspects
+-rw-r--r-- ./usr/share/man/man1/aspects.1.gz
+-rwxr-xr-x ./usr/bin/aspects"
+[ "$files" = "$expected" ] || fail "the package holds:
+$files
+expected:
+$expected"
 
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = aspects ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
-[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
-[ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
-[ -n "$(field Description)" ] || fail "no Description"
-depends="$(field Depends)"
+field() { dpkg-deb -f "$1" "$2"; }
+[ "$(field "$deb" Package)" = aspects ] || fail "Package is '$(field "$deb" Package)'"
+[ "$(field "$deb" Version)" = "$version" ] || fail "Version is '$(field "$deb" Version)', not $version"
+[ "$(field "$deb" Architecture)" = "$arch" ] || fail "Architecture is '$(field "$deb" Architecture)'"
+[ "$(field "$deb" Section)" = utils ] || fail "Section is '$(field "$deb" Section)'"
+[ -n "$(field "$deb" Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field "$deb" Description)" ] || fail "no Description"
+depends="$(field "$deb" Depends)"
 grep -Eq 'libncursesw6|libncurses' <<<"$depends" || fail "Depends lacks ncurses: '$depends'"
 
-# The program in the package is the one built.
 dpkg-deb -x "$deb" "$out/root"
-cmp -s "$build/aspects" "$out/root/usr/bin/aspects" || fail "the packaged program differs from $build/aspects"
-echo "PASS: $(basename "$deb"), Depends: $depends"
+doc="$out/root/usr/share/doc/aspects"
+
+# gzip -9n: neither a file name nor a time stamp in the header (flag byte 3 without
+# FNAME, bytes 4 to 7 zero), and the text is the source's.
+expect_compressed() {
+    local header
+    header="$(od -A n -t x1 -N 8 "$1" | tr -d ' ')"
+    [ "${header:0:6}" = 1f8b08 ] || fail "$1 is not gzip: $header"
+    [ $((0x${header:6:2} & 8)) = 0 ] || fail "$1 carries a file name"
+    [ "${header:8:8}" = 00000000 ] || fail "$1 carries a time stamp: ${header:8:8}"
+    gzip -dc "$1" | cmp -s - "$2" || fail "$1 does not hold $2"
+}
+expect_compressed "$out/root/usr/share/man/man1/aspects.1.gz" "$source_dir/docs/aspects.1"
+expect_compressed "$doc/changelog.Debian.gz" "$source_dir/packaging/debian/changelog"
+top_entry="$(gzip -dc "$doc/changelog.Debian.gz" | head -n 1)"
+[[ $top_entry == "aspects ($version) "* ]] || fail "the changelog's top entry is not $version: $top_entry"
+cmp -s "$doc/copyright" "$source_dir/docs/copyright" || fail "the copyright differs from docs/copyright"
+
+# The program in the package is the one built (the same build id), stripped, with the
+# C++ runtime as a shared library; its debug symbols are in the dbgsym package under
+# that build id.
+program="$out/root/usr/bin/aspects"
+build_id() { readelf -n "$1" | sed -n 's/^ *Build ID: //p'; }
+id="$(build_id "$build/aspects")"
+[ -n "$id" ] || fail "$build/aspects has no build id"
+[ "$(build_id "$program")" = "$id" ] || fail "the packaged program is not $build/aspects"
+sections="$(readelf -S -W "$program")"
+! grep -Eq ' \.(debug_[a-z]+|symtab) ' <<<"$sections" || fail "the packaged program is not stripped"
+grep -Eq 'NEEDED.*\[(libstdc\+\+\.so|libc\+\+\.so)' <<<"$(readelf -d "$program")" ||
+    fail "the packaged program does not link a shared C++ runtime"
+
+[ "$(field "$ddeb" Package)" = aspects-dbgsym ] || fail "the debug package is '$(field "$ddeb" Package)'"
+[ "$(field "$ddeb" Depends)" = "aspects (= $version)" ] || fail "the debug package depends on '$(field "$ddeb" Depends)'"
+dpkg-deb -x "$ddeb" "$out/debug"
+symbols="$out/debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
+[ -f "$symbols" ] || fail "the debug package lacks $symbols: $(cd "$out/debug" && find . -type f)"
+grep -q ' \.debug_info ' <<<"$(readelf -S -W "$symbols" 2>/dev/null)" || fail "$symbols holds no debug information"
+
+# lintian, where installed, reports nothing at all: no error, warning or other tag.
+if command -v lintian >/dev/null 2>&1; then
+    report="$(lintian "$deb" 2>/dev/null)" || fail "lintian failed: $report"
+    [ -z "$report" ] || fail "lintian reports:
+$report"
+else
+    echo "lintian is not installed; the package is not checked with it"
+fi
+echo "PASS: $(basename "$deb") and its debug symbols, Depends: $depends"
