@@ -7,6 +7,12 @@
   pty_run.py idle PROGRAM DIR        CPU used in two seconds at the drive prompt
   pty_run.py session PROGRAM DIR     aspects only: bytes of the main screen, of a
                                      redraw, of keys that change nothing; idle CPU
+  pty_run.py main PROGRAM DIR        aspects only: time from the start to the main
+                                     screen, Enter sent at the drive prompt, and
+                                     VmHWM then
+  pty_run.py nano PROGRAM DIR        nano on DIR/DATA1.SEQ: time to its first screen
+                                     (the file's last line and the help bar drawn)
+                                     and VmHWM then
 """
 
 import fcntl
@@ -25,12 +31,17 @@ TIMEOUT_SECONDS = 10.0
 IDLE_SECONDS = 2.0
 KEY_GAP_SECONDS = 0.02
 UP_ARROW = b"\x1bOA"  # cursor up as xterm sends it in keypad mode, which curses sets
+# The main screen's last row of text, after its highlighted E.
+MAIN_SCREEN = b"RASE CURRENT ASPECTS"
+# nano's first screen: the last line of examples/DATA1.SEQ and the help bar.
+NANO_SCREEN = (b"COLOR MONO", b"Help")
+CTRL_X = b"\x18"
 
 
 class Run:
     """One program on its own pseudo-terminal; everything it writes is counted."""
 
-    def __init__(self, program, folder):
+    def __init__(self, program, folder, args=()):
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         env = dict(os.environ, TERM="xterm", LC_ALL="C.UTF-8", LANG="C.UTF-8")
@@ -42,7 +53,7 @@ class Run:
                 os.close(master)
                 os.login_tty(slave)
                 os.chdir(folder)
-                os.execve(program, [program], env)
+                os.execve(program, [program, *args], env)
             finally:
                 os._exit(127)
         os.close(slave)
@@ -69,6 +80,10 @@ class Run:
                 raise SystemExit("pty_run: %r never appeared; got %r" % (text, bytes(self.output[-300:])))
             self.read_some(deadline - time.perf_counter())
         return time.perf_counter()
+
+    def wait_for_all(self, texts):
+        """Reads until every one of texts has appeared; returns the time then."""
+        return max(self.wait_for(text) for text in texts)
 
     def drain(self, quiet=QUIET_SECONDS):
         """Reads until the program has been silent for `quiet` seconds."""
@@ -134,6 +149,27 @@ def startup(program, folder):
     run.finish()
 
 
+def first_screen(run, seen):
+    print("first_screen_ms=%.3f" % ((seen - run.started) * 1000))
+    run.drain(0.05)
+    print("first_screen_vmhwm_kb=%d" % run.status_field("VmHWM"))
+
+
+def main_screen(program, folder):
+    run = Run(program, folder)
+    run.wait_for(PROMPT)
+    run.send(b"\r")
+    first_screen(run, run.wait_for(MAIN_SCREEN))
+    run.finish()
+
+
+def nano(program, folder):
+    # No user or system nanorc: the editor as it comes.
+    run = Run(program, folder, ("--ignorercfiles", "DATA1.SEQ"))
+    first_screen(run, run.wait_for_all(NANO_SCREEN))
+    run.finish(CTRL_X)
+
+
 def idle(program, folder):
     run = Run(program, folder)
     run.wait_for(PROMPT)
@@ -174,10 +210,12 @@ def session(program, folder):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("startup", "idle", "session"):
+    modes = {"startup": startup, "idle": idle, "session": session, "main": main_screen,
+             "nano": nano}
+    if len(sys.argv) != 4 or sys.argv[1] not in modes:
         sys.exit(__doc__)
     mode, program, folder = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
-    {"startup": startup, "idle": idle, "session": session}[mode](program, folder)
+    modes[mode](program, folder)
 
 
 if __name__ == "__main__":
