@@ -1,5 +1,6 @@
 // The picture of the main screen for the documentation: loads a DATA1.SEQ text,
-// draws the main screen into the virtual screen and writes its 80x25 cells as SVG.
+// draws the main screen into the virtual screen and writes its 80x25 cells as SVG:
+// text in a monospace font, box-drawing characters as lines that fill their cells.
 // Usage: screen_svg DATA1.SEQ OUTPUT.svg
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/main_screen.h"
+#include "box_lines.h"
 #include "console/console.h"
 #include "data/aspect_table.h"
 #include "data/data_file.h"
@@ -18,11 +20,14 @@ namespace {
 
 using namespace aspects;
 
-// One cell in pixels; the font fills the cell so that box drawing joins up.
+// One cell in pixels. Box drawing does not depend on the font: its lines are drawn
+// from edge to edge of each cell, so they join whatever font the viewer has.
 constexpr int kCellWidth = 10;
 constexpr int kCellHeight = 20;
 constexpr int kFontSize = 17;
 constexpr int kBaseline = 15;  // from the top of a cell
+constexpr picture::CellSize kCell = {kCellWidth, kCellHeight, 2};
+constexpr const char* kLineWidth = "1.5";
 constexpr const char* kGrey = "#aaaaaa";
 constexpr const char* kBlackColour = "#000000";
 
@@ -67,18 +72,26 @@ void write_highlights(std::ostream& out, const Screen& screen, int row) {
     }
 }
 
-// Every character that is not a space, each placed at its own cell, in runs of one colour.
+bool drawn_as_lines(const Cell& cell) {
+    return !picture::box_lines(cell.ch, kCell).empty();
+}
+
+bool drawn_as_text(const Cell& cell) {
+    return cell.ch != ' ' && !drawn_as_lines(cell);
+}
+
+// Every character drawn as text, each placed at its own cell, in runs of one colour.
 void write_text(std::ostream& out, const Screen& screen, int row) {
     const auto& cells = screen.cells[row];
     for (int c = 0; c < kColumns;) {
-        if (cells[c].ch == ' ') {
+        if (!drawn_as_text(cells[c])) {
             ++c;
             continue;
         }
         const bool high = is_highlight(cells[c]);
         std::string positions;
         std::string glyphs;
-        for (; c < kColumns && cells[c].ch != ' ' && is_highlight(cells[c]) == high; ++c) {
+        for (; c < kColumns && drawn_as_text(cells[c]) && is_highlight(cells[c]) == high; ++c) {
             positions += (positions.empty() ? "" : " ") + std::to_string(c * kCellWidth);
             glyphs += cp437_to_utf8(std::string(1, static_cast<char>(cells[c].ch)));
         }
@@ -86,6 +99,28 @@ void write_text(std::ostream& out, const Screen& screen, int row) {
             << "\" fill=\"" << (high ? kBlackColour : kGrey) << "\">" << xml_escaped(glyphs)
             << "</text>\n";
     }
+}
+
+// The box-drawing characters of one colour (highlighted or not) as one path of lines.
+void write_box_lines(std::ostream& out, const Screen& screen, bool highlighted) {
+    std::ostringstream path;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const Cell& cell = screen.cells[r][c];
+            if (is_highlight(cell) != highlighted)
+                continue;
+            const double x = c * kCellWidth;
+            const double y = r * kCellHeight;
+            for (const auto& line : picture::box_lines(cell.ch, kCell))
+                path << "M" << x + line.x1 << " " << y + line.y1 << "L" << x + line.x2 << " "
+                     << y + line.y2;
+        }
+    }
+    if (path.str().empty())
+        return;
+    out << "<path fill=\"none\" stroke=\"" << (highlighted ? kBlackColour : kGrey)
+        << "\" stroke-width=\"" << kLineWidth << "\" stroke-linecap=\"square\" d=\"" << path.str()
+        << "\"/>\n";
 }
 
 std::string screen_svg(const Screen& screen) {
@@ -105,6 +140,8 @@ std::string screen_svg(const Screen& screen) {
     for (int r = 0; r < kRows; ++r)
         write_text(out, screen, r);
     out << "</g>\n";
+    write_box_lines(out, screen, false);
+    write_box_lines(out, screen, true);
     // The cursor, as the text screen shows it: a bar under its cell.
     const int column = std::min(screen.column, kColumns) - 1;
     out << "<rect x=\"" << column * kCellWidth << "\" y=\"" << screen.row * kCellHeight - 3
