@@ -442,6 +442,22 @@ expect_highlight() {
     [ "$got" = "$2" ] || fail_later "highlight of row $1 is \"$got\", expected \"$2\" (row: $(pane_row "$1"))"
 }
 
+# expect_main_screen_unchanged BEFORE: the keys sent before it changed nothing on the
+# main screen, whose text was BEFORE. Rather than waiting a while, it sends C as a
+# sentinel: once C's prompt stands, every key before it has been read, and the pane
+# must read exactly as BEFORE with only that prompt added on row 16. Enter then
+# answers 0, which changes nothing, and the main screen stands again.
+expect_main_screen_unchanged() {
+    local before=$1
+    keys C
+    printf '%s\n' "$before" |
+        awk 'NR <= 15 { row[NR] = $0 } END { for (i = 1; i <= 15; i++) print row[i]; print "WHICH #?" }' |
+        expect_screen
+    wait_cursor 9,15
+    keys Enter
+    printf '%s\n' "$before" | expect_screen
+}
+
 # Starts the program on a copy of FOLDER's files and answers the drive prompt with
 # Enter; returns at the main screen.
 start_at_main_screen() {

@@ -38,30 +38,25 @@ wait_row 2 "$QUESTION"
 expect_question
 pass "X with unsaved changes asks about saving"
 
-# Keys that are no answer leave the question standing.
+# Keys that are no answer leave the question standing: N after them still leads to
+# the exit menu, and nothing is written.
 keys q
 keys Escape
-sleep 0.2
 keys Up
 keys x
 keys d
-sleep 0.5
-expect_question
-pass "q, Esc, Up, x and d are no answer"
-
 keys N
 wait_row 2 "$MENU"
 printf '\n%s\n' "$MENU" | expect_screen
 expect_highlight 2 "$(dots 10)#$(dots 14)#$(dots 11)###"
-pass "N leads to the exit menu"
+cmp -s "$WORK/data/DATA1.SEQ" "$EXAMPLES/DATA1.SEQ" || fail "a key at the question wrote DATA1.SEQ"
+pass "q, Esc, Up, x and d are no answer; N leads to the exit menu"
 
-# Keys other than D, P and Esc are ignored in the menu too.
+# Keys other than D, P and Esc are ignored in the menu too: Esc after them still
+# returns to the main screen.
 keys y
 keys n
 keys Enter
-sleep 0.5
-printf '\n%s\n' "$MENU" | expect_screen
-
 keys Escape
 wait_for "ERASE CURRENT ASPECTS"
 expected_sample_screen | sed '10a\

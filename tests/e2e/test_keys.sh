@@ -9,23 +9,30 @@ before=$(pane)
 keys M-e M-c M-a Up Down
 tm send-keys -t "$PANE" -l $'\e[A\e[5~\eOB♪←◘'
 keys q
-sleep 0.5
-[ "$(pane)" = "$before" ] || fail "keys that are no command changed the main screen"
-keys x
-wait_for "Exit to DOS or another Program"
-tm send-keys -t "$PANE" -l '←'
-sleep 0.3
-pane | grep -qF "Exit to DOS or another Program" || fail "the glyph of 27 acted as Esc at the exit menu"
-keys Escape
-wait_for "ERASE CURRENT ASPECTS"
-pass "Alt keys, cursor sequences and control glyphs change nothing; Esc still works"
+expect_main_screen_unchanged "$before"
+pass "Alt keys, cursor sequences and control glyphs change nothing on the main screen"
 
+# The glyph of 13 does not end the answer: the Enter after it does, and the 5 after
+# that stands at the next prompt (had the glyph ended the answer, the Enter would
+# have answered that prompt, and the 5 would stand at the one after it).
 keys c
 wait_for "WHICH #?"
 tm send-keys -t "$PANE" -l '1♪'
-sleep 0.3
-pane | grep -qF "# 1 ASPECT IN DDD.MM?" && fail "the glyph of 13 ended the answer"
 keys Enter
-wait_for "# 1 ASPECT IN DDD.MM?"
+tm send-keys -t "$PANE" -l 5
+wait_row 17 "# 1 ASPECT IN DDD.MM? 5"
 pass "the glyph of 13 is no Enter in line entry"
+
+# The glyph of 27 is no Esc at the exit menu: P after it still asks for a program,
+# which it would not do on the main screen; an empty name then ends the program.
+start_at_main_screen "$EXAMPLES"
+keys x
+wait_for "Exit to DOS or another Program"
+tm send-keys -t "$PANE" -l '←'
+keys P
+wait_row 4 "Insert Disk with Program into Drive"
+keys Enter
+expect_status 0
+expect_terminal_restored
+pass "the glyph of 27 is no Esc at the exit menu"
 finish

@@ -40,8 +40,7 @@ pass "highlight of column heads and legend"
 # A key that is no command changes nothing.
 keys q
 keys Up
-sleep 0.3
-expected_sample_screen | expect_screen
+expect_main_screen_unchanged "$(expected_sample_screen)"
 wait_cursor 0,14
 
 keys X
