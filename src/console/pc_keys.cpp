@@ -1,6 +1,7 @@
 // Command letters and the Alt scan codes of the PC keyboard.
 #include "console/pc_keys.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "notation/text.h"
@@ -23,6 +24,13 @@ char alt_scan_code(char ch) {
         return static_cast<char>(120 + ch - '1');
     if (ch == '0')
         return static_cast<char>(129);
+    // The punctuation keys and Backspace (DEL), each with its scan code below it.
+    static constexpr std::string_view kPunctuation = "-=[];'`\\,./\x7f";
+    static constexpr unsigned char kPunctuationCode[] = {130, 131, 26, 27, 39, 40,
+                                                         41,  43,  51, 52, 53, 14};
+    static_assert(std::size(kPunctuationCode) == kPunctuation.size());
+    if (auto at = kPunctuation.find(ch); at != std::string_view::npos)
+        return static_cast<char>(kPunctuationCode[at]);
     return 0;
 }
 

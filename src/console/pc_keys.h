@@ -20,8 +20,10 @@ inline constexpr char kBackspace = 8;
 // True when the key is the letter, in upper or lower case.
 bool is_key(const Key& key, char letter);
 
-// The PC scan code of Alt with a letter or digit (Alt-Q 16 ... Alt-M 50, Alt-1 120 ...
-// Alt-0 129); 0 for any other character.
+// The PC scan code of Alt with a key of the main keyboard: a letter in either case
+// (Alt-Q 16 ... Alt-M 50), a digit (Alt-1 120 ... Alt-0 129), the punctuation keys that
+// have one (Alt-- 130, Alt-= 131, Alt-[ 26 ...), and DEL as Alt-Backspace (14); 0 for
+// any other character.
 char alt_scan_code(char ch);
 
 }  // namespace aspects
