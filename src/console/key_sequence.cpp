@@ -454,25 +454,6 @@ SequenceDecode decode_sequence(std::string_view bytes, bool more_may_come) {
     return result;
 }
 
-Key modified_key_by_name(std::string_view name) {
-    static constexpr struct {
-        std::string_view base;
-        ScanCodes codes;
-    } kNames[] = {{"kUP", kUp},     {"kDN", kDown},  {"kLFT", kLeft},   {"kRIT", kRight},
-                  {"kHOM", kHome},  {"kEND", kEnd},  {"kPRV", kPageUp}, {"kNXT", kPageDown},
-                  {"kIC", kInsert}, {"kDC", kDelete}};
-    // The name alone is the key with Shift; a digit after it is the terminal's modifier.
-    int modifier = modifier_of(kShiftBit);
-    if (!name.empty() && is_digit(name.back())) {
-        modifier = name.back() - '0';
-        name.remove_suffix(1);
-    }
-    for (const auto& entry : kNames)
-        if (entry.base == name)
-            return pc_key(entry.codes, modifier);
-    return {};
-}
-
 bool is_line_feed_after_cr(LineEndState& state, char32_t ch) {
     const bool joined = state.after_cr && ch == U'\n';
     state.after_cr = ch == U'\r';

@@ -28,11 +28,6 @@ struct SequenceDecode {
 // of their own. A key sent as ESC before its sequence is that key with Alt.
 SequenceDecode decode_sequence(std::string_view bytes, bool more_may_come);
 
-// The PC key for a terminfo name of a modified key, as ncurses names the keys it
-// learnt from the terminal description: kLFT5 is Ctrl-Left, kUP3 Alt-Up, kHOM or kHOM2
-// Shift-Home. Empty for other names and for modifiers the PC keyboard lacks.
-Key modified_key_by_name(std::string_view name);
-
 // Whether the character ch that came from the terminal is a LF directly after a CR,
 // and so part of the same Enter. state carries the CR from one call to the next; every
 // character read goes through here (0 for a key that is no character).

@@ -1,10 +1,18 @@
-// The line-drawing fallback of the curses terminal, glyph by glyph.
+// The glyphs the locale has, and the line-drawing fallback for the rest, glyph by glyph.
 #include "platform/glyphs_curses.h"
+
+#include <climits>
+#include <cstddef>
+#include <cwchar>
 
 namespace aspects {
 
-// Outside UTF-8, box drawing falls back to the terminal's line-drawing set (double
-// lines drawn single) and other glyphs outside ASCII to a stand-in.
+bool locale_has_glyph(char32_t glyph) {
+    std::mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    return std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state) != static_cast<std::size_t>(-1);
+}
+
 chtype line_drawing(char32_t glyph) {
     switch (glyph) {
         case U'\u2500':

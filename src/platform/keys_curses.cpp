@@ -4,7 +4,27 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <cstdlib>
+#include <string_view>
+
+#include "console/key_sequence.h"
+
 namespace aspects {
+
+namespace {
+
+// The key of a sequence that ncurses took whole, read as the decoder reads it when
+// ncurses does not know it, so that a key means the same whichever of them decodes it.
+Key key_of_sequence(const std::string& bytes) {
+    if (bytes.size() < 2 || bytes[0] != kEsc)
+        return {};
+    const SequenceDecode got = decode_sequence(bytes, false);
+    if (got.kind != SequenceDecode::Kind::Key || got.used != bytes.size())
+        return {};
+    return got.key;
+}
+
+}  // namespace
 
 Key pc_key_for(int code) {
     switch (code) {
@@ -28,6 +48,10 @@ Key pc_key_for(int code) {
             return scan_key(82);
         case KEY_DC:
             return scan_key(83);
+        case KEY_F(11):
+            return scan_key(static_cast<char>(133));
+        case KEY_F(12):
+            return scan_key(static_cast<char>(134));
         case KEY_ENTER:
             return Key(1, kEnter);
         case KEY_BACKSPACE:
@@ -35,32 +59,30 @@ Key pc_key_for(int code) {
         default:
             if (code >= KEY_F(1) && code <= KEY_F(10))
                 return scan_key(static_cast<char>(59 + code - KEY_F(1)));
-            return {};
+            // Modified keys, which the descriptions name in ways of their own.
+            return key_of_sequence(sequence_of(code));
     }
 }
 
-// Sequences that terminals send whether or not they follow the keypad mode that the
-// terminal description names; without them a cursor key would arrive as Esc, "[" and a
-// letter, and the letter could start a command.
-void define_common_keys() {
-    const struct {
-        const char* sequence;
-        int code;
-    } keys[] = {{"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
-                {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
-                {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},   {"\033[H", KEY_HOME},
-                {"\033[F", KEY_END},    {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
-                {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},
-                {"\033[8~", KEY_END},   {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},
-                {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}, {"\033OP", KEY_F(1)},
-                {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
-                {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
-                {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
-                {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
-                {"\033[21~", KEY_F(10)}};
-    for (const auto& key : keys)
-        if (key_defined(key.sequence) == 0)
-            define_key(key.sequence, key.code);
+std::string sequence_of(int code) {
+    char* bound = keybound(code, 0);
+    if (bound == nullptr)
+        return {};
+    std::string bytes(bound);
+    std::free(bound);
+    return bytes;
+}
+
+void set_up_keys() {
+    // ESC O and the keypad's final bytes: the digits p to y, then . Enter + - * / = ,
+    for (char final : std::string_view("pqrstuvwxynMkmjoXl")) {
+        const char sequence[] = {kEsc, 'O', final, '\0'};
+        if (key_defined(sequence) > 0)
+            define_key(sequence, 0);
+    }
+    if (const char* mouse = tigetstr(const_cast<char*>("kmous"));
+        mouse != nullptr && mouse != reinterpret_cast<char*>(-1) && key_defined(mouse) > 0)
+        define_key(mouse, 0);
 }
 
 }  // namespace aspects

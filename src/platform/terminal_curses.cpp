@@ -5,18 +5,21 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "console/key_sequence.h"
 #include "notation/cp437.h"
 #include "platform/crash_restore_posix.h"
 #include "platform/end_signals.h"
+#include "platform/flow_control_posix.h"
 #include "platform/glyphs_curses.h"
 #include "platform/keys_curses.h"
 #include "platform/reset_bytes_curses.h"
@@ -30,23 +33,67 @@ constexpr short kHighlightPair = 2;
 constexpr int kEscDelayMs = 50;
 constexpr int kMaxIdleWakeups = 1000;
 
-// Esc alone is the Esc key. Terminals send Alt with a key as Esc followed at once by
-// that key, which the PC keyboard gives as one key of two characters (a NUL and its
-// scan code), so Alt+E does not erase.
-Key escape_or_alt_key() {
-    timeout(0);
-    wint_t next = 0;
-    const int kind = get_wch(&next);
-    if (kind == ERR)
-        return Key(1, kEsc);
-    if (kind == OK && next >= 32 && next < 127)
-        return scan_key(alt_scan_code(static_cast<char>(next)));
-    // Not Alt with a character: Esc, and the key after it kept for the next read.
-    if (kind == KEY_CODE_YES)
-        ungetch(static_cast<int>(next));
+// What ncurses handed on while a sequence was read: a character or a key code, and
+// where its bytes end in the sequence, so that what the sequence does not use is given
+// back as it came.
+struct ReadItem {
+    int kind;
+    wint_t value;
+    std::size_t end;
+};
+
+void give_back(const ReadItem& item) {
+    if (item.kind == KEY_CODE_YES)
+        ungetch(static_cast<int>(item.value));
     else
-        unget_wch(static_cast<wchar_t>(next));
-    return Key(1, kEsc);
+        unget_wch(static_cast<wchar_t>(item.value));
+}
+
+// The bytes of what ncurses handed on, for the decoder: a key code that ncurses took
+// from a sequence gives that sequence's bytes back (only an ESC inside the sequence
+// lets that happen, and the decoder reads either form of a key alike); a character
+// beyond ASCII stands as one byte that no sequence grammar holds. Empty when there are
+// none, as for a resize.
+std::string bytes_of(int kind, wint_t value) {
+    if (kind == KEY_CODE_YES)
+        return value == KEY_RESIZE ? std::string() : sequence_of(static_cast<int>(value));
+    return std::string(1, value < 0x80 ? static_cast<char>(value) : static_cast<char>(0x80));
+}
+
+// After ncurses handed on an ESC that starts no sequence it knows: the rest of the
+// sequence, read whole by its grammar, waiting at most kEscDelayMs for each further
+// byte. ncurses has already waited that long after the ESC itself.
+std::optional<Key> read_escape_sequence() {
+    std::string bytes(1, kEsc);
+    std::vector<ReadItem> items;
+    SequenceDecode got = decode_sequence(bytes, true);
+    timeout(0);
+    while (got.kind == SequenceDecode::Kind::Incomplete) {
+        wint_t value = 0;
+        const int kind = get_wch(&value);
+        timeout(kEscDelayMs);
+        const std::string more = kind == ERR ? std::string() : bytes_of(kind, value);
+        if (more.empty()) {
+            if (kind != ERR)
+                give_back({kind, value, bytes.size()});
+            got = decode_sequence(bytes, false);
+            break;
+        }
+        bytes += more;
+        items.push_back({kind, value, bytes.size()});
+        got = decode_sequence(bytes, true);
+    }
+    timeout(0);
+    // What came after the bytes the sequence used is read again, in its order.
+    for (std::size_t i = items.size(); i > 0; --i) {
+        const std::size_t begin = i == 1 ? 1 : items[i - 2].end;
+        if (begin < got.used)
+            break;
+        give_back(items[i - 1]);
+    }
+    if (got.kind == SequenceDecode::Kind::Key)
+        return got.key;
+    return std::nullopt;
 }
 
 [[noreturn]] void end_of_input(const char* why) {
@@ -74,12 +121,15 @@ CursesTerminal::CursesTerminal() {
         throw std::runtime_error(std::string("terminal type '") + (term ? term : "") +
                                  "' cannot place the cursor");
     }
-    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    for (int byte = 0; byte < 256; ++byte)
+        glyph_shown_[byte] = locale_has_glyph(cp437_to_unicode(static_cast<std::uint8_t>(byte)));
     cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
     noecho();
     nonl();
     keypad(stdscr, TRUE);
-    define_common_keys();
+    set_up_keys();
+    turn_off_flow_control(STDIN_FILENO);
+    def_prog_mode();  // so that curses' own mode changes and a resume keep it off
     set_escdelay(kEscDelayMs);
     if (has_colors()) {
         start_color();
@@ -92,6 +142,7 @@ CursesTerminal::CursesTerminal() {
 
 CursesTerminal::~CursesTerminal() {
     endwin();
+    restore_flow_control();
     disarm_crash_restore();
     delscreen(static_cast<SCREEN*>(screen_));
 }
@@ -111,7 +162,7 @@ void CursesTerminal::show(const Screen& screen) {
             const short pair = colours_ ? (high ? kHighlightPair : kNormalPair) : 0;
             const attr_t attrs = !colours_ && high ? A_REVERSE : A_NORMAL;
             const char32_t glyph = cp437_to_unicode(cell.ch);
-            if (utf8_) {
+            if (glyph_shown_[cell.ch]) {
                 wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
                 cchar_t wide;
                 setcchar(&wide, text, attrs, pair, nullptr);
@@ -151,6 +202,9 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     }
     if (kind == ERR)
         return std::nullopt;
+    // Each character read tells whether a LF after it belongs to its line end.
+    if (is_line_feed_after_cr(line_end_, kind == KEY_CODE_YES ? 0 : static_cast<char32_t>(ch)))
+        return std::nullopt;
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
         clearok(curscr, TRUE);  // the next frame repaints the whole terminal
         return std::nullopt;
@@ -166,7 +220,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     if (ch == 127 || ch == 8)
         return Key(1, kBackspace);
     if (ch == kEsc)
-        return escape_or_alt_key();
+        return read_escape_sequence();
     if (ch < 32)
         return Key(1, static_cast<char>(ch));
     // A typed character is its code page 437 byte, but never one of the control

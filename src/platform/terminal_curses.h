@@ -1,10 +1,12 @@
-// The real terminal, through ncursesw: shows the virtual screen (CP437 glyphs as
-// Unicode, or the line-drawing set outside UTF-8), decodes keys into PC key texts,
+// The real terminal, through ncursesw: shows the virtual screen (CP437 glyphs as the
+// locale has them, else the line-drawing set), decodes keys into PC key texts,
 // and restores the terminal when it goes out of scope, whatever the way out.
 #pragma once
 
+#include <array>
 #include <optional>
 
+#include "console/key_sequence.h"
 #include "console/terminal.h"
 
 namespace aspects {
@@ -21,9 +23,10 @@ class CursesTerminal : public Terminal {
     void beep() override;
 
   private:
-    void* screen_ = nullptr;  // the ncurses SCREEN
-    bool utf8_ = false;
+    void* screen_ = nullptr;               // the ncurses SCREEN
+    std::array<bool, 256> glyph_shown_{};  // by CP437 byte: the locale has the glyph
     bool colours_ = false;
+    LineEndState line_end_;
 };
 
 }  // namespace aspects

@@ -350,44 +350,6 @@ TEST(KeySequence, OnlyTypedCharactersReachAnAnswer) {
               (std::vector<Key>{Key(1, kEsc), scan(152), Key(1, kEsc), Key(1, kEsc)}));
 }
 
-TEST(ModifiedKeyByName, NcursesNamesOfModifiedKeys) {
-    const struct {
-        const char* name;
-        Key key;
-    } cases[] = {{"kLFT5", scan(115)},
-                 {"kRIT5", scan(116)},
-                 {"kUP5", scan(141)},
-                 {"kDN5", scan(145)},
-                 {"kHOM5", scan(119)},
-                 {"kEND5", scan(117)},
-                 {"kPRV5", scan(132)},
-                 {"kNXT5", scan(118)},
-                 {"kIC5", scan(146)},
-                 {"kDC5", scan(147)},
-                 {"kUP3", scan(152)},
-                 {"kDN3", scan(160)},
-                 {"kLFT3", scan(155)},
-                 {"kRIT3", scan(157)},
-                 {"kHOM3", scan(151)},
-                 {"kEND3", scan(159)},
-                 {"kDC3", scan(163)},
-                 {"kLFT7", scan(155)},
-                 {"kUP6", scan(141)},
-                 {"kUP", scan(72)},
-                 {"kHOM", scan(71)},
-                 {"kHOM2", scan(71)},
-                 {"kNXT2", scan(81)},
-                 {"kUP9", {}},
-                 {"kUP0", {}},
-                 {"kxIN", {}},
-                 {"kf13", {}},
-                 {"kLFT55", {}},
-                 {"", {}},
-                 {"5", {}}};
-    for (const auto& c : cases)
-        EXPECT_EQ(modified_key_by_name(c.name), c.key) << c.name;
-}
-
 TEST(LineEnds, ALineFeedDirectlyAfterACarriageReturnIsTheSameEnter) {
     const struct {
         std::u32string typed;
