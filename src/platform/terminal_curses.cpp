@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -33,66 +33,56 @@ constexpr short kHighlightPair = 2;
 constexpr int kEscDelayMs = 50;
 constexpr int kMaxIdleWakeups = 1000;
 
-// What ncurses handed on while a sequence was read: a character or a key code, and
-// where its bytes end in the sequence, so that what the sequence does not use is given
-// back as it came.
-struct ReadItem {
-    int kind;
-    wint_t value;
-    std::size_t end;
-};
-
-void give_back(const ReadItem& item) {
-    if (item.kind == KEY_CODE_YES)
-        ungetch(static_cast<int>(item.value));
-    else
-        unget_wch(static_cast<wchar_t>(item.value));
-}
-
-// The bytes of what ncurses handed on, for the decoder: a key code that ncurses took
-// from a sequence gives that sequence's bytes back (only an ESC inside the sequence
-// lets that happen, and the decoder reads either form of a key alike); a character
-// beyond ASCII stands as one byte that no sequence grammar holds. Empty when there are
-// none, as for a resize.
-std::string bytes_of(int kind, wint_t value) {
-    if (kind == KEY_CODE_YES)
-        return value == KEY_RESIZE ? std::string() : sequence_of(static_cast<int>(value));
-    return std::string(1, value < 0x80 ? static_cast<char>(value) : static_cast<char>(0x80));
+// The bytes of what ncurses handed on while a sequence is read: a byte as it came,
+// and for a key code that ncurses took from a sequence (only an ESC inside ours lets
+// that happen) the sequence's bytes, which the decoder reads as it would read the key
+// in any of its forms. Empty for a key code of no sequence, such as a resize.
+std::string bytes_of(int got) {
+    if (got == KEY_RESIZE)
+        return {};
+    if (got >= KEY_MIN)
+        return sequence_of(got);
+    return std::string(1, static_cast<char>(got));
 }
 
 // After ncurses handed on an ESC that starts no sequence it knows: the rest of the
-// sequence, read whole by its grammar, waiting at most kEscDelayMs for each further
-// byte. ncurses has already waited that long after the ESC itself.
+// sequence, read byte by byte and whole by its grammar, waiting at most kEscDelayMs
+// for each further byte (ncurses has already waited as long after the ESC itself).
+// Bytes are read as they come, not as characters of the locale, since a mouse report
+// may hold any byte; what the sequence does not use is given back as it came.
 std::optional<Key> read_escape_sequence() {
+    struct Read {
+        int got;          // a byte or an ncurses key code
+        std::size_t end;  // where its bytes end in the sequence
+    };
     std::string bytes(1, kEsc);
-    std::vector<ReadItem> items;
-    SequenceDecode got = decode_sequence(bytes, true);
+    std::vector<Read> reads;
+    SequenceDecode decoded = decode_sequence(bytes, true);
     timeout(0);
-    while (got.kind == SequenceDecode::Kind::Incomplete) {
-        wint_t value = 0;
-        const int kind = get_wch(&value);
+    while (decoded.kind == SequenceDecode::Kind::Incomplete) {
+        const int got = getch();
         timeout(kEscDelayMs);
-        const std::string more = kind == ERR ? std::string() : bytes_of(kind, value);
+        const std::string more = got == ERR ? std::string() : bytes_of(got);
         if (more.empty()) {
-            if (kind != ERR)
-                give_back({kind, value, bytes.size()});
-            got = decode_sequence(bytes, false);
+            if (got != ERR)
+                ungetch(got);
+            decoded = decode_sequence(bytes, false);
             break;
         }
         bytes += more;
-        items.push_back({kind, value, bytes.size()});
-        got = decode_sequence(bytes, true);
+        reads.push_back({got, bytes.size()});
+        decoded = decode_sequence(bytes, true);
     }
     timeout(0);
     // What came after the bytes the sequence used is read again, in its order.
-    for (std::size_t i = items.size(); i > 0; --i) {
-        const std::size_t begin = i == 1 ? 1 : items[i - 2].end;
-        if (begin < got.used)
+    for (std::size_t i = reads.size(); i > 0; --i) {
+        const std::size_t begin = i == 1 ? 1 : reads[i - 2].end;
+        if (begin < decoded.used)
             break;
-        give_back(items[i - 1]);
+        ungetch(reads[i - 1].got);
     }
-    if (got.kind == SequenceDecode::Kind::Key)
-        return got.key;
+    if (decoded.kind == SequenceDecode::Kind::Key)
+        return decoded.key;
     return std::nullopt;
 }
 

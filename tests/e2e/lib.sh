@@ -236,6 +236,27 @@ type_line() {
     tm send-keys -t "$PANE" Enter
 }
 
+# Sends the bytes of TEXT to the pane as they are, the way a terminal sends what is
+# typed, without tmux's own translation of keys.
+send_bytes() {
+    local hex
+    hex=$(printf '%s' "$1" | od -An -v -tx1)
+    [ -n "$hex" ] || return 0
+    # shellcheck disable=SC2086
+    tm send-keys -t "$PANE" -H $hex
+}
+
+# From now on, every byte the program writes to the pane is also kept in FILE.
+record_output() {
+    : >"$1"
+    tm pipe-pane -t "$PANE" -O "cat >>'$1'"
+}
+
+# Ends the recording that record_output started.
+stop_recording() {
+    tm pipe-pane -t "$PANE"
+}
+
 # Waits for the program to end and prints its exit status.
 wait_status() {
     local tries=$((WAIT_SECONDS * 10))

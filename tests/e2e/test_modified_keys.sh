@@ -1,0 +1,74 @@
+# Cursor and function keys with Ctrl, Shift and Alt, in the forms that xterm, rxvt,
+# the linux console and SS3 terminals send them: each gives a PC key of its own or
+# nothing, so no byte of one starts a command or reaches an answer, whatever the
+# terminal type says.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh" "$1"
+
+MODIFIED=""
+for final in A B C D H F; do
+    for modifier in 2 3 5 6 7; do
+        MODIFIED+=$'\e'"[1;$modifier$final"
+    done
+done
+for number in 2 3 5 6 15 17 21 23 24; do
+    for modifier in 2 3 5; do
+        MODIFIED+=$'\e'"[$number;$modifier~"
+    done
+done
+MODIFIED+=$'\e[1;2P\e[1;5Q\e[1;3R\e[1;6S'                # xterm F1 to F4
+MODIFIED+=$'\eO5A\eO2P\eO3D\eO5Q'                        # SS3 with the modifier
+MODIFIED+=$'\e[2^\e[3$\e[5@\e[11^\e[a\e[d\eOc\eOd'       # rxvt
+MODIFIED+=$'\e\e[A\e\e[6~\e\eOP'                          # Alt as ESC before the key
+MODIFIED+=$'\e[[A\e[[E'                                  # the linux console's F1 and F5
+
+# At a screen that waits for a key: the modified keys change nothing on it and the
+# program goes on running.
+expect_no_change() {
+    local where=$1 before
+    before=$(pane)
+    send_bytes "$MODIFIED"
+    sleep 0.5
+    [ "$(pane)" = "$before" ] || fail_later "$term: modified keys changed the $where"
+    [ ! -s "$WORK/status.txt" ] || fail "$term: modified keys ended the program at the $where"
+}
+
+for term in tmux-256color screen linux vt100; do
+    start_at_main_screen "$EXAMPLES" 80 25 LANG=C.UTF-8 TERM="$term"
+    expect_no_change "main screen"
+
+    keys a
+    wait_row 16 "# 7 ASPECT IN DDD.MM?"
+    send_bytes "15"
+    send_bytes "$MODIFIED"
+    send_bytes "0"
+    sleep 0.3
+    [ "$(pane_row 16)" = "# 7 ASPECT IN DDD.MM? 150" ] ||
+        fail_later "$term: modified keys in an answer left \"$(pane_row 16)\""
+    keys Enter
+    wait_row 17 "# 7 ASPECT ORB IN DDD.MM?"
+    type_line 5
+    wait_row 18 "# 7 NAME 3-LETTERS?"
+    type_line QUI
+    wait_row 19 "# 7 TYPE ?"
+    type_line 2
+    wait_row 11 "║# 7= ║150 00 ║ QUI║  5 00║ 2 ║"
+    pass "$term: modified keys change nothing at the main screen or in an answer"
+
+    keys x
+    wait_for "Do you wish to SAVE your changes?"
+    expect_no_change "save question"
+    keys n
+    wait_for "Exit to DOS or another Program"
+    expect_no_change "exit menu"
+    keys Escape
+    wait_for "ERASE CURRENT ASPECTS"
+    keys x
+    wait_for "Do you wish to SAVE your changes?"
+    keys n
+    wait_for "Exit to DOS or another Program"
+    keys d
+    expect_status 0
+    pass "$term: modified keys change nothing at the save question or the exit menu"
+done
+finish
