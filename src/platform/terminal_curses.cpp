@@ -1,6 +1,6 @@
 // The ncursesw terminal: the whole frame is put into curses' window and updated at
 // once, so curses sends only what changed; keys are read blocking, so no CPU is used
-// while the program waits.
+// while the program waits, and a sequence that curses does not know is read whole.
 #include "platform/terminal_curses.h"
 
 #define NCURSES_WIDECHAR 1

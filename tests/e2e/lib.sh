@@ -246,6 +246,12 @@ send_bytes() {
     tm send-keys -t "$PANE" -H $hex
 }
 
+# The flow control (XON/XOFF) setting of the pane's terminal: "ixon" or "-ixon".
+flow_control() {
+    stty -F "$(tm display-message -p -t "$PANE" '#{pane_tty}')" -a | grep -oE -- '(^| )-?ixon( |$)' |
+        tr -d ' '
+}
+
 # From now on, every byte the program writes to the pane is also kept in FILE.
 record_output() {
     : >"$1"

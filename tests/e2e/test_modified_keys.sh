@@ -21,13 +21,22 @@ MODIFIED+=$'\eO5A\eO2P\eO3D\eO5Q'                        # SS3 with the modifier
 MODIFIED+=$'\e[2^\e[3$\e[5@\e[11^\e[a\e[d\eOc\eOd'       # rxvt
 MODIFIED+=$'\e\e[A\e\e[6~\e\eOP'                          # Alt as ESC before the key
 MODIFIED+=$'\e[[A\e[[E'                                  # the linux console's F1 and F5
+# The same kinds of keys as tmux itself sends them for its key names.
+TMUX_MODIFIED=(S-Left C-Up M-Right C-S-Down M-C-Left C-Home M-End C-PPage S-NPage C-IC M-DC
+    S-F1 C-F5 M-F10 S-F12 C-M-F3)
+
+# Sends every modified key, raw and by tmux's names.
+send_modified() {
+    send_bytes "$MODIFIED"
+    keys "${TMUX_MODIFIED[@]}"
+}
 
 # At a screen that waits for a key: the modified keys change nothing on it and the
 # program goes on running.
 expect_no_change() {
     local where=$1 before
     before=$(pane)
-    send_bytes "$MODIFIED"
+    send_modified
     sleep 0.5
     [ "$(pane)" = "$before" ] || fail_later "$term: modified keys changed the $where"
     [ ! -s "$WORK/status.txt" ] || fail "$term: modified keys ended the program at the $where"
@@ -40,7 +49,7 @@ for term in tmux-256color screen linux vt100; do
     keys a
     wait_row 16 "# 7 ASPECT IN DDD.MM?"
     send_bytes "15"
-    send_bytes "$MODIFIED"
+    send_modified
     send_bytes "0"
     sleep 0.3
     [ "$(pane_row 16)" = "# 7 ASPECT IN DDD.MM? 150" ] ||

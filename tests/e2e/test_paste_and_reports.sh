@@ -7,12 +7,6 @@
 
 REPORTS=$'\e[200~\e[201~\e[I\e[O\e[<0;10;10M\e[<0;10;10m\e[M !!\e[M\xff\xfe\xfd\e]11;rgb:0000/0000/0000\a\eP1$r0m\e\\'
 
-# The flow control setting of the pane's terminal: "ixon" or "-ixon".
-flow_control() {
-    stty -F "$(tm display-message -p -t "$PANE" '#{pane_tty}')" -a | grep -oE -- '(^| )-?ixon( |$)' |
-        tr -d ' '
-}
-
 start_at_main_screen "$EXAMPLES"
 keys a
 wait_row 16 "# 7 ASPECT IN DDD.MM?"

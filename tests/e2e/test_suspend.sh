@@ -27,6 +27,7 @@ tm send-keys -t "$PANE" -l "fg"
 keys Enter
 wait_for "ERASE CURRENT ASPECTS"
 wait_for "║# 6= ║ 30 00 ║ SSX║  2 00║ 4 ║"
+[ "$(flow_control)" = "-ixon" ] || fail_later "flow control is $(flow_control) after fg"
 keys x
 wait_for "Exit to DOS or another Program"
 keys d
