@@ -59,13 +59,15 @@ wait_for "# 7 TYPE ?"
 type_line 2
 wait_for "ERASE CURRENT ASPECTS"
 keys s
-sleep 0.5
-LC_ALL=C grep -qF $'150.00Q\x82I' "$WORK/data/DATA1.SEQ" ||
-    fail_later "the typed name is not stored as CP437 é: $(LC_ALL=C grep -a 150 "$WORK/data/DATA1.SEQ" | od -An -c)"
+data_file_bytes 7 "$(make_map "${SAMPLE_MAP_CELLS[@]}" 7 145 155)" "${records[@]}" \
+    $'5.00002150.00Q\x82I' >"$WORK/expected.seq"
+wait_for_file "$WORK/data/DATA1.SEQ" "$WORK/expected.seq" \
+    "the typed name is not stored as CP437 é, or the other names not kept as they were"
 pass "a typed Latin-1 é is echoed as é and stored as CP437 é"
 
 keys x
 wait_for "Exit to DOS"
 keys d
 expect_status 0
+expect_terminal_restored
 finish
