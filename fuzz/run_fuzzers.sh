@@ -8,11 +8,13 @@ build=${1:?usage: run_fuzzers.sh BUILD_FOLDER SECONDS}
 seconds=${2:?usage: run_fuzzers.sh BUILD_FOLDER SECONDS}
 here=$(cd "$(dirname "$0")" && pwd)
 
-# The options of each target. A DATA1.SEQ of fifteen aspects is about 600 bytes. A
+# The options of each target. A DATA1.SEQ of fifteen aspects is about 600 bytes; a
+# key sequence is a few dozen. A
 # session of a thousand keys goes through dozens of dialogs; its inputs may be that
 # long from the start, as short ones seldom get past the first command.
 declare -A options=(
     [fuzz_data_file]="-max_len=4096"
+    [fuzz_key_sequence]="-max_len=256"
     [fuzz_session]="-max_len=1024 -len_control=0"
 )
 
@@ -20,7 +22,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 failed=()
-for target in fuzz_data_file fuzz_session; do
+for target in fuzz_data_file fuzz_key_sequence fuzz_session; do
     work="$build/fuzz-work/$target"
     crashes="$build/fuzz-crashes/$target"
     rm -rf "$work"
