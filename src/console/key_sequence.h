@@ -24,8 +24,9 @@ struct SequenceDecode {
 // Decodes the bytes that came from the terminal, the first of them an ESC. While
 // more_may_come, a sequence that is cut short is Incomplete; once no more bytes come in
 // time the answer is final: ESC alone is the Esc key, ESC and a printable character is
-// Alt with that key, and a sequence cut short is dropped. Bytes after `used` are keys
-// of their own. A key sent as ESC before its sequence is that key with Alt.
+// Alt with that key (dropped where the PC keyboard has no such key), and a sequence cut
+// short is dropped. Bytes after `used` are keys of their own. A key sent as ESC before
+// its sequence is that key with Alt.
 SequenceDecode decode_sequence(std::string_view bytes, bool more_may_come);
 
 // Whether the character ch that came from the terminal is a LF directly after a CR,
