@@ -51,9 +51,7 @@ for term in tmux-256color screen linux vt100; do
     send_bytes "15"
     send_modified
     send_bytes "0"
-    sleep 0.3
-    [ "$(pane_row 16)" = "# 7 ASPECT IN DDD.MM? 150" ] ||
-        fail_later "$term: modified keys in an answer left \"$(pane_row 16)\""
+    wait_row 16 "# 7 ASPECT IN DDD.MM? 150"
     keys Enter
     wait_row 17 "# 7 ASPECT ORB IN DDD.MM?"
     type_line 5

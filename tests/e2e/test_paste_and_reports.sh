@@ -11,9 +11,7 @@ start_at_main_screen "$EXAMPLES"
 keys a
 wait_row 16 "# 7 ASPECT IN DDD.MM?"
 send_bytes "1${REPORTS}5${REPORTS}0"
-sleep 0.3
-[ "$(pane_row 16)" = "# 7 ASPECT IN DDD.MM? 150" ] ||
-    fail_later "reports typed during an answer left \"$(pane_row 16)\""
+wait_row 16 "# 7 ASPECT IN DDD.MM? 150"
 send_bytes $'\n' # a LF alone ends the answer
 wait_row 17 "# 7 ASPECT ORB IN DDD.MM?"
 send_bytes $'5\e[I\n'
