@@ -15,9 +15,9 @@ for term in tmux-256color screen linux vt100; do
     send_bytes "$ALL_KEYPAD"
     sleep 0.5
     stop_recording
-    [ "$(pane)" = "$before" ] || fail_later "$term: keypad keys changed the main screen"
     [ ! -s "$WORK/output" ] ||
         fail_later "$term: keypad keys at the main screen sent: $(od -An -c "$WORK/output" | head -3)"
+    expect_main_screen_unchanged "$before"
     pass "$term: keypad keys change nothing at the main screen and send nothing"
 
     keys a

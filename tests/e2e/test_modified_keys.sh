@@ -32,7 +32,8 @@ send_modified() {
 }
 
 # At a screen that waits for a key: the modified keys change nothing on it and the
-# program goes on running.
+# program goes on running. (The step after it then shows that the screen still takes
+# its own keys.)
 expect_no_change() {
     local where=$1 before
     before=$(pane)
@@ -44,7 +45,9 @@ expect_no_change() {
 
 for term in tmux-256color screen linux vt100; do
     start_at_main_screen "$EXAMPLES" 80 25 LANG=C.UTF-8 TERM="$term"
-    expect_no_change "main screen"
+    before=$(pane)
+    send_modified
+    expect_main_screen_unchanged "$before"
 
     keys a
     wait_row 16 "# 7 ASPECT IN DDD.MM?"
@@ -76,6 +79,7 @@ for term in tmux-256color screen linux vt100; do
     wait_for "Exit to DOS or another Program"
     keys d
     expect_status 0
+    cmp -s "$WORK/data/DATA1.SEQ" "$EXAMPLES/DATA1.SEQ" || fail_later "$term: DATA1.SEQ was saved"
     pass "$term: modified keys change nothing at the save question or the exit menu"
 done
 finish
