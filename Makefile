@@ -3,6 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 LIBCXX_BUILD ?= build-libcxx
 BENCH_BUILD ?= build-bench
+WINDOWS_BUILD ?= build-windows
 # Parallel build jobs: the online CPUs as nproc tells them, else as getconf tells
 # them (the BSDs and macOS spell the name without the underscore), else 2.
 ifndef JOBS
@@ -17,7 +18,7 @@ CONFIGURE = cmake -S . -DASPECTS_WERROR=ON
 DEPS = bash tools/deps.sh
 
 .PHONY: all run test test-fast test-asan test-libcxx fuzz install package bench format clean
-.PHONY: deps deps-clang deps-bench
+.PHONY: deps deps-clang deps-bench deps-windows windows test-windows
 
 all: $(BUILD)/aspects
 
@@ -27,6 +28,8 @@ deps-clang:
 	@$(DEPS) base clang
 deps-bench:
 	@$(DEPS) base bench
+deps-windows:
+	@$(DEPS) base windows
 
 $(BUILD)/Makefile: CMakeLists.txt | deps
 	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -92,10 +95,27 @@ bench: deps-bench
 screenshot: $(BUILD)/aspects
 	$(BUILD)/tools/screen_svg examples/DATA1.SEQ docs/main-screen.svg
 
+# The native Windows console program, cross-built with mingw-w64:
+# $(WINDOWS_BUILD)/aspects.exe and the ZIP $(WINDOWS_BUILD)/aspects-<version>-win64.zip.
+$(WINDOWS_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64-x86_64.cmake | deps-windows
+	$(CONFIGURE) -B $(WINDOWS_BUILD) --toolchain cmake/mingw-w64-x86_64.cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+windows: $(WINDOWS_BUILD)/Makefile
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
+
+# The Windows build's unit tests under Wine, then aspects.exe under Wine in tmux. A
+# test that fails is run once more: now and then Wine fails to start a program at
+# all when many start at once (seen about once in ten runs of the whole set); a
+# real fault fails both times.
+test-windows: windows
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LIBCXX_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LIBCXX_BUILD) $(BENCH_BUILD) build-fuzz $(WINDOWS_BUILD)
 
 FORCE:

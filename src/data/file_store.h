@@ -3,10 +3,14 @@
 // store; the tests give their own.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace aspects {
+
+// The largest DATA1.SEQ that a store reads; a real one is a few hundred bytes.
+inline constexpr std::size_t kMaxDataFileSize = 1 << 20;
 
 struct FileRead {
     enum class Status { Read, Missing, Failed };

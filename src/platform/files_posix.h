@@ -3,7 +3,6 @@
 // never blocking on a FIFO or a device) and replaced safely.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,9 +15,6 @@ namespace aspects {
 // or without a colon) or an empty answer is the current folder ".", anything else is
 // a folder path, turned from code page 437 into the host's UTF-8.
 std::string drive_folder(std::string_view drive);
-
-// The largest DATA1.SEQ that is read; a real one is a few hundred bytes.
-inline constexpr std::size_t kMaxDataFileSize = 1 << 20;
 
 class PosixFileStore : public FileStore {
   public:

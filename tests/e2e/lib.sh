@@ -34,6 +34,11 @@ tm() {
     tmux -u -L "$SOCKET" -f /dev/null "$@"
 }
 
+# True when process PID runs the program under test.
+is_program_process() {
+    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$ASPECTS" ]
+}
+
 # Ends the tmux server, and with it the pane's processes; a program process that
 # outlives it by more than a second is killed, so that no test leaves one behind.
 end_session() {
@@ -48,7 +53,7 @@ end_session() {
     while [ $tries -gt 0 ]; do
         local running=""
         for pid in $left; do
-            [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$ASPECTS" ] && ! process_ended "$pid" &&
+            is_program_process "$pid" && ! process_ended "$pid" &&
                 running+=" $pid"
         done
         left=$running
@@ -289,7 +294,7 @@ program_pid() {
     shell_pid=$(tm display-message -p -t "$PANE" '#{pane_pid}')
     while [ $tries -gt 0 ]; do
         for pid in $(pgrep -P "$shell_pid"); do
-            if [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$ASPECTS" ]; then
+            if is_program_process "$pid"; then
                 echo "$pid"
                 return 0
             fi
@@ -306,6 +311,18 @@ process_ended() {
     local state
     state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
     [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
+}
+
+# While the program runs: it draws on the terminal's alternate screen.
+expect_alternate_screen() {
+    [ "$(tm display-message -p -t "$PANE" '#{alternate_on}')" = 1 ] ||
+        fail "the program does not draw on the alternate screen"
+}
+
+# posix_only_from_here REASON: the rest of the test holds for the POSIX build only;
+# the Windows build's run ends here, saying why.
+posix_only_from_here() {
+    :
 }
 
 # After the program ended: the shell's line is on the pane, the terminal's modes are
@@ -579,3 +596,9 @@ SAMPLE_RECORDS=("8.00001000000CON" "8.00002180.00OPP" "8.00003120.00TRI" "7.0000
     "6.0000360.000SXT" "2.0000430.000SSX")
 # shellcheck disable=SC2034
 SAMPLE_MAP_CELLS=(1 1 8 2 172 180 3 112 128 4 83 97 5 54 66 6 28 32)
+
+# The Windows build runs the same checks under Wine.
+if [ -n "${ASPECTS_WINE64:-}" ]; then
+    # shellcheck source=lib_wine.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/lib_wine.sh"
+fi

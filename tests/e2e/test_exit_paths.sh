@@ -78,6 +78,8 @@ expect_status 0
 expect_terminal_restored
 pass "D ends with status 0"
 end_session
+posix_only_from_here "the hand-over starts POSIX programs in place of this one" \
+    "(test_handover_windows has the Windows build's own)"
 
 # P: the typed name is started in place of the program, found whatever its case.
 cat >"$WORK/data/Q47" <<EOF

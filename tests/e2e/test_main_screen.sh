@@ -16,8 +16,7 @@ expect_screen <<'EOF'
 Drive? B
 EOF
 wait_cursor 7,4
-[ "$(tm display-message -p -t "$PANE" '#{alternate_on}')" = 1 ] ||
-    fail "the program does not draw on the alternate screen"
+expect_alternate_screen
 pass "drive prompt, cursor on the B"
 
 keys Enter

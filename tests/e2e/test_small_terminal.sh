@@ -44,6 +44,8 @@ wait_row 24 "# 15 ASPECT IN DDD.MM? 15"
 wait_cursor 25,23
 pass "the row being typed on is the pane's last row"
 
+posix_only_from_here "Wine's console keeps the size it started with when the pane is resized"
+
 # Larger than the program's screen: all of its 25 rows, the last one being typed on.
 tm resize-window -t main -x 100 -y 30
 WAIT_SECONDS=3 wait_row 25 "# 15 ASPECT IN DDD.MM? 15"

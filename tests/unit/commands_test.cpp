@@ -11,6 +11,7 @@
 #include "commands/exit_dialog.h"
 #include "commands/save.h"
 #include "data/data_file.h"
+#include "platform_reasons.h"
 #include "scripted_terminal.h"
 #include "temp_folder.h"
 
@@ -102,8 +103,11 @@ TEST_F(Commands, FailedSaveShowsTheReasonAndKeepsTheEdits) {
     draw_main_screen(t.con, table);
     t.terminal.press("k");
     EXPECT_FALSE(save_with_message(t.con, table, t.files));
-    EXPECT_EQ(t.row(11).substr(42), "  NOT SAVED: No such file or directory");
-    EXPECT_EQ(t.colours(11).substr(42), std::string(38, 'H'));
+    const std::string message = "  NOT SAVED: " + std::string(kMissingFolderReason);
+    EXPECT_EQ(t.row(11).substr(42), message);
+    ASSERT_LE(message.size(), 38u);
+    EXPECT_EQ(t.colours(11).substr(42),
+              std::string(message.size(), 'H') + std::string(38 - message.size(), '.'));
     EXPECT_EQ(t.row(12), "");
     EXPECT_EQ(t.terminal.beeps, 1);
     EXPECT_TRUE(t.terminal.keys.empty());

@@ -2,12 +2,12 @@
 // optionally the current folder while the test runs.
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,9 +25,19 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
 class TempFolder {
   public:
     explicit TempFolder(bool enter = false) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "aspects-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        // A name of random letters that no other test holds: creating the folder
+        // fails when it exists, so two tests never share one.
+        std::random_device random;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int tries = 0; path_.empty(); ++tries) {
+            if (tries == 100)
+                throw std::runtime_error("cannot make a temporary folder in " + base.string());
+            std::string name = "aspects-test-";
+            for (int i = 0; i < 8; ++i)
+                name += static_cast<char>('a' + random() % 26);
+            if (std::filesystem::create_directory(base / name))
+                path_ = base / name;
+        }
         if (enter) {
             previous_ = std::filesystem::current_path();
             std::filesystem::current_path(path_);
@@ -52,7 +62,7 @@ class TempFolder {
     std::string listing() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename());
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         std::string text;
         for (const auto& n : names)

@@ -1,0 +1,19 @@
+// The drive answer on Windows: which DATA1.SEQ it names, as DOS named it. A drive
+// letter is that drive's current folder, a letter that names no drive the current
+// folder, anything else a folder path.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace aspects {
+
+// The path of DATA1.SEQ for a drive answer (code page 437), in UTF-8 and relative as
+// typed, for the system to make whole: "B:DATA1.SEQ" for B or B: when drive B exists,
+// "DATA1.SEQ" for an empty answer or a letter that names no drive, else the folder
+// path and "\DATA1.SEQ". Spaces around the answer are dropped.
+std::string data_file_location(std::string_view drive,
+                               const std::function<bool(char letter)>& drive_exists);
+
+}  // namespace aspects

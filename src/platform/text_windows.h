@@ -1,0 +1,21 @@
+// Text at the Win32 edge: UTF-8 to UTF-16 and back for the W calls, the system's own
+// message text for an error code, and a path made whole by the system.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace aspects {
+
+std::wstring to_wide(std::string_view utf8);
+std::string to_utf8(std::wstring_view wide);
+
+// The system's message for a Win32 error code, without its line end; "error" and the
+// code when the system has no text for it.
+std::string system_message(unsigned long code);
+
+// The full path the system makes of a relative one (from the current folder, or that
+// of the path's drive); the path itself when the system cannot.
+std::wstring full_path(const std::wstring& path);
+
+}  // namespace aspects

@@ -1,0 +1,39 @@
+# The end-to-end helpers for the Windows build: aspects.exe started by Wine in the
+# pane, in the Wine prefix of the build, with the same checks as on POSIX. Sourced by
+# lib.sh when ASPECTS_WINE64 names wine64.
+
+: "${WINEPREFIX:?the Wine prefix to run in}"
+export WINEPREFIX WINEDEBUG=-all
+
+# Under Wine the process runs the Wine loader; its name is the program's.
+is_program_process() {
+    [ "$(cat "/proc/$1/comm" 2>/dev/null)" = "$(basename "$ASPECTS")" ]
+}
+
+# The program is started by wine64, in the runner of lib.sh.
+LAUNCHER=(env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "$ASPECTS_WINE64")
+
+# The Windows console has no alternate screen: what the window showed before is
+# written back at the end instead, which expect_terminal_restored checks.
+expect_alternate_screen() {
+    echo "note [$TEST_NAME]: no alternate screen on the Windows console; its contents are restored instead"
+}
+
+posix_only_from_here() {
+    echo "note [$TEST_NAME]: the rest holds for the POSIX build only: $*"
+    finish
+}
+
+# The Windows path of a folder on the Unix side, as Wine's drive Z: shows it.
+windows_path() {
+    printf 'Z:%s' "$(realpath "$1" | tr / '\\')"
+}
+
+# On a failure, what Wine and the program said on stderr and the status, besides the pane:
+# a program that Wine could not start leaves only those.
+eval "show_pane_of_lib() $(declare -f show_pane | tail -n +2)"
+show_pane() {
+    show_pane_of_lib
+    [ ! -s "$WORK/stderr.txt" ] || sed 's/^/stderr: /' "$WORK/stderr.txt" >&2
+    [ ! -s "$WORK/status.txt" ] || cat "$WORK/status.txt" >&2
+}

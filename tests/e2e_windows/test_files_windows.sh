@@ -1,0 +1,71 @@
+# DATA1.SEQ on Windows: a missing file ends with the message, naming the DOS form and
+# the full Windows path, and status 1; a drive letter mapped in the Wine prefix names
+# its folder, and a save there writes there; a read-only DATA1.SEQ is not saved over.
+# shellcheck source=../e2e/lib.sh
+. "$(dirname "$0")/../e2e/lib.sh" "$1"
+
+mkdir "$WORK/empty"
+start_program "$WORK/empty"
+wait_for "Drive? B"
+keys Enter
+expect_status 1
+expected="B:DATA1.SEQ ($(windows_path "$WORK/empty")\\DATA1.SEQ): "
+grep -qF "aspects: $expected" "$WORK/stderr.txt" ||
+    fail "stderr holds \"$(cat "$WORK/stderr.txt")\", expected it to begin \"aspects: $expected\""
+expect_terminal_restored
+[ -z "$(ls -A "$WORK/empty")" ] || fail "the program left files in the folder: $(ls -A "$WORK/empty")"
+pass "no DATA1.SEQ: status 1 and the message on stderr"
+end_session
+
+# Drive Q mapped onto a folder, as subst would map it. (Not B: the other tests of the
+# same prefix rely on B naming no drive.)
+mkdir "$WORK/q47"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/q47/"
+drive="$WINEPREFIX/dosdevices/q:"
+ln -sfn "$WORK/q47" "$drive"
+trap 'rm -f "$drive"; cleanup' EXIT
+start_program "$WORK/empty"
+wait_for "Drive? B"
+keys BSpace
+type_line q
+wait_for "ERASE CURRENT ASPECTS"
+expected_sample_screen | expect_screen
+keys E
+wait_for "CLEAR ALL ASPECTS (Y/N)?"
+keys y
+wait_for "ERASE CURRENT ASPECTS"
+keys S
+map=$(make_map)
+data_file_bytes 0 "$map" >"$WORK/expected.seq"
+tries=100
+until cmp -s "$WORK/q47/DATA1.SEQ" "$WORK/expected.seq"; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || fail "DATA1.SEQ on drive Q after E, Y and S is not the empty table"
+    sleep 0.1
+done
+[ -z "$(ls -A "$WORK/empty")" ] || fail "the save wrote into the current folder: $(ls -A "$WORK/empty")"
+[ "$(ls -A "$WORK/q47")" = "DATA1.SEQ" ] || fail "the save left files beside DATA1.SEQ: $(ls -A "$WORK/q47")"
+keys X
+wait_for "Exit to DOS or another Program"
+keys D
+expect_status 0
+pass "drive Q mapped in the prefix: its DATA1.SEQ shown, erased and saved there"
+end_session
+
+# A read-only DATA1.SEQ: the save is refused with the reason, the file keeps its bytes.
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/q47/DATA1.SEQ"
+chmod a-w "$WORK/q47/DATA1.SEQ"
+start_program "$WORK/q47"
+wait_for "Drive? B"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+keys E
+wait_for "CLEAR ALL ASPECTS (Y/N)?"
+keys Y
+wait_for "ERASE CURRENT ASPECTS"
+keys S
+wait_for "NOT SAVED:"
+cmp -s "$WORK/q47/DATA1.SEQ" "$EXAMPLES/DATA1.SEQ" || fail "the read-only DATA1.SEQ was changed"
+[ "$(ls -A "$WORK/q47")" = "DATA1.SEQ" ] || fail "the refused save left files: $(ls -A "$WORK/q47")"
+pass "a read-only DATA1.SEQ is not saved over"
+finish

@@ -1,0 +1,93 @@
+# P on Windows: the typed name is found as the DOS loader finds it (any case, the
+# extensions of PATHEXT, the current folder before PATH), started without arguments
+# once the console is restored, and its exit code becomes the program's own.
+# shellcheck source=../e2e/lib.sh
+. "$(dirname "$0")/../e2e/lib.sh" "$1"
+
+MENU="  Exit to DOS or another Program    <Esc> to Continue"
+
+to_program_prompt() {
+    start_program "$WORK/data"
+    wait_for "Drive? B"
+    keys Enter
+    wait_for "ERASE CURRENT ASPECTS"
+    keys X
+    wait_row 2 "$MENU"
+    keys P
+    wait_row 6 ">?"
+}
+
+mkdir -p "$WORK/data" "$WORK/bin"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
+cp "$HANDOVER_PROBE" "$WORK/data/Q47.EXE"
+to_program_prompt
+printf '\n\n\n%s\n%s\n%s\n' "Insert Disk with Program into Drive" \
+    "Then type in the name of Program and press <Enter>." ">?" | expect_screen
+wait_cursor 3,5
+type_line q47
+expect_status 7
+[ "$(cat "$WORK/data/handover.out" 2>/dev/null)" = "arguments 0" ] ||
+    fail "Q47.EXE did not run without arguments: \"$(cat "$WORK/data/handover.out" 2>/dev/null)\""
+expect_terminal_restored
+pass "P, q47: Q47.EXE ran without arguments; its status 7 is the program's"
+end_session
+
+# A drive prefix of a drive that does not exist (B under Wine) is the current folder.
+rm -f "$WORK/data/handover.out"
+to_program_prompt
+type_line B:Q47
+expect_status 7
+[ -f "$WORK/data/handover.out" ] || fail "B:Q47 did not run Q47.EXE of the current folder"
+pass "P, B:Q47 without a drive B: Q47.EXE of the current folder"
+end_session
+
+# A program in a folder of PATH, found by a name in another case.
+rm -f "$WORK/data/Q47.EXE" "$WORK/data/handover.out"
+cp "$HANDOVER_PROBE" "$WORK/bin/Tool.exe"
+# Wine puts WINEPATH before the PATH of its registry.
+start_program "$WORK/data" 80 25 "WINEPATH=$(windows_path "$WORK/bin")"
+wait_for "Drive? B"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+keys X
+wait_row 2 "$MENU"
+keys P
+wait_row 6 ">?"
+type_line TOOL
+expect_status 7
+[ -f "$WORK/data/handover.out" ] || fail "Tool.exe did not run in the current folder"
+pass "a program found through PATH by a name in another case"
+end_session
+
+# A batch file runs as Windows starts it, and its exit code comes back too.
+printf '@echo off\r\nexit 9\r\n' >"$WORK/data/Q48.BAT"
+to_program_prompt
+type_line q48
+expect_status 9
+pass "a .BAT file runs; its status 9 is the program's"
+end_session
+
+# A name that is not found: 127; a file that is no program: 126.
+to_program_prompt
+type_line nosuchprog
+expect_status 127
+grep -qF "cannot start nosuchprog" "$WORK/stderr.txt" ||
+    fail "the message does not name the program: \"$(cat "$WORK/stderr.txt")\""
+expect_terminal_restored
+pass "an unknown name: status 127 and a message naming it"
+end_session
+
+printf 'not a program\r\n' >"$WORK/data/BROKEN.EXE"
+to_program_prompt
+type_line broken
+expect_status 126
+grep -qF "cannot start broken" "$WORK/stderr.txt" ||
+    fail "the message does not name the program: \"$(cat "$WORK/stderr.txt")\""
+pass "a file that cannot be started: status 126"
+end_session
+
+to_program_prompt
+keys Enter
+expect_status 0
+pass "an empty name ends with status 0"
+finish
