@@ -198,8 +198,11 @@ void check_saved_file(Run& run) {
 void check_frame(const Run& run, const Screen& screen) {
     check(screen.row >= 1 && screen.row <= kRows);
     check(screen.column >= 1 && screen.column <= kColumns + 1);
+    // The message is highlighted; an answer that happens to hold the same letters at
+    // that place is typed in normal colours.
     if (run.saves_work)
-        check(row_text(screen, 11).substr(42, 13) != "  NOT SAVED: ");
+        check(row_text(screen, 11).substr(42, 13) != "  NOT SAVED: " ||
+              row_colours(screen, 11).substr(42, 13) != std::string(13, 'H'));
 }
 
 }  // namespace
