@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -176,6 +177,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     // Wake-ups that brought nothing a key could be made of, in a row: a terminal that
     // only ever reports end of input ends the program instead of spinning.
     int idle_wakeups = 0;
+    const bool had_to_wait = kind == ERR && wait;
     while (kind == ERR && wait) {
         // Nothing is waiting: sleep until the keyboard has input or a signal comes. The
         // end signals are let through only here, atomically with the wait, so one that
@@ -192,6 +194,13 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     }
     if (kind == ERR)
         return std::nullopt;
+    // A LF that had to be waited for well after its CR was typed on its own, as Ctrl-J:
+    // an Enter of its own. One that a paste sends with the CR is already waiting, or
+    // comes within the time a sequence's rest may take when the two travel apart.
+    const auto now = std::chrono::steady_clock::now();
+    if (had_to_wait && now - last_read_ > std::chrono::milliseconds(kEscDelayMs))
+        line_end_.after_cr = false;
+    last_read_ = now;
     // Each character read tells whether a LF after it belongs to its line end.
     if (is_line_feed_after_cr(line_end_, kind == KEY_CODE_YES ? 0 : static_cast<char32_t>(ch)))
         return std::nullopt;

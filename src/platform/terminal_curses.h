@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 
 #include "console/key_sequence.h"
@@ -27,6 +28,7 @@ class CursesTerminal : public Terminal {
     std::array<bool, 256> glyph_shown_{};  // by CP437 byte: the locale has the glyph
     bool colours_ = false;
     LineEndState line_end_;
+    std::chrono::steady_clock::time_point last_read_;  // when the last character came
 };
 
 }  // namespace aspects

@@ -35,6 +35,24 @@ send_bytes $'72\r\n1.30\r\nQUN\r\n4\r\n'
 wait_row 13 "║# 9= ║ 72 00 ║ QUN║  1 30║ 4 ║"
 pass "a paste of four answers ending in CR LF stores the aspect typed"
 
+# A LF typed on its own after an Enter (Ctrl-J), not pasted with it, is an Enter too.
+keys c
+wait_row 19 "WHICH #?"
+send_bytes $'9\r'
+wait_row 20 "# 9 ASPECT IN DDD.MM?"
+send_bytes $'72\n'
+wait_row 21 "# 9 ASPECT ORB IN DDD.MM?"
+send_bytes $'\n'
+wait_row 22 "# 9 NAME 3-LETTERS?"
+send_bytes $'\r'
+wait_row 23 "# 9 TYPE ?"
+sleep 0.3
+send_bytes $'\n' # an empty type, asked again on the next row
+wait_row 24 "# 9 TYPE ?"
+send_bytes $'4\r'
+wait_row 13 "║# 9= ║ 72 00 ║    ║  0 00║ 4 ║"
+pass "a LF typed after an Enter is an Enter of its own"
+
 [ "$(flow_control)" = "-ixon" ] || fail_later "flow control is $(flow_control) while the program runs"
 keys C-s
 send_bytes e
