@@ -49,9 +49,18 @@ int carry_out(const Ending& ending) {
     std::vector<char*> argv = {const_cast<char*>(name.c_str()), nullptr};
     std::fflush(nullptr);
     execv(path->c_str(), argv.data());
+    int error = errno;
+    if (error == ENOEXEC) {
+        // A runnable text file without a "#!" line is a script of the system's shell, as
+        // execvp and every shell take it: the shell is given the file to read, and the
+        // typed name is never parsed as a command.
+        std::vector<char*> script = {const_cast<char*>(name.c_str()),
+                                     const_cast<char*>(path->c_str()), nullptr};
+        execv("/bin/sh", script.data());
+        error = errno;
+    }
     // The file was found, so any failure now is one of running it: its interpreter
     // missing (ENOENT), no execute permission, a format the system cannot run.
-    const int error = errno;
     std::fprintf(stderr, "aspects: cannot start %s: %s%s\n", name.c_str(), std::strerror(error),
                  error == ENOENT ? " (its interpreter is missing)" : "");
     return 126;

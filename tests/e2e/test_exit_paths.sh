@@ -110,6 +110,28 @@ expect_terminal_restored
 pass "P, q47: Q47 ran in place of the program, without arguments; its status 7 comes through"
 end_session
 
+# A runnable text file without a "#!" line runs as a script of the system's shell.
+printf 'echo "$$ $#" >"%s/plain.out"\nexit 5\n' "$WORK" >"$WORK/data/PLAIN"
+chmod +x "$WORK/data/PLAIN"
+start_program "$WORK/data"
+wait_for "Drive? B"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+pid=$(program_pid)
+keys X
+wait_row 2 "$MENU"
+keys P
+wait_row 6 ">?"
+type_line plain
+expect_status 5
+[ -f "$WORK/plain.out" ] || fail "PLAIN did not run"
+read -r script_pid argc <"$WORK/plain.out"
+[ "$argc" = 0 ] || fail "PLAIN got $argc arguments"
+[ "$script_pid" = "$pid" ] || fail "PLAIN ran as process $script_pid, not in place of the program ($pid)"
+expect_terminal_restored
+pass "P, plain: a script without #! runs in the shell in place of the program; its status 5 comes through"
+end_session
+
 # The program's name as argv[0]: a copy of the shell, which reads commands from the
 # terminal when started without arguments and knows its $0.
 cp "$(readlink -f /bin/sh)" "$WORK/data/Q48"
