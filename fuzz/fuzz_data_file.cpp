@@ -1,6 +1,7 @@
 // Fuzz target for the DATA1.SEQ reader and writer: any bytes either read into a table
 // or give a reason; a table read is written back and read again to the same fields, and
 // it draws on the main screen and goes through the orb map operations without fault.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -79,14 +80,24 @@ void check_round_trip(const AspectTable& first) {
     check(second.pass_through == first.pass_through);
 }
 
+// Releasing a slot turns only cells it may hold ("*", "+" and its own character) to
+// "0" and leaves none of its character; claiming again what the record says either
+// fails or marks no more than 180 cells.
 void check_map_operations(const AspectTable& table) {
     const int listed = std::min(rounded_count(table), kMaxAspects);
+    const std::string_view map = std::string_view(table.map).substr(
+        0, std::min<std::size_t>(table.map.size(), static_cast<std::size_t>(kMapCells)));
     for (int slot = 1; slot <= listed; ++slot) {
-        const double value = record_value(table.slots[slot]);
-        const double orb = record_orb(table.slots[slot]);
-        const std::string released = release_cells(table.map, value, orb);
-        check(released.size() <= static_cast<std::size_t>(kMapCells));
-        if (auto claimed = claim_cells(released, slot, value, orb))
+        const Angles stored = record_angles(table.slots[slot]);
+        const std::string released = release_cells(table.map, slot, stored);
+        check(released.size() == map.size());
+        const char mark = slot_char(slot);
+        for (std::size_t i = 0; i < map.size(); ++i) {
+            check(released[i] != mark);
+            check(released[i] == map[i] ||
+                  (released[i] == '0' && (map[i] == mark || map[i] == '*' || map[i] == '+')));
+        }
+        if (auto claimed = claim_cells(released, slot, stored))
             check(claimed->size() <= static_cast<std::size_t>(kMapCells));
     }
 }

@@ -1,10 +1,12 @@
 // Fuzz target for the whole program in-process: the fuzz input is typed on the main
 // screen of a table read from a fixed DATA1.SEQ text. Between commands the count, the
-// orb map and every saved file are checked against the table.
+// orb map (against the numbers typed for each slot) and every saved file are checked.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "data/aspect_table.h"
 #include "data/data_file.h"
 #include "fuzz_terminal.h"
+#include "notation/notation.h"
 #include "orbmap/orb_map.h"
 #include "platform/files_posix.h"
 
@@ -61,6 +64,14 @@ constexpr std::string_view kFullTable =
     "111111111110222222222220333333333330444444444440555555555550666666666660"
     "777777777770888888888880999999999990:::::::::::0;;;;;;;;;;;0<<<<<<<<<<<0"
     "===========0>>>>>>>>>>>0???????????0\r\n"
+    "L1\r\nL2\r\nL3\r\nL4\r\nL5\r\nL6\r\nL7\r\nL8\r\nL9\r\n";
+
+// No aspect: every range in the map comes from numbers typed in this run.
+constexpr std::string_view kEmptyTable =
+    " 0 \r\n"
+    "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "0000000000\r\n"
     "L1\r\nL2\r\nL3\r\nL4\r\nL5\r\nL6\r\nL7\r\nL8\r\nL9\r\n";
 
 constexpr std::string_view kFileName = "DATA1.SEQ";
@@ -121,8 +132,91 @@ int entries_in(const std::string& folder, bool& only_data_file) {
     return count;
 }
 
+// The two number prompts of the entry dialog whose answers a range is claimed from.
+enum class Prompt { None, Value, Orb };
+
+struct NumberPrompt {
+    Prompt prompt = Prompt::None;
+    int slot = 0;
+};
+
+// Which of the two the text of a row up to the cursor is: "# 3 " then "ASPECT IN
+// DDD.MM? " or "ASPECT ORB IN DDD.MM? ", with the answer still to come.
+NumberPrompt number_prompt(std::string_view text) {
+    if (text.substr(0, 2) != "# ")
+        return {};
+    std::size_t end = 2;
+    int slot = 0;
+    while (end < text.size() && end < 4 && text[end] >= '0' && text[end] <= '9')
+        slot = slot * 10 + (text[end++] - '0');
+    const std::string_view rest = text.substr(end);
+    if (end == 2)
+        return {};
+    if (rest == " ASPECT IN DDD.MM? ")
+        return {Prompt::Value, slot};
+    if (rest == " ASPECT ORB IN DDD.MM? ")
+        return {Prompt::Orb, slot};
+    return {};
+}
+
+// The cursor as a cell number counted from 0 through the rows.
+int cursor_cell(const Screen& screen) {
+    return (screen.row - 1) * kColumns + (screen.column - 1);
+}
+
+// The text of the cells from number `first` up to `end`.
+std::string cells_text(const Screen& screen, int first, int end) {
+    std::string text;
+    for (int i = first; i < end && i < kRows * kColumns; ++i)
+        text += static_cast<char>(screen.cells[i / kColumns][i % kColumns].ch);
+    return text;
+}
+
+// What the keys typed into the dialog's value and orb prompts: the answer being typed,
+// and the last answer given to each prompt of the dialog under way.
+struct TypedNumbers {
+    NumberPrompt typing;  // the prompt whose answer is being typed, if any
+    int answer_cell = 0;  // where that answer starts on the screen
+    int slot = 0;         // the slot of the last value answer
+    std::string value;
+    std::string orb;
+
+    // The angles the dialog takes from the answers, as the number prompt reads them.
+    Angles angles() const {
+        return {dms_to_degrees(text_to_number(value)), dms_to_degrees(text_to_number(orb))};
+    }
+};
+
+// Follows each key on the screen: a number prompt of the dialog stands right before
+// the cursor when its answer starts (or has been rubbed out again), and Enter ends the
+// answer, which then stands between that place and the cursor.
+void follow_key(TypedNumbers& typed, const Screen& screen, const Key& key) {
+    const std::string row = row_text(screen, screen.row);
+    const NumberPrompt prompt = number_prompt(std::string_view(row).substr(
+        0, static_cast<std::size_t>(std::min(screen.column - 1, kColumns))));
+    if (prompt.prompt != Prompt::None) {
+        typed.typing = prompt;
+        typed.answer_cell = cursor_cell(screen);
+    }
+    if (key != Key(1, kEnter) || typed.typing.prompt == Prompt::None)
+        return;
+    const std::string answer = cells_text(screen, typed.answer_cell, cursor_cell(screen));
+    if (typed.typing.prompt == Prompt::Value) {
+        typed.slot = typed.typing.slot;
+        typed.value = answer;
+    } else {
+        check(typed.typing.slot == typed.slot);
+        typed.orb = answer;
+    }
+    typed.typing = {};
+}
+
 struct Run {
     AspectTable table;
+    // The angles each slot's cells were claimed with: those of the records loaded,
+    // then the numbers typed for it in every dialog that stored an aspect.
+    std::array<Angles, kSlotCount> angles{};
+    TypedNumbers typed;
     bool saves_work = false;  // data_path lies in a folder that exists
     ino_t file_inode = 0;     // the saved file last checked
     struct timespec file_change {};
@@ -131,23 +225,47 @@ struct Run {
     AspectTable last_checked;   // the table when its map was last checked
 };
 
-// The map must be exactly the cells of the listed records, each claimed without overlap.
-// Most keys only type into a prompt, so the map is rebuilt only when the table changed.
+void check_claims(const Run& run) {
+    const int listed = rounded_count(run.table);
+    check(listed >= 0 && listed <= kMaxAspects);
+    std::string map(kMapCells, '0');
+    for (int slot = 1; slot <= listed; ++slot) {
+        auto claimed = claim_cells(map, slot, run.angles[slot]);
+        check(claimed.has_value());
+        map = std::move(*claimed);
+    }
+    check(map == run.table.map);
+}
+
+bool is_erased(const AspectTable& table) {
+    for (const std::string& slot : table.slots)
+        if (slot != kBlankRecord)
+            return false;
+    return table.count == 0 && table.map == std::string(kMapCells, '0');
+}
+
+// The map must be exactly the ranges claimed for the listed slots from the angles each
+// was given, none overlapping another. Most keys only type into a prompt, so the map is
+// rebuilt only when the table changed; a dialog that stored an aspect changed its slot
+// or the map, and gave it the numbers last typed.
 void check_map(Run& run) {
     const AspectTable& table = run.table;
     const AspectTable& last = run.last_checked;
     if (table.count == last.count && table.map == last.map && table.slots == last.slots)
         return;
-    const int listed = rounded_count(table);
-    check(listed >= 0 && listed <= kMaxAspects);
-    std::string map(kMapCells, '0');
-    for (int slot = 1; slot <= listed; ++slot) {
-        const std::string& record = table.slots[slot];
-        auto claimed = claim_cells(map, slot, record_value(record), record_orb(record));
-        check(claimed.has_value());
-        map = std::move(*claimed);
+    if (is_erased(table)) {
+        run.angles.fill(Angles{});
+    } else if (table.map != last.map || table.slots != last.slots) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            check(table.slots[slot] == last.slots[slot] || slot == run.typed.slot);
+        check(run.typed.slot >= 1 && run.typed.slot <= kMaxAspects);
+        // The numbers followed on the screen are the ones the record was made from.
+        const std::string made = make_record(run.typed.angles(), '1', "");
+        const std::string& stored = table.slots[run.typed.slot];
+        check(stored.substr(0, 6) == made.substr(0, 6) && stored.substr(7, 6) == made.substr(7, 6));
+        run.angles[run.typed.slot] = run.typed.angles();
     }
-    check(map == table.map);
+    check_claims(run);
     run.last_checked.count = table.count;
     run.last_checked.slots = table.slots;
     run.last_checked.map = table.map;
@@ -214,14 +332,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     // The first byte chooses the setting: bit 0 a folder where saves fail, bit 1 the
-    // full table.
+    // full table, bit 2 (without bit 1) the empty one.
     const std::uint8_t setting = data[0];
     const std::string& folder = make_scratch_folder();
 
     Run run;
     run.saves_work = (setting & 1) == 0;
     init_table(run.table);
-    check(!parse_data_text((setting & 2) ? kFullTable : kSmallTable, run.table));
+    const std::string_view start = (setting & 2)   ? kFullTable
+                                   : (setting & 4) ? kEmptyTable
+                                                   : kSmallTable;
+    check(!parse_data_text(start, run.table));
+    for (int slot = 1; slot <= rounded_count(run.table); ++slot)
+        run.angles[slot] = record_angles(run.table.slots[slot]);
+    check_claims(run);
+    run.last_checked = run.table;
     run.table.saved = true;
     run.table.drive = "B";
     run.table.data_path = folder + (run.saves_work ? "/" : "/missing/") + std::string(kFileName);
@@ -235,6 +360,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal.on_show = [&run](const Screen& screen) { check_frame(run, screen); };
     Console con;
     con.terminal = &terminal;
+    terminal.on_key = [&run, &con](const Key& key) { follow_key(run.typed, con.screen, key); };
 
     try {
         PosixFileStore files;

@@ -27,6 +27,7 @@ class FuzzTerminal : public Terminal {
     FuzzTerminal(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     std::function<void()> before_key;            // runs before every key read
+    std::function<void(const Key&)> on_key;      // runs with every key, before it is handed out
     std::function<void(const Screen&)> on_show;  // runs on every frame shown
     int beeps = 0;
 
@@ -46,12 +47,16 @@ class FuzzTerminal : public Terminal {
                 return std::nullopt;
             throw SessionEnd("fuzz input ended", kInputEnded);
         }
+        Key key;
         if (data_[pos_] == 0) {
-            Key key = scan_key(static_cast<char>(data_[pos_ + 1]));
+            key = scan_key(static_cast<char>(data_[pos_ + 1]));
             pos_ += 2;
-            return key;
+        } else {
+            key = Key(1, key_of_byte(data_[pos_++]));
         }
-        return Key(1, key_of_byte(data_[pos_++]));
+        if (on_key)
+            on_key(key);
+        return key;
     }
 
     void beep() override { ++beeps; }

@@ -1,10 +1,11 @@
 // The entry dialog of change (C) and add (A): value, orb, name and type asked row by
-// row below the main screen. The slot's old range is released and the new one
-// claimed from the record texts as stored, so the map always matches the records.
+// row below the main screen. The cells the slot holds are released and the new range
+// claimed from the angles as typed, so the map holds what each aspect was given.
 #include "commands/entry_dialog.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "notation/notation.h"
 #include "orbmap/orb_map.h"
@@ -100,11 +101,11 @@ bool enter_aspect(Console& con, AspectTable& table, int slot) {
     print_line(con);
     print_line(con, "ONE MOMENT");
 
-    const std::string& old_record = table.slots[slot];
-    const std::string record = make_record(value, orb, type, name);
-    auto claimed =
-        claim_cells(release_cells(table.map, record_value(old_record), record_orb(old_record)),
-                    slot, record_value(record), record_orb(record));
+    // The record keeps the angles only to its six-character fields; the map takes them
+    // as typed, and the stored ones only help to find a range inside one degree.
+    const Angles typed{value, orb};
+    const std::string released = release_cells(table.map, slot, record_angles(table.slots[slot]));
+    auto claimed = claim_cells(released, slot, typed);
     if (!claimed) {
         print_line(con);
         beep(con);
@@ -114,7 +115,7 @@ bool enter_aspect(Console& con, AspectTable& table, int slot) {
     }
     table.map = std::move(*claimed);
     print_line(con);
-    table.slots[slot] = record;
+    table.slots[slot] = make_record(typed, type, name);
     return true;
 }
 

@@ -75,10 +75,14 @@ std::string record_name(std::string_view record) {
     return std::string(record.substr(record.size() - 3));
 }
 
-std::string make_record(double value, double orb, char type, std::string_view name) {
-    std::string record = degrees_to_field(orb);
+Angles record_angles(std::string_view record) {
+    return {record_value(record), record_orb(record)};
+}
+
+std::string make_record(Angles angles, char type, std::string_view name) {
+    std::string record = degrees_to_field(angles.orb);
     record += type;
-    record += value == 0 ? std::string("000000") : degrees_to_field(value);
+    record += angles.value == 0 ? std::string("000000") : degrees_to_field(angles.value);
     std::string padded(name.substr(0, 3));
     padded.resize(3, ' ');
     record += padded;

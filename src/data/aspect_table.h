@@ -15,6 +15,13 @@ inline constexpr int kMapCells = 180;   // whole degrees 1 to 180
 inline constexpr int kPassThroughLines = 9;
 inline constexpr std::string_view kBlankRecord = "000000000000000";
 
+// The two angles of an aspect in decimal degrees: its exact angle and the tolerance on
+// either side of it. Kept together so that the two are never passed in swapped order.
+struct Angles {
+    double value = 0;
+    double orb = 0;
+};
+
 struct AspectTable {
     double count = 0;                                         // listed aspects, held as read
     std::array<std::string, kSlotCount> slots;                // record texts
@@ -44,10 +51,11 @@ double record_value(std::string_view record);      // positions 8-13
 double record_orb(std::string_view record);        // positions 1-6
 std::string record_type(std::string_view record);  // position 7 (empty if missing)
 std::string record_name(std::string_view record);  // the last three characters
+Angles record_angles(std::string_view record);     // value and orb, as stored
 
 // The record of an aspect: orb field, type, value field ("000000" for 0), name
 // (cut or padded with spaces to three characters).
-std::string make_record(double value, double orb, char type, std::string_view name);
+std::string make_record(Angles angles, char type, std::string_view name);
 
 // The map character of a slot: "1".."9" for 1 to 9, then ":" to "?" for 10 to 15.
 char slot_char(int slot);

@@ -1,7 +1,8 @@
-// The orb map operations: the cells an aspect's range covers, and releasing or claiming
-// those cells. Each operation builds a fresh map text degree by degree from 1 to 180.
+// The orb map operations: the cells an aspect's range covers, claiming them for a slot,
+// and releasing the cells a slot holds. Each builds a fresh map text.
 #include "orbmap/orb_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -21,16 +22,16 @@ std::string_view old_cell(std::string_view map, int i) {
 
 }  // namespace
 
-CellRange aspect_range(double value, double orb) {
+CellRange aspect_range(Angles angles) {
     // Only floating-point arithmetic and comparisons here: a NaN bound compares false
     // with every cell, so such a range covers nothing, and an infinite one covers all.
     CellRange range;
-    range.lo = value - orb;
+    range.lo = angles.value - angles.orb;
     if (range.lo - std::floor(range.lo) != 0) {
         range.lo = std::floor(range.lo);
         range.partial_lo = true;
     }
-    range.hi = value + orb;
+    range.hi = angles.value + angles.orb;
     if (range.hi - std::floor(range.hi) != 0) {
         range.hi = std::floor(range.hi) + 1;
         range.partial_hi = true;
@@ -38,27 +39,64 @@ CellRange aspect_range(double value, double orb) {
     return range;
 }
 
-std::string release_cells(std::string_view map, double value, double orb) {
-    const CellRange range = aspect_range(value, orb);
-    std::string result;
-    result.reserve(kMapCells);
-    for (int i = 1; i <= kMapCells; ++i) {
-        if (!range.covers(i)) {
-            result += old_cell(map, i);
+std::string release_cells(std::string_view map, int slot, Angles stored) {
+    const std::string_view cells = map.substr(0, std::min<std::size_t>(map.size(), kMapCells));
+    std::string result(cells);
+    if (slot < 1 || slot > kMaxAspects)
+        return result;
+    const char mark = slot_char(slot);
+    // Cell i (from 1) of the map as given; degree 0, degree 181 and missing cells are
+    // none of the marks.
+    auto cell = [&](int i) {
+        return i >= 1 && i <= static_cast<int>(cells.size()) ? cells[i - 1] : '\0';
+    };
+    auto free_cell = [&](int i) { result[static_cast<std::size_t>(i - 1)] = '0'; };
+
+    bool holds_own = false;
+    for (int i = 1; i <= static_cast<int>(cells.size()); ++i) {
+        if (cell(i) != mark)
             continue;
-        }
-        // A cell missing from a short map is freed at its own degree: the missing
-        // cells before it are filled with "0" so that it does not slide to a lower one.
-        const std::size_t before = static_cast<std::size_t>(i - 1);
-        if (result.size() < before)
-            result.append(before - result.size(), '0');
-        result += '0';
+        holds_own = true;
+        free_cell(i);
+        // A "*" below a marked cell starts its run, a "+" above one ends it.
+        if (cell(i - 1) == '*')
+            free_cell(i - 1);
+        if (cell(i + 1) == '+')
+            free_cell(i + 1);
     }
+    if (holds_own)
+        return result;
+
+    // A range inside one degree is a "*" at degree i and a "+" at i + 1; at the ends
+    // of the map one of the two falls on a degree without a cell. The pair is the
+    // slot's when the stored range reaches inside degrees i to i + 1: the record's
+    // fields are cut to six characters, so its range can lie a little off the one
+    // claimed, but never outside that degree. Of two, the one whose middle is nearer
+    // the stored value.
+    const double low = std::min(stored.value - stored.orb, stored.value + stored.orb);
+    const double high = std::max(stored.value - stored.orb, stored.value + stored.orb);
+    int pair = -1;
+    double nearest = 0;
+    for (int i = 0; i <= kMapCells; ++i) {
+        const bool lower_edge = i == 0 || cell(i) == '*';
+        const bool upper_edge = i == kMapCells || cell(i + 1) == '+';
+        if (!lower_edge || !upper_edge || !(low < i + 1 && high > i))
+            continue;
+        const double distance = std::fabs(i + 0.5 - stored.value);
+        if (pair < 0 || distance < nearest) {
+            pair = i;
+            nearest = distance;
+        }
+    }
+    if (pair >= 1)
+        free_cell(pair);
+    if (pair >= 0 && pair + 1 <= kMapCells)
+        free_cell(pair + 1);
     return result;
 }
 
-std::optional<std::string> claim_cells(std::string_view map, int slot, double value, double orb) {
-    const CellRange range = aspect_range(value, orb);
+std::optional<std::string> claim_cells(std::string_view map, int slot, Angles angles) {
+    const CellRange range = aspect_range(angles);
     const char mark = slot_char(slot);
     std::string result;
     result.reserve(kMapCells);

@@ -1,10 +1,12 @@
 // The orb map: one cell per whole degree 1 to 180, telling which aspect's range
-// covers it. Releasing and claiming a range build a new map text cell by cell.
+// covers it. Releasing a slot's cells and claiming a range build a new map text.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "data/aspect_table.h"
 
 namespace aspects {
 
@@ -17,13 +19,20 @@ struct CellRange {
     bool covers(int cell) const { return lo <= cell && cell <= hi; }
 };
 
-CellRange aspect_range(double value, double orb);
+CellRange aspect_range(Angles angles);
 
-// The map with every cell of the range set to "0".
-std::string release_cells(std::string_view map, double value, double orb);
+// The map with exactly the cells that the slot holds set to "0": every cell marked
+// with the slot's character, and the "*" just below and the "+" just above each run
+// of them. A slot that holds no cell of its own character may still hold a range
+// inside one degree, a "*" with a "+" just above it (degrees 0 and 181 have no cell,
+// so a lone "+" at 1 or "*" at 180 counts as such a pair): the pair between whose
+// degrees the range of `stored`, the angles of the slot's record, reaches, the one
+// nearest its value where two do. Only slots 1 to 15 hold cells. Every other cell
+// stays as it was, missing ones missing; a map longer than 180 cells is cut to 180.
+std::string release_cells(std::string_view map, int slot, Angles stored);
 
 // The map with the range marked for the slot, or nothing when a cell of the range
 // is already taken (any cell other than "0", a missing one included).
-std::optional<std::string> claim_cells(std::string_view map, int slot, double value, double orb);
+std::optional<std::string> claim_cells(std::string_view map, int slot, Angles angles);
 
 }  // namespace aspects

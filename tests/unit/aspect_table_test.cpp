@@ -133,21 +133,24 @@ TEST(MakeRecord, BuildsTheFixedLayout) {
         {60, 6, '3', "", "6.0000360.000   "},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(make_record(c.value, c.orb, c.type, c.name), c.expected)
+        EXPECT_EQ(make_record({c.value, c.orb}, c.type, c.name), c.expected)
             << "value " << c.value << " orb " << c.orb << " name \"" << c.name << "\"";
     }
 }
 
 TEST(MakeRecord, ReadsBackThroughTheFieldRules) {
-    const std::string record = make_record(90, 7.5, '4', "SQR");
+    const std::string record = make_record({90, 7.5}, '4', "SQR");
     EXPECT_EQ(record.size(), 16u);
     EXPECT_DOUBLE_EQ(record_value(record), 90);
     EXPECT_NEAR(record_orb(record), 7.5, 1e-4);
     EXPECT_EQ(record_type(record), "4");
     EXPECT_EQ(record_name(record), "SQR");
+    const Angles angles = record_angles(record);
+    EXPECT_DOUBLE_EQ(angles.value, 90);
+    EXPECT_NEAR(angles.orb, 7.5, 1e-4);
 
     // A value of 0 is stored as six zeros, not as the ".00001" field of 0.
-    const std::string zero = make_record(0, 0.5, '1', "CNJ");
+    const std::string zero = make_record({0, 0.5}, '1', "CNJ");
     EXPECT_EQ(zero.substr(7, 6), "000000");
     EXPECT_DOUBLE_EQ(record_value(zero), 0);
 }

@@ -32,7 +32,7 @@ struct Commands : ::testing::Test {
     }
     std::string on_disk() const { return folder.read("DATA1.SEQ"); }
     void make_unsaved_change() {
-        table.slots[2] = make_record(91, 7, '4', "SQR");
+        table.slots[2] = make_record({91, 7}, '4', "SQR");
         table.saved = false;
     }
     Ending run_main_loop() {

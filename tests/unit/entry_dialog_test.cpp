@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <tuple>
+
 #include "app/main_screen.h"
 #include "notation/notation.h"
 #include "orbmap/orb_map.h"
@@ -123,28 +127,75 @@ TEST_F(Dialog, ZeroValueIsStoredAsZeros) {
     EXPECT_EQ(table.map, map_with({{1, 8, '2'}, {54, 66, '1'}}));
 }
 
-TEST_F(Dialog, ZeroOrbClaimsTheCellsOfItsStoredOrb) {
+struct OrbCase {
+    const char* value;  // as typed
+    const char* orb;
+    std::string map;  // the map with this aspect alone in slot 1
+};
+
+// The range is claimed from the numbers as typed and converted, not from the record's
+// six-character fields; a change to the same numbers is then always accepted.
+TEST_F(Dialog, OrbCasesClaimTheTypedRangeAndTakeTheSameNumbersAgain) {
+    const OrbCase cases[] = {
+        {"60", "0", map_with({{60, 60, '1'}})},
+        {"0", "0", map_with({})},
+        {"60.0002", "6", map_with({{54, 54, '*'}, {55, 66, '1'}, {67, 67, '+'}})},
+        {"60.3", "0.12", map_with({{60, 60, '*'}, {61, 61, '+'}})},
+        {"0.3", "0.15", map_with({{1, 1, '+'}})},
+        {"179.99", "0", map_with({{180, 180, '*'}})},
+        {"60.5959", "0", map_with({{60, 60, '*'}, {61, 61, '+'}})},
+        {"0", "0.0001", map_with({{1, 1, '+'}})},
+    };
+    for (const OrbCase& c : cases) {
+        SCOPED_TRACE(std::string("value ") + c.value + " orb " + c.orb);
+        table = table_of({});
+        answers({c.value, c.orb, "ABC", "1"});
+        add();
+        EXPECT_EQ(table.count, 1);
+        EXPECT_EQ(table.map, c.map);
+        answers({"1", c.value, c.orb, "ABC", "1"});
+        change();
+        EXPECT_EQ(t.terminal.beeps, 0);
+        EXPECT_EQ(table.map, c.map);
+        EXPECT_EQ(table.slots[1], make_record({dms_to_degrees(text_to_number(c.value)),
+                                               dms_to_degrees(text_to_number(c.orb))},
+                                              '1', "ABC"));
+    }
+}
+
+TEST_F(Dialog, OrbZeroTakesItsOneDegreeAndLeavesTheNeighbourFree) {
     table = table_of({});
     answers({"60", "0", "A", "1"});
     add();
+    answers({"55", "4", "B", "1"});  // 51..59, right below degree 60
+    add();
+    answers({"65", "5", "C", "1"});  // 60..70: refused at 60
+    t.terminal.press("x");
+    add();
+    EXPECT_EQ(t.terminal.beeps, 1);
+    EXPECT_EQ(table.count, 2);
     EXPECT_EQ(table.slots[1], ".00001160.000A  ");
-    EXPECT_EQ(table.map, map_with({{59, 59, '*'}, {60, 60, '1'}, {61, 61, '+'}}));
-
-    answers({"1", "0", "0", "B", "1"});  // value 0, orb 0: cell 1 as upper edge
-    change();
-    EXPECT_EQ(table.slots[1], ".000011000000B  ");
-    EXPECT_EQ(table.map, map_with({{1, 1, '+'}}));
+    EXPECT_EQ(table.map, map_with({{51, 59, '2'}, {60, 60, '1'}}));
 }
 
-TEST_F(Dialog, SecondsThatTheFieldDropsDoNotStrandACell) {
-    // 60 degrees 0 minutes 2 seconds is stored as "60.000": the claim follows the record.
-    answers({"1", "60.0002", "6", "SXT", "3"});
+// A map that came from elsewhere, claimed from typed numbers: value 60 orb 0 holds
+// degree 60 alone, though its stored orb ".00001" reaches 59 and 61.
+TEST_F(Dialog, AChangeFreesOnlyTheCellsTheSlotHolds) {
+    // The stored records overlap at 59, so the map is set by hand.
+    table = table_of({});
+    table.count = 2;
+    table.slots[1] = make_record({60, 0}, '1', "A");
+    table.slots[2] = make_record({55, 4}, '1', "B");
+    table.map = map_with({{51, 59, '2'}, {60, 60, '1'}});
+    answers({"1", "100", "2", "A", "1"});
     change();
-    EXPECT_EQ(table.map, map_with({{54, 66, '1'}}));
-    answers({"1", "60.0002", "6", "SXT", "3"});
-    change();
-    EXPECT_EQ(t.terminal.beeps, 0);
-    EXPECT_EQ(table.map, map_with({{54, 66, '1'}}));
+    EXPECT_EQ(table.map, map_with({{51, 59, '2'}, {98, 102, '1'}}));
+    answers({"59", "0", "C", "1"});  // degree 59 is still the neighbour's
+    t.terminal.press("x");
+    add();
+    EXPECT_EQ(t.terminal.beeps, 1);
+    EXPECT_EQ(table.count, 2);
+    EXPECT_EQ(table.map, map_with({{51, 59, '2'}, {98, 102, '1'}}));
 }
 
 struct NameCase {
@@ -244,7 +295,7 @@ TEST_F(Dialog, AdditionAfterAFractionalCountTakesTheSlotAfterTheLastListed) {
         add();
         EXPECT_EQ(rounded_count(table), c.slot) << "count " << c.count;
         EXPECT_DOUBLE_EQ(table.count, c.after) << "count " << c.count;
-        EXPECT_EQ(table.slots[c.slot], make_record(178, 1, '2', "NEW")) << "count " << c.count;
+        EXPECT_EQ(table.slots[c.slot], make_record({178, 1}, '2', "NEW")) << "count " << c.count;
         for (int i = 0; i < kSlotCount; ++i)
             if (i != c.slot) {
                 EXPECT_EQ(table.slots[i], before.slots[i]) << "slot " << i << ", count " << c.count;

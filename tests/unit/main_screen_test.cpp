@@ -56,8 +56,8 @@ const std::string kPad40(40, ' ');
 
 TEST(MainScreen, ThreeAspectsRowByRow) {
     TestConsole t;
-    AspectTable table = table_with({make_record(0, 8, '1', "CON"), "6.0000360.000ABC",
-                                    make_record(dms_to_degrees(120.3045), 0.5, '2', "A")});
+    AspectTable table = table_with({make_record({0, 8}, '1', "CON"), "6.0000360.000ABC",
+                                    make_record({dms_to_degrees(120.3045), 0.5}, '2', "A")});
     draw_main_screen(t.con, table);
     expect_screen(
         t,
@@ -91,7 +91,7 @@ TEST(MainScreen, TwelveAspectsWithABlankSlotAndTwoDigitNumbers) {
     std::vector<std::string> records;
     for (int i = 1; i <= 12; ++i)
         records.push_back(i == 4 ? std::string(kBlankRecord)
-                                 : make_record(i * 10, 1, '4', "S" + std::to_string(i)));
+                                 : make_record({i * 10.0, 1}, '4', "S" + std::to_string(i)));
     TestConsole t;
     AspectTable table = table_with(records);
     draw_main_screen(t.con, table);

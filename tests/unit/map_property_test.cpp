@@ -1,12 +1,18 @@
-// Random sequences of additions and changes, typed on the scripted keyboard: the
-// map always holds exactly the ranges of the listed records, and a save read back
-// gives the same table.
+// Random sequences of additions and changes, typed on the scripted keyboard: the map
+// always holds exactly the ranges claimed from the numbers typed for the listed slots,
+// a change to the same numbers is always accepted, and a save read back gives the
+// same table.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "app/main_screen.h"
 #include "data/data_file.h"
+#include "notation/notation.h"
 #include "orbmap/orb_map.h"
 #include "scripted_terminal.h"
 
@@ -33,33 +39,80 @@ std::string random_angle(std::mt19937& rng, int max_degrees) {
     return text;
 }
 
-TEST(MapProperty, RandomEditsKeepTheMapEqualToTheRecords) {
+// The map that the slots 1..listed claim one after another on a free map, each from
+// the angles it was given; nothing when two of them overlap.
+std::optional<std::string> map_of_claims(const std::array<Angles, kSlotCount>& angles, int listed) {
+    std::string map(kMapCells, '0');
+    for (int slot = 1; slot <= listed; ++slot) {
+        auto claimed = claim_cells(map, slot, angles[slot]);
+        if (!claimed)
+            return std::nullopt;
+        map = std::move(*claimed);
+    }
+    return map;
+}
+
+Angles typed_angles(const std::string& value, const std::string& orb) {
+    return {dms_to_degrees(text_to_number(value)), dms_to_degrees(text_to_number(orb))};
+}
+
+TEST(MapProperty, RandomEditsKeepTheMapEqualToTheTypedRanges) {
     std::mt19937 rng(20261230);
     for (int run = 0; run < 40; ++run) {
         TestConsole t;
         AspectTable table = table_of({});
+        // The value and orb answers that each slot's cells were claimed with.
+        std::array<std::string, kSlotCount> typed_value, typed_orb;
         for (int step = 0; step < 60; ++step) {
-            const bool add = rounded_count(table) == 0 || rng() % 2 == 0;
+            const int listed = rounded_count(table);
+            const bool add = listed == 0 || rng() % 2 == 0;
+            int slot = listed + 1;
             if (add) {
                 t.terminal.type("a");
             } else {
+                slot = 1 + static_cast<int>(rng() % (listed + 1));  // sometimes not listed
                 t.terminal.type("c");
-                t.terminal.answer(std::to_string(
-                    1 + rng() % (rounded_count(table) + 1)));  // sometimes not listed
+                t.terminal.answer(std::to_string(slot));
             }
-            t.terminal.answer(random_angle(rng, 180));
-            t.terminal.answer(random_angle(rng, rng() % 4 == 0 ? 0 : 12));
+            const bool dialog = slot <= listed || (add && slot <= kMaxAspects);
+            std::string value = random_angle(rng, 180);
+            std::string orb = random_angle(rng, rng() % 4 == 0 ? 0 : 12);
+            if (!add && slot <= listed && rng() % 5 == 0) {
+                value = typed_value[slot];  // the same numbers again
+                orb = typed_orb[slot];
+            }
+            if (text_to_number(value) > 180) {
+                t.terminal.answer(value);  // refused without a word and asked again
+                value = random_angle(rng, 179);
+            }
+            t.terminal.answer(value);
+            t.terminal.answer(orb);
             t.terminal.answer("N" + std::to_string(step));
             t.terminal.answer(std::to_string(1 + rng() % 4));
             t.terminal.type("k");  // the key after an overlap; ignored at the main screen otherwise
+            const int beeps = t.terminal.beeps;
             run_until_script_ends([&] { show_main_screen(t.con, table, t.files); });
 
+            const std::string where = "run " + std::to_string(run) + " step " +
+                                      std::to_string(step) + " slot " + std::to_string(slot) +
+                                      " value " + value + " orb " + orb;
+            const bool same =
+                !add && slot <= listed && value == typed_value[slot] && orb == typed_orb[slot];
+            if (same) {
+                ASSERT_EQ(t.terminal.beeps, beeps) << "a change to the same numbers, " << where;
+            }
+            if (dialog && t.terminal.beeps == beeps) {
+                typed_value[slot] = value;
+                typed_orb[slot] = orb;
+            }
             ASSERT_GE(rounded_count(table), 0);
             ASSERT_LE(rounded_count(table), kMaxAspects);
-            auto expected = map_of_records(table, rounded_count(table));
-            ASSERT_TRUE(expected.has_value())
-                << "listed records overlap, run " << run << " step " << step;
-            ASSERT_EQ(table.map, *expected) << "run " << run << " step " << step;
+            std::array<Angles, kSlotCount> angles{};
+            for (int i = 1; i <= rounded_count(table); ++i)
+                angles[i] = typed_angles(typed_value[i], typed_orb[i]);
+            auto expected = map_of_claims(angles, rounded_count(table));
+            ASSERT_TRUE(expected.has_value()) << "listed ranges overlap, " << where;
+            ASSERT_EQ(table.map, *expected) << where;
         }
         AspectTable loaded;
         init_table(loaded);

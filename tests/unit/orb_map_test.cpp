@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/aspect_table.h"
 #include "notation/notation.h"
@@ -35,6 +36,7 @@ struct RangeCase {
     int last;
     char first_mark;  // what a claim by slot 5 writes at the first and last cells
     char last_mark;
+    bool released = true;  // whether releasing slot 5 frees the claim again
 };
 
 const RangeCase kRangeCases[] = {
@@ -46,7 +48,8 @@ const RangeCase kRangeCases[] = {
     {90, 0, 90, 90, '5', '5'},
     {60, -1, 0, 0, 0, 0},
     {60, -2, 0, 0, 0, 0},
-    {60, -0.5, 60, 60, '*', '*'},
+    // A lone lower edge is neither a run of the slot's cells nor a pair of edges.
+    {60, -0.5, 60, 60, '*', '*', false},
     {60.5, -0.3, 60, 61, '*', '+'},
     // The partial upper edge past 180 has no cell: cell 180 is an ordinary one.
     {180, 0.5, 179, 180, '*', '5'},
@@ -65,7 +68,7 @@ class OrbRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(OrbRange, CoversTheExpectedCells) {
     const RangeCase& c = GetParam();
-    const CellRange range = aspect_range(c.value, c.orb);
+    const CellRange range = aspect_range({c.value, c.orb});
     for (int i = 1; i <= 180; ++i) {
         const bool inside = c.first != 0 && c.first <= i && i <= c.last;
         EXPECT_EQ(range.covers(i), inside) << "cell " << i;
@@ -74,7 +77,7 @@ TEST_P(OrbRange, CoversTheExpectedCells) {
 
 TEST_P(OrbRange, ClaimMarksTheRangeAndReleaseFreesIt) {
     const RangeCase& c = GetParam();
-    const std::optional<std::string> claimed = claim_cells(kFreeMap, 5, c.value, c.orb);
+    const std::optional<std::string> claimed = claim_cells(kFreeMap, 5, {c.value, c.orb});
     ASSERT_TRUE(claimed.has_value());
 
     std::string expected = kFreeMap;
@@ -84,7 +87,9 @@ TEST_P(OrbRange, ClaimMarksTheRangeAndReleaseFreesIt) {
         expected[static_cast<std::size_t>(c.first - 1)] = c.first_mark;
     }
     EXPECT_EQ(*claimed, expected);
-    EXPECT_EQ(release_cells(*claimed, c.value, c.orb), kFreeMap);
+    EXPECT_EQ(release_cells(*claimed, 5, {c.value, c.orb}), c.released ? kFreeMap : expected);
+    // A blank slot holds none of these cells.
+    EXPECT_EQ(release_cells(*claimed, 6, record_angles(kBlankRecord)), expected);
 }
 
 // Names the cases by value and orb, e.g. "v60_o6p5" for value 60 and orb 6.5.
@@ -100,32 +105,32 @@ std::string range_case_name(const ::testing::TestParamInfo<RangeCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Cases, OrbRange, ::testing::ValuesIn(kRangeCases), range_case_name);
 
 TEST(ClaimCells, RangesSharingOneDegreeAreRefused) {
-    const std::optional<std::string> first = claim_cells(kFreeMap, 1, 60, 6);
+    const std::optional<std::string> first = claim_cells(kFreeMap, 1, {60, 6});
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(claim_cells(*first, 2, 72, 6), std::nullopt);    // cell 66 is shared
-    EXPECT_EQ(claim_cells(*first, 2, 72, 5.5), std::nullopt);  // partial edge at 66
+    EXPECT_EQ(claim_cells(*first, 2, {72, 6}), std::nullopt);    // cell 66 is shared
+    EXPECT_EQ(claim_cells(*first, 2, {72, 5.5}), std::nullopt);  // partial edge at 66
 
     // The neighbouring range 67..79 touches no cell of the first and is accepted.
-    const std::optional<std::string> second = claim_cells(*first, 2, 73, 6);
+    const std::optional<std::string> second = claim_cells(*first, 2, {73, 6});
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(*second, with_cells(with_cells(kFreeMap, 54, 66, '1'), 67, 79, '2'));
 }
 
 TEST(ClaimCells, PartialEdgeBlocksItsDegree) {
-    const std::optional<std::string> first = claim_cells(kFreeMap, 1, 60, 6.5);
+    const std::optional<std::string> first = claim_cells(kFreeMap, 1, {60, 6.5});
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(claim_cells(*first, 2, 75, 8), std::nullopt);  // 67..83, refused at 67
-    EXPECT_EQ(claim_cells(*first, 2, 45, 8), std::nullopt);  // 37..53, refused at 53
-    EXPECT_TRUE(claim_cells(*first, 2, 76, 8).has_value());  // 68..84
+    EXPECT_EQ(claim_cells(*first, 2, {75, 8}), std::nullopt);  // 67..83, refused at 67
+    EXPECT_EQ(claim_cells(*first, 2, {45, 8}), std::nullopt);  // 37..53, refused at 53
+    EXPECT_TRUE(claim_cells(*first, 2, {76, 8}).has_value());  // 68..84
 }
 
 TEST(ClaimCells, AnyCellOtherThanZeroIsTaken) {
     for (const char held : std::string("123456789:;<=>?*+ xA")) {
         const std::string map = with_cells(kFreeMap, 100, 100, held);
-        EXPECT_EQ(claim_cells(map, 3, 100, 0), std::nullopt) << "cell holds '" << held << "'";
-        EXPECT_EQ(claim_cells(map, 3, 95, 8), std::nullopt) << "cell holds '" << held << "'";
+        EXPECT_EQ(claim_cells(map, 3, {100, 0}), std::nullopt) << "cell holds '" << held << "'";
+        EXPECT_EQ(claim_cells(map, 3, {95, 8}), std::nullopt) << "cell holds '" << held << "'";
         // A range beside it is not disturbed by it.
-        const std::optional<std::string> beside = claim_cells(map, 3, 101, 0);
+        const std::optional<std::string> beside = claim_cells(map, 3, {101, 0});
         ASSERT_TRUE(beside.has_value());
         EXPECT_EQ(*beside, with_cells(map, 101, 101, '3'));
     }
@@ -135,19 +140,19 @@ TEST(ClaimCells, RefusalLeavesTheGivenMapUnchanged) {
     // The range 10..30 is free up to cell 24: a refusal there hands back no partial map.
     std::string map = with_cells(kFreeMap, 25, 25, '7');
     const std::string before = map;
-    EXPECT_EQ(claim_cells(map, 2, 20, 10), std::nullopt);
+    EXPECT_EQ(claim_cells(map, 2, {20, 10}), std::nullopt);
     EXPECT_EQ(map, before);
 }
 
 TEST(ClaimCells, HugeOrbNeedsEveryCellFree) {
-    EXPECT_EQ(claim_cells(with_cells(kFreeMap, 180, 180, '9'), 1, 90, 1e6), std::nullopt);
-    EXPECT_EQ(claim_cells(with_cells(kFreeMap, 1, 1, '9'), 1, 90, 1e6), std::nullopt);
+    EXPECT_EQ(claim_cells(with_cells(kFreeMap, 180, 180, '9'), 1, {90, 1e6}), std::nullopt);
+    EXPECT_EQ(claim_cells(with_cells(kFreeMap, 1, 1, '9'), 1, {90, 1e6}), std::nullopt);
 }
 
 TEST(ClaimCells, NegativeOrbOfOneOrMoreMarksNothing) {
     const std::string map = with_cells(kFreeMap, 60, 60, '4');
     for (const double orb : {-1.0, -1.5, -100.0}) {
-        const std::optional<std::string> claimed = claim_cells(map, 2, 60, orb);
+        const std::optional<std::string> claimed = claim_cells(map, 2, {60, orb});
         ASSERT_TRUE(claimed.has_value()) << "orb " << orb;
         EXPECT_EQ(*claimed, map) << "orb " << orb;
     }
@@ -156,35 +161,133 @@ TEST(ClaimCells, NegativeOrbOfOneOrMoreMarksNothing) {
 TEST(ClaimCells, SlotCharactersAboveNine) {
     const char marks[] = ":;<=>?";
     for (int slot = 10; slot <= 15; ++slot) {
-        const std::optional<std::string> claimed = claim_cells(kFreeMap, slot, 30, 2);
+        const std::optional<std::string> claimed = claim_cells(kFreeMap, slot, {30, 2});
         ASSERT_TRUE(claimed.has_value());
         EXPECT_EQ(*claimed, with_cells(kFreeMap, 28, 32, marks[slot - 10])) << "slot " << slot;
     }
 }
 
-TEST(ReleaseCells, FreesWhateverTheCellsHold) {
+// A free map with the cells from degree `first` on as in the picture.
+std::string at(int first, std::string_view picture) {
     std::string map = kFreeMap;
-    const std::string held = "*1?+x 5";  // cells 50..56
-    map.replace(49, held.size(), held);
-    map[48] = '7';                                           // cell 49, just below the range
-    map[56] = '+';                                           // cell 57, just above it
-    const std::string released = release_cells(map, 53, 3);  // cells 50..56
-    EXPECT_EQ(released, with_cells(with_cells(kFreeMap, 49, 49, '7'), 57, 57, '+'));
+    map.replace(static_cast<std::size_t>(first - 1), picture.size(), picture);
+    return map;
 }
 
-TEST(ReleaseCells, PartialRangeFreesItsEdges) {
-    std::string map = with_cells(kFreeMap, 53, 67, '1');
-    map[52] = '*';
-    map[66] = '+';
-    map = with_cells(map, 68, 70, '2');
-    EXPECT_EQ(release_cells(map, 60, 6.5), with_cells(kFreeMap, 68, 70, '2'));
+struct ReleaseCase {
+    const char* label;
+    std::string map;
+    int slot;
+    Angles stored;  // the angles of the slot's record
+    std::string expected;
+};
+
+TEST(ReleaseCells, FreesExactlyTheCellsTheSlotHolds) {
+    const ReleaseCase cases[] = {
+        // Degrees from 51: 55 orb 4, then 60 orb 0.
+        {"orb 0 stored as .00001 frees degree 60 alone, not the neighbour's 59",
+         at(51, "2222222221"),
+         1,
+         {60, 0.00001},
+         at(51, "2222222220")},
+        // From 50.
+        {"a whole range between two neighbours",
+         at(50, "2223333333333333444"),
+         3,
+         {60, 6},
+         at(50, "2220000000000000444")},
+        {"partial edges go with the run; the neighbours' edges beside them stay",
+         at(50, "22+*3333333333333+*44"),
+         3,
+         {60, 6.5},
+         at(50, "22+000000000000000*44")},
+        {"60.0002 orb 6, stored as 60: its 67 goes with the run",
+         at(54, "*111111111111+22"),
+         1,
+         {60, 6},
+         at(54,
+            "00000000000000"
+            "22")},
+        {"every run of the slot's character, wherever it stands",
+         at(10, "333" + std::string(86, '0') + "*33+55"),
+         3,
+         {60, 6},
+         at(103, "55")},
+        // From 58: three ranges inside one degree each.
+        {"a range inside one degree between two others",
+         at(58, "*+*+*+"),
+         1,
+         {60.5, 0.20001},
+         at(58, "*+00*+")},
+        {"inside one degree, its stored value cut to the degree below",
+         at(58, "*+*+*+"),
+         1,
+         {60, 0.00001},
+         at(58, "*+00*+")},
+        {"inside one degree, its stored value on the degree above",
+         at(58, "*+*+*+"),
+         1,
+         {61, 0.00001},
+         at(58, "*+00*+")},
+        {"inside degree 1, whose lower edge has no cell",
+         at(1, "+2222"),
+         1,
+         {0.50001, 0.25001},
+         at(1, "02222")},
+        {"inside degree 180, whose upper edge has no cell",
+         at(177, "222*"),
+         1,
+         {180.65, 0.10001},
+         at(177, "2220")},
+        {"a blank slot frees nobody's edge at degree 1", at(1, "+3333"), 2, {0, 0}, at(1, "+3333")},
+        {"a slot whose cells are not in the map frees nothing near its range",
+         at(50, "2222" + std::string(12, '0') + "*+"),
+         1,
+         {60, 6},
+         at(50, "2222" + std::string(12, '0') + "*+")},
+        {"a lone edge is no pair", at(60, "*000000000+"), 1, {60.5, 0.2}, at(60, "*000000000+")},
+        {"slot 0 holds nothing, though its character is that of a free cell",
+         at(53, "*1111111111111+"),
+         0,
+         {60, 6.5},
+         at(53, "*1111111111111+")},
+        {"slot 16 holds nothing", at(10, "@@@@@@@@@@@"), 16, {15, 5}, at(10, "@@@@@@@@@@@")},
+    };
+    for (const ReleaseCase& c : cases)
+        EXPECT_EQ(release_cells(c.map, c.slot, c.stored), c.expected) << c.label;
 }
 
-TEST(ReleaseCells, EmptyRangeChangesNothing) {
+TEST(ReleaseCells, OfNothingStoredChangesNothing) {
     const std::string map = with_cells(kFreeMap, 10, 170, '6');
-    EXPECT_EQ(release_cells(map, 90, -1), map);
-    EXPECT_EQ(release_cells(map, kNan, 5), map);
-    EXPECT_EQ(release_cells(map, 90, kNan), map);
+    EXPECT_EQ(release_cells(map, 5, {90, -1}), map);
+    EXPECT_EQ(release_cells(map, 5, {kNan, 5}), map);
+    EXPECT_EQ(release_cells(map, 5, {90, kNan}), map);
+}
+
+// The orb cases of the entry dialog as map operations: each claim from the angles as
+// typed and converted, then the same slot released and claimed again.
+TEST(ReleaseCells, AChangeToTheSameAnglesIsAlwaysAccepted) {
+    const struct {
+        double typed_value;  // DDD.MMSS
+        double typed_orb;
+    } cases[] = {{60, 0},     {0, 0},      {60.0002, 6},   {60.3, 0.12},
+                 {0.3, 0.15}, {179.99, 0}, {179.99, 0.06}, {60.5959, 0},
+                 {0.0001, 0}, {0, 0.0001}, {100, 0.01},    {12.5, 7.4959}};
+    for (const auto& c : cases) {
+        const Angles typed{dms_to_degrees(c.typed_value), dms_to_degrees(c.typed_orb)};
+        const Angles stored = record_angles(make_record(typed, '1', "ABC"));
+        // Neighbours right up to both ends of the range, so that a release one cell
+        // too wide shows.
+        std::string map = kFreeMap;
+        const CellRange range = aspect_range(typed);
+        for (int i = 1; i <= kMapCells; ++i)
+            if (!range.covers(i))
+                map[static_cast<std::size_t>(i - 1)] = i < range.lo ? '2' : '3';
+        const std::optional<std::string> claimed = claim_cells(map, 1, typed);
+        ASSERT_TRUE(claimed.has_value()) << c.typed_value << " orb " << c.typed_orb;
+        EXPECT_EQ(release_cells(*claimed, 1, stored), map)
+            << c.typed_value << " orb " << c.typed_orb;
+    }
 }
 
 // A map of 50 cells "1" to "9" repeating, so that a shifted cell shows.
@@ -198,72 +301,46 @@ std::string short_map() {
 TEST(ShortMap, ClaimPastTheEndIsRefused) {
     std::string map = short_map();
     map = with_cells(map, 40, 50, '0');
-    EXPECT_EQ(claim_cells(map, 2, 48, 3), std::nullopt);   // 45..51: cell 51 is missing
-    EXPECT_EQ(claim_cells(map, 2, 100, 0), std::nullopt);  // cell 100 is missing
-    EXPECT_EQ(claim_cells("", 2, 0, 8), std::nullopt);
+    EXPECT_EQ(claim_cells(map, 2, {48, 3}), std::nullopt);   // 45..51: cell 51 is missing
+    EXPECT_EQ(claim_cells(map, 2, {100, 0}), std::nullopt);  // cell 100 is missing
+    EXPECT_EQ(claim_cells("", 2, {0, 8}), std::nullopt);
 }
 
 TEST(ShortMap, ClaimInsideKeepsTheMissingCellsMissing) {
     const std::string map = with_cells(short_map(), 40, 50, '0');
-    const std::optional<std::string> claimed = claim_cells(map, 2, 45, 3);  // 42..48
+    const std::optional<std::string> claimed = claim_cells(map, 2, {45, 3});  // 42..48
     ASSERT_TRUE(claimed.has_value());
     EXPECT_EQ(*claimed, with_cells(map, 42, 48, '2'));
 
-    const std::optional<std::string> nothing = claim_cells(map, 2, 100, -1);
+    const std::optional<std::string> nothing = claim_cells(map, 2, {100, -1});
     ASSERT_TRUE(nothing.has_value());
     EXPECT_EQ(*nothing, map);
 }
 
-TEST(ShortMap, ReleaseFreesMissingCellsAtTheirOwnDegrees) {
+TEST(ShortMap, ReleaseFreesTheSlotsCellsAndKeepsTheLength) {
     const std::string map = short_map();
-    const struct {
-        double value;
-        double orb;
-        std::string expected;
-    } cases[] = {
-        // Inside the map: only the range changes, the length stays 50.
-        {45, 3, with_cells(map, 42, 48, '0')},
-        // Reaching past the end: cells 51..62 are added, all "0".
-        {60, 2, map + std::string(12, '0')},
-        // Overlapping the end: 44..50 freed in place, 51..52 added.
-        {48, 4, with_cells(map, 44, 50, '0') + "00"},
-        // Wholly past the end: the gap is filled with "0" so the range keeps its degrees.
-        {105, 5, map + std::string(60, '0')},
-        // A range beyond 180 adds nothing past 180.
-        {170, 50, map + std::string(130, '0')},
-        // No range: nothing is added.
-        {100, -1, map},
-    };
-    for (const auto& c : cases) {
-        const std::string released = release_cells(map, c.value, c.orb);
-        EXPECT_EQ(released, c.expected) << "value " << c.value << " orb " << c.orb;
-    }
-    EXPECT_EQ(release_cells("", 0, 8), "00000000");
-}
-
-TEST(ShortMap, ReleasedCellCanThenBeClaimed) {
-    // After a release past the end, the same range is free at its own degrees.
-    const std::string released = release_cells(short_map(), 105, 5);
-    const std::optional<std::string> claimed = claim_cells(released, 4, 105, 5);
-    ASSERT_TRUE(claimed.has_value());
-    EXPECT_EQ(claimed->size(), 110u);
-    EXPECT_EQ(claimed->substr(99, 11), std::string(11, '4'));
-    EXPECT_EQ(claimed->substr(50, 49), std::string(49, '0'));
+    std::string expected = map;
+    for (char& cell : expected)
+        if (cell == '3')
+            cell = '0';
+    EXPECT_EQ(release_cells(map, 3, {60, 6}), expected);
+    EXPECT_EQ(release_cells(map, 7, {100, 5}).size(), 50u);  // missing cells stay missing
+    EXPECT_EQ(release_cells("", 1, {0, 8}), "");
 }
 
 TEST(LongMap, ComesOutCutTo180) {
     const std::string map = kFreeMap + std::string(20, 'X');
-    const std::optional<std::string> claimed = claim_cells(map, 1, 10, 1);
+    const std::optional<std::string> claimed = claim_cells(map, 1, {10, 1});
     ASSERT_TRUE(claimed.has_value());
     EXPECT_EQ(*claimed, with_cells(kFreeMap, 9, 11, '1'));
 
     // Cells past 180 are never looked at, even by a range reaching past 180.
-    const std::optional<std::string> top = claim_cells(map, 1, 180, 10);
+    const std::optional<std::string> top = claim_cells(map, 1, {180, 10});
     ASSERT_TRUE(top.has_value());
     EXPECT_EQ(*top, with_cells(kFreeMap, 170, 180, '1'));
 
-    EXPECT_EQ(release_cells(map, 10, 1), kFreeMap);
-    EXPECT_EQ(release_cells(map, 90, -1), kFreeMap);
+    EXPECT_EQ(release_cells(map, 1, {10, 1}), kFreeMap);
+    EXPECT_EQ(release_cells(map, 7, {90, -1}), kFreeMap);
 }
 
 }  // namespace

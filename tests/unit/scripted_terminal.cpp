@@ -10,8 +10,7 @@ namespace aspects::testing {
 std::optional<std::string> map_of_records(const AspectTable& table, int last) {
     std::string map(kMapCells, '0');
     for (int slot = 1; slot <= last; ++slot) {
-        const std::string& record = table.slots[slot];
-        auto claimed = claim_cells(map, slot, record_value(record), record_orb(record));
+        auto claimed = claim_cells(map, slot, record_angles(table.slots[slot]));
         if (!claimed)
             return std::nullopt;
         map = *claimed;
@@ -40,7 +39,7 @@ AspectTable table_with(const std::vector<std::string>& records) {
 AspectTable table_of(const std::vector<Aspect>& aspects) {
     std::vector<std::string> records;
     for (const Aspect& a : aspects)
-        records.push_back(make_record(a.value, a.orb, a.type, a.name));
+        records.push_back(make_record({a.value, a.orb}, a.type, a.name));
     return table_with(records);
 }
 
