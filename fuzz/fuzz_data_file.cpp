@@ -1,6 +1,7 @@
 // Fuzz target for the DATA1.SEQ reader and writer: any bytes either read into a table
-// or give a reason; a table read is written back and read again to the same fields, and
-// it draws on the main screen and goes through the orb map operations without fault.
+// or give a reason; a table read is written back and read again to the same fields and
+// the same bytes, and it draws on the main screen and goes through the orb map
+// operations without fault.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "console/console.h"
 #include "data/aspect_table.h"
 #include "data/data_file.h"
+#include "notation/notation.h"
 #include "orbmap/orb_map.h"
 
 namespace aspects {
@@ -32,14 +34,6 @@ bool same_table(const AspectTable& a, const AspectTable& b) {
            a.data_path == b.data_path;
 }
 
-// Whether a text field that the reader gave comes back as the same one field once the
-// writer puts it on a line of its own. Only a quoted field can hold what does not: a
-// comma or a line end splits it, and leading spaces or an empty text are skipped.
-bool writes_as_one_field(std::string_view field) {
-    return !field.empty() && field[0] != ' ' && field[0] != '"' &&
-           field.find_first_of(",\r\n\x1a") == std::string_view::npos;
-}
-
 // Screen drawing never shows its frame, so this terminal is never asked for anything.
 class SilentTerminal : public Terminal {
   public:
@@ -48,36 +42,19 @@ class SilentTerminal : public Terminal {
     void beep() override {}
 };
 
+// Load, save, load: the same count (as written, to 16 digits), slots, map and
+// pass-through lines, and a second save writes the same bytes.
 void check_round_trip(const AspectTable& first) {
-    const int listed = rounded_count(first);
     const std::string text = format_data_text(first);
-
     AspectTable second;
     init_table(second);
-    const bool read_again = !parse_data_text(text, second);
-
-    // The fields in the order they are written, up to the first one the writer cannot
-    // carry as a field of its own; from there on the reading may go another way.
-    int whole_slots = 0;
-    while (whole_slots < listed && writes_as_one_field(first.slots[whole_slots + 1]))
-        ++whole_slots;
-    const bool all_whole = whole_slots == std::max(listed, 0) && writes_as_one_field(first.map);
-
-    if (all_whole)
-        check(read_again);
-    if (!read_again)
-        return;
-    // The count is written in its 16-digit text, which can be a unit in the last place
-    // off the double it came from (and that text's own text may be another 16 digits
-    // again); it must still be the same number to 16 digits and list the same slots.
-    check(std::fabs(second.count - first.count) <= 1e-15 * std::fabs(first.count) + 1e-300);
-    check(rounded_count(second) == listed);
-    for (int slot = 1; slot <= whole_slots; ++slot)
-        check(second.slots[slot] == first.slots[slot]);
-    if (!all_whole)
-        return;
+    check(!parse_data_text(text, second));
+    check(number_text(second.count) == number_text(first.count));
+    check(rounded_count(second) == rounded_count(first));
+    check(second.slots == first.slots);
     check(second.map == first.map);
     check(second.pass_through == first.pass_through);
+    check(format_data_text(second) == text);
 }
 
 // Releasing a slot turns only cells it may hold ("*", "+" and its own character) to
@@ -122,8 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(table.slots[slot] == kBlankRecord);
     check(table.slots[0] == kBlankRecord);
 
-    if (std::isfinite(table.count))
-        check_round_trip(table);
+    check_round_trip(table);
 
     SilentTerminal terminal;
     Console con;

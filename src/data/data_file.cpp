@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kFileName = "DATA1.SEQ";
 constexpr char kEndOfFile = 26;  // Ctrl-Z: a DOS text file ends at the first one
 constexpr const char* kEndsEarly = "the file ends before all its fields are read";
+constexpr std::string_view kEmptyQuoted = "\"\"";
 
 bool is_line_end(char c) {
     return c == '\r' || c == '\n';
@@ -81,7 +82,8 @@ std::optional<std::string> read_text_field(FieldReader& in) {
 
 // A pass-through line is kept whole, commas and quotes included, so that the lines of
 // other programs come back exactly: the rest of the line from its first character that
-// is not a space. Its line end (CR LF, CR or LF) is consumed.
+// is not a space. Its line end (CR LF, CR or LF) is consumed. A line of two double
+// quotes alone is an empty text, as the field rules read it.
 std::optional<std::string> read_pass_through_line(FieldReader& in) {
     if (!skip_to_field(in))
         return std::nullopt;
@@ -93,7 +95,59 @@ std::optional<std::string> read_pass_through_line(FieldReader& in) {
         ++in.pos;
     if (!in.at_end() && in.peek() == '\n')
         ++in.pos;
+    if (line == kEmptyQuoted)
+        line.clear();
     return line;
+}
+
+// The text with every character of `dropped` left out.
+std::string without(std::string_view text, std::string_view dropped) {
+    std::string kept;
+    for (char c : text)
+        if (dropped.find(c) == std::string_view::npos)
+            kept += c;
+    return kept;
+}
+
+// Whether a text written on a line of its own reads back as itself.
+bool reads_back_bare(std::string_view text) {
+    return !text.empty() && text[0] != ' ' && text[0] != '"' &&
+           text.find_first_of(",\r\n") == std::string_view::npos;
+}
+
+// A slot text or the map as a field that reads back as itself: bare, as the other
+// programs write it, where the field rules give it back whole; in double quotes where
+// it is empty, holds a comma or a line end, or begins with a space or a double quote.
+// What no field can carry is left out, so that every field after it stays in place:
+// a Ctrl-Z, which ends the file for every reader, and, where the quotes are needed, the
+// text's own double quotes, the first of which would end it.
+std::string field_text(std::string_view text) {
+    std::string field = without(text, std::string_view(&kEndOfFile, 1));
+    if (!reads_back_bare(field) && field.find('"') != std::string::npos)
+        field = without(field, "\"");
+    if (reads_back_bare(field))
+        return field;
+    return '"' + field + '"';
+}
+
+// A pass-through line as read_pass_through_line gives it back. A line end or a Ctrl-Z
+// cannot be part of a line and is left out, and so are leading spaces, which the reader
+// skips; a line with nothing left, which the reader would skip whole, is written as two
+// double quotes.
+std::string pass_through_text(std::string_view line) {
+    const std::string text = without(line, std::string_view("\r\n\x1a", 3));
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string(kEmptyQuoted);
+    return text.substr(first);
+}
+
+// The count as number text. An infinite count, which a file can hold as a number too
+// large for a double, is written as such a number again.
+std::string count_item(double count) {
+    if (std::isinf(count))
+        return count < 0 ? "-1E+999 " : " 1E+999 ";
+    return number_item(count);
 }
 
 // Says how many aspects the count lists, rounded as the count always is.
@@ -151,13 +205,13 @@ std::optional<std::string> parse_data_text(std::string_view text, AspectTable& t
 }
 
 std::string format_data_text(const AspectTable& table) {
-    std::string text = number_item(table.count) + "\r\n";
+    std::string text = count_item(table.count) + "\r\n";
     int listed = std::min(rounded_count(table), kMaxAspects);
     for (int slot = 1; slot <= listed; ++slot)
-        text += table.slots[slot] + "\r\n";
-    text += table.map + "\r\n";
+        text += field_text(table.slots[slot]) + "\r\n";
+    text += field_text(table.map) + "\r\n";
     for (const std::string& line : table.pass_through)
-        text += line + "\r\n";
+        text += pass_through_text(line) + "\r\n";
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,174 @@ TEST(FormatDataText, ACountJustAboveAHalfListsWhatItsWrittenFormLists) {
     EXPECT_EQ(second.map, first.map);
     EXPECT_EQ(second.pass_through, first.pass_through);
     EXPECT_EQ(format_data_text(second), written);
+}
+
+// One line of DATA1.SEQ for a slot text or the map, and what the reader gives back.
+struct WrittenField {
+    const char* label;
+    std::string text;
+    std::string line;  // as written, without its line end
+    std::string back;  // as read again
+};
+
+TEST(FormatDataText, WritesEachFieldSoThatItReadsBackWhole) {
+    const WrittenField cases[] = {
+        {"a record as the dialog makes it", "6.0000360.000SXT", "6.0000360.000SXT",
+         "6.0000360.000SXT"},
+        {"a name ending in spaces", "8.00002180.00A  ", "8.00002180.00A  ", "8.00002180.00A  "},
+        {"a double quote inside", "6.0000360.000A\"B", "6.0000360.000A\"B", "6.0000360.000A\"B"},
+        {"a field of spaces inside", "A  B", "A  B", "A  B"},
+        {"empty", "", "\"\"", ""},
+        {"a comma", "6.0000360.000S,T", "\"6.0000360.000S,T\"", "6.0000360.000S,T"},
+        {"leading spaces", "  6.0000360.000SXT", "\"  6.0000360.000SXT\"", "  6.0000360.000SXT"},
+        {"only spaces", "   ", "\"   \"", "   "},
+        {"a line end", "MAP\r\nPART", "\"MAP\r\nPART\"", "MAP\r\nPART"},
+        {"a lone CR", "MAP\rPART", "\"MAP\rPART\"", "MAP\rPART"},
+        // What no field can hold is left out, and the fields after it stay in place.
+        {"a double quote first", "\"QUOTED", "QUOTED", "QUOTED"},
+        {"a comma and quotes", "A,\"B\"", "\"A,B\"", "A,B"},
+        {"a Ctrl-Z",
+         "AB\x1a"
+         "C",
+         "ABC", "ABC"},
+    };
+    for (const WrittenField& c : cases) {
+        SCOPED_TRACE(c.label);
+        AspectTable table = busy_table();
+        table.count = 2;
+        table.slots[1] = c.text;
+        table.map = c.text;
+        const std::string text = format_data_text(table);
+        EXPECT_EQ(text, " 2 \r\n" + c.line + "\r\n2.0000430.000SSX\r\n" + c.line + "\r\n" +
+                            "OLD 1\r\nOLD 2\r\nOLD 3\r\nOLD 4\r\nOLD 5\r\nOLD 6\r\nOLD 7\r\n"
+                            "OLD 8\r\nOLD 9\r\n");
+        AspectTable back = initial_table();
+        ASSERT_EQ(parse_data_text(text, back), std::nullopt);
+        EXPECT_EQ(back.slots[1], c.back);
+        EXPECT_EQ(back.slots[2], table.slots[2]);
+        EXPECT_EQ(back.map, c.back);
+        EXPECT_EQ(back.pass_through, table.pass_through);
+    }
+}
+
+TEST(FormatDataText, WritesEachPassThroughLineSoThatItReadsBack) {
+    const WrittenField cases[] = {
+        {"a line of the suite", "HOUSES,PLACIDUS", "HOUSES,PLACIDUS", "HOUSES,PLACIDUS"},
+        {"quotes kept whole", "\"ZODIAC\" TROPICAL", "\"ZODIAC\" TROPICAL", "\"ZODIAC\" TROPICAL"},
+        {"two quotes and more", "\"\" X", "\"\" X", "\"\" X"},
+        {"empty", "", "\"\"", ""},
+        {"only spaces", "   ", "\"\"", ""},
+        {"two quotes alone read as empty", "\"\"", "\"\"", ""},
+        // The reader skips leading spaces; a line end cannot be part of a line.
+        {"leading spaces", "  X", "X", "X"},
+        {"a line end inside", "A\r\nB", "AB", "AB"},
+        {"a Ctrl-Z", "A\x1a", "A", "A"},
+    };
+    for (const WrittenField& c : cases) {
+        SCOPED_TRACE(c.label);
+        AspectTable table = initial_table();
+        table.map = "MAP";
+        for (int line = 0; line < kPassThroughLines; ++line)
+            table.pass_through[line] = "P" + std::to_string(line + 1);
+        table.pass_through[0] = c.text;
+        table.pass_through[4] = c.text;
+        const std::string text = format_data_text(table);
+        EXPECT_EQ(text, " 0 \r\nMAP\r\n" + c.line + "\r\nP2\r\nP3\r\nP4\r\n" + c.line +
+                            "\r\nP6\r\nP7\r\nP8\r\nP9\r\n");
+        AspectTable back = initial_table();
+        ASSERT_EQ(parse_data_text(text, back), std::nullopt);
+        EXPECT_EQ(back.pass_through[0], c.back);
+        EXPECT_EQ(back.pass_through[4], c.back);
+        EXPECT_EQ(back.pass_through[8], "P9");
+    }
+}
+
+TEST(FormatDataText, AnInfiniteCountReadsBackAsItself) {
+    for (const char* count : {"-1E999", "-1E+999"}) {
+        SCOPED_TRACE(count);
+        AspectTable first = initial_table();
+        ASSERT_EQ(parse_data_text(std::string(count) + " \r\nMAP\r\n" + nine_lines("\r\n"), first),
+                  std::nullopt);
+        const std::string written = format_data_text(first);
+        EXPECT_EQ(written, "-1E+999 \r\nMAP\r\n" + nine_lines("\r\n"));
+        AspectTable second = initial_table();
+        ASSERT_EQ(parse_data_text(written, second), std::nullopt);
+        EXPECT_EQ(second.count, first.count);
+        EXPECT_LT(second.count, -1e308);
+    }
+}
+
+// Written back bare, an empty field or a quoted one with a comma would read as another
+// number of fields the next time, and the fields after it would shift by one: the
+// ninth pass-through line was lost after two loads and saves.
+TEST(FormatDataText, QuotedFieldsComeBackFromTwoLoadsAndSaves) {
+    const std::string bytes = read_bytes(FIXTURES_DIR "/data/quoted_fields/DATA1.SEQ");
+    ASSERT_FALSE(bytes.empty());
+    AspectTable first = initial_table();
+    ASSERT_EQ(parse_data_text(bytes, first), std::nullopt);
+    EXPECT_EQ(first.count, 3);
+    EXPECT_EQ(first.slots[1], "");
+    EXPECT_EQ(first.slots[2], "6.0000360.000S,T");
+    EXPECT_EQ(first.slots[3], "8.00002180.00OPP");
+    EXPECT_EQ(first.map, "");
+    EXPECT_EQ(first.pass_through[8], "COLOR MONO");
+
+    const std::string saved = format_data_text(first);
+    EXPECT_EQ(saved, bytes);
+    AspectTable second = initial_table();
+    ASSERT_EQ(parse_data_text(saved, second), std::nullopt);
+    expect_same_table(second, first);
+    EXPECT_EQ(format_data_text(second), saved);
+}
+
+// Tables whose fields are drawn from the characters that matter to the field rules:
+// whatever they hold, the text written reads back with every field in its place, and
+// the next save writes the same bytes. A field that needs no character left out comes
+// back exactly.
+TEST(FormatDataText, AnyTableReadsBackWithItsFieldsInPlace) {
+    std::mt19937 rng(9);
+    const std::string alphabet = "A ,\"\r\n\x1a*";
+    auto random_text = [&] {
+        std::string text;
+        for (std::size_t n = rng() % 7; n > 0; --n)
+            text += alphabet[rng() % alphabet.size()];
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        AspectTable table = initial_table();
+        table.count = static_cast<double>(rng() % 4);
+        for (int slot = 1; slot <= 3; ++slot)
+            table.slots[slot] = random_text();
+        table.map = random_text();
+        for (std::string& line : table.pass_through)
+            line = random_text();
+        const std::string text = format_data_text(table);
+        AspectTable back = initial_table();
+        ASSERT_EQ(parse_data_text(text, back), std::nullopt) << ::testing::PrintToString(text);
+        EXPECT_EQ(format_data_text(back), text);
+        EXPECT_EQ(back.count, table.count);
+        auto keeps_field = [](const std::string& field) {
+            return field.find_first_of("\"\x1a") == std::string::npos ||
+                   (!field.empty() && field[0] != ' ' && field[0] != '"' &&
+                    field.find_first_of(",\r\n\x1a") == std::string::npos);
+        };
+        const std::string where = ::testing::PrintToString(text);
+        for (int slot = 1; slot <= rounded_count(table); ++slot) {
+            if (keeps_field(table.slots[slot])) {
+                EXPECT_EQ(back.slots[slot], table.slots[slot]) << where;
+            }
+        }
+        if (keeps_field(table.map)) {
+            EXPECT_EQ(back.map, table.map) << where;
+        }
+        for (int line = 0; line < kPassThroughLines; ++line) {
+            const std::string& kept = table.pass_through[line];
+            if (kept.find_first_of("\r\n\x1a") == std::string::npos && !kept.empty() &&
+                kept[0] != ' ' && kept != "\"\"") {
+                EXPECT_EQ(back.pass_through[line], kept) << where;
+            }
+        }
+    }
 }
 
 TEST(DataFileName, IsTheAnswerAsTyped) {
