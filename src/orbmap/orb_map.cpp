@@ -12,6 +12,9 @@ namespace aspects {
 
 namespace {
 
+// What degrees_to_field adds before cutting a field to six characters.
+constexpr double kFieldRoundUp = 0.00001;
+
 // Cell i (from 1) of the map, or nothing when the map is shorter than i.
 std::string_view old_cell(std::string_view map, int i) {
     const std::size_t index = static_cast<std::size_t>(i - 1);
@@ -80,7 +83,11 @@ std::string release_cells(std::string_view map, int slot, Angles stored) {
     for (int i = 0; i <= kMapCells; ++i) {
         const bool lower_edge = i == 0 || cell(i) == '*';
         const bool upper_edge = i == kMapCells || cell(i + 1) == '+';
-        if (!lower_edge || !upper_edge || !(low < i + 1 && high > i))
+        // Value 0 with orb 0 holds no degree, but its record has the orb field ".00001",
+        // which reaches past degree 0 by what the field adds and no further. So the
+        // lone "+" at degree 1 is the slot's only where its range reaches further.
+        const double past_lower = i == 0 ? kFieldRoundUp : 0;
+        if (!lower_edge || !upper_edge || !(low < i + 1 && high > i + past_lower))
             continue;
         const double distance = std::fabs(i + 0.5 - stored.value);
         if (pair < 0 || distance < nearest) {

@@ -27,8 +27,9 @@ CellRange aspect_range(Angles angles);
 // inside one degree, a "*" with a "+" just above it (degrees 0 and 181 have no cell,
 // so a lone "+" at 1 or "*" at 180 counts as such a pair): the pair between whose
 // degrees the range of `stored`, the angles of the slot's record, reaches, the one
-// nearest its value where two do. Only slots 1 to 15 hold cells. Every other cell
-// stays as it was, missing ones missing; a map longer than 180 cells is cut to 180.
+// nearest its value where two do (a record of value 0 and orb 0, stored as ".00001",
+// holds no such pair). Only slots 1 to 15 hold cells. Every other cell stays as it
+// was, missing ones missing; a map longer than 180 cells is cut to 180.
 std::string release_cells(std::string_view map, int slot, Angles stored);
 
 // The map with the range marked for the slot, or nothing when a cell of the range

@@ -178,6 +178,21 @@ TEST_F(Dialog, OrbZeroTakesItsOneDegreeAndLeavesTheNeighbourFree) {
     EXPECT_EQ(table.map, map_with({{51, 59, '2'}, {60, 60, '1'}}));
 }
 
+// Value 0 orb 0 holds no degree; value 0 orb 0.30 holds degree 1 as an upper edge.
+// Changing the first leaves the second's degree alone.
+TEST_F(Dialog, AChangeOfValueZeroOrbZeroFreesNoDegree) {
+    table = table_of({});
+    answers({"0", "0", "A", "1"});
+    add();
+    answers({"0", "0.3", "B", "1"});
+    add();
+    EXPECT_EQ(table.map, map_with({{1, 1, '+'}}));
+    answers({"1", "100", "1", "A", "1"});
+    change();
+    EXPECT_EQ(t.terminal.beeps, 0);
+    EXPECT_EQ(table.map, map_with({{1, 1, '+'}, {99, 101, '1'}}));
+}
+
 // A map that came from elsewhere, claimed from typed numbers: value 60 orb 0 holds
 // degree 60 alone, though its stored orb ".00001" reaches 59 and 61.
 TEST_F(Dialog, AChangeFreesOnlyTheCellsTheSlotHolds) {
