@@ -13,7 +13,6 @@
 #include "console/console.h"
 #include "data/aspect_table.h"
 #include "data/data_file.h"
-#include "notation/notation.h"
 #include "orbmap/orb_map.h"
 
 namespace aspects {
@@ -42,14 +41,16 @@ class SilentTerminal : public Terminal {
     void beep() override {}
 };
 
-// Load, save, load: the same count (as written, to 16 digits), slots, map and
-// pass-through lines, and a second save writes the same bytes.
+// Load, save, load: the same count, slots, map and pass-through lines, and a second
+// save writes the same bytes. The count is written to 16 digits, so it comes back as
+// the same number to about 15 (or as the same infinity) and lists the same slots.
 void check_round_trip(const AspectTable& first) {
     const std::string text = format_data_text(first);
     AspectTable second;
     init_table(second);
     check(!parse_data_text(text, second));
-    check(number_text(second.count) == number_text(first.count));
+    check(second.count == first.count ||
+          std::fabs(second.count - first.count) <= 2e-15 * std::fabs(first.count) + 1e-300);
     check(rounded_count(second) == rounded_count(first));
     check(second.slots == first.slots);
     check(second.map == first.map);

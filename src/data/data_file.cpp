@@ -142,12 +142,23 @@ std::string pass_through_text(std::string_view line) {
     return text.substr(first);
 }
 
-// The count as number text. An infinite count, which a file can hold as a number too
-// large for a double, is written as such a number again.
+// The count as number text that reads back as a number of the same text, so that a
+// second save writes the same bytes. Cut to 16 digits, a number just above a power of
+// ten can read back just below it, where the digits are finer: -1.0000000000000001E+23
+// is written "-1E+23", which reads back as -9.9999999999999992E+22. Such a count is
+// written as the number its text reads back as. An infinite count, which a file can
+// hold as a number too large for a double, is written as such a number again.
 std::string count_item(double count) {
     if (std::isinf(count))
         return count < 0 ? "-1E+999 " : " 1E+999 ";
-    return number_item(count);
+    std::string text = number_text(count);
+    for (int step = 0; step < 3; ++step) {
+        std::string again = number_text(text_to_number(text));
+        if (again == text)
+            break;
+        text = std::move(again);
+    }
+    return text + " ";
 }
 
 // Says how many aspects the count lists, rounded as the count always is.

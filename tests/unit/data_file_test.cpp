@@ -392,6 +392,34 @@ TEST(FormatDataText, AnInfiniteCountReadsBackAsItself) {
     }
 }
 
+TEST(FormatDataText, ACountIsWrittenAsATextThatReadsBackToItself) {
+    const struct {
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {" 2.6 ", " 2.6 "},
+        {" 2.5000000000000004 ", " 2.5 "},
+        {"-1E22 ", "-1E+22 "},
+        // Just above 1E+23, cut to "-1E+23", which reads back just below it.
+        {"-1.00000000000000008E+23 ", "-9.999999999999999E+22 "},
+        {"-100000000000000000000013 ", "-9.999999999999999E+22 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        AspectTable first = initial_table();
+        ASSERT_EQ(
+            parse_data_text(
+                std::string(c.read) + "\r\nR1\r\nR2\r\nR3\r\nMAP\r\n" + nine_lines("\r\n"), first),
+            std::nullopt);
+        const std::string written = format_data_text(first);
+        EXPECT_EQ(written.substr(0, written.find('\r')), c.written);
+        AspectTable second = initial_table();
+        ASSERT_EQ(parse_data_text(written, second), std::nullopt);
+        EXPECT_EQ(rounded_count(second), rounded_count(first));
+        EXPECT_EQ(format_data_text(second), written);
+    }
+}
+
 // Written back bare, an empty field or a quoted one with a comma would read as another
 // number of fields the next time, and the fields after it would shift by one: the
 // ninth pass-through line was lost after two loads and saves.
