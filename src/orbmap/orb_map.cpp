@@ -23,6 +23,41 @@ std::string_view old_cell(std::string_view map, int i) {
     return map.substr(index, 1);
 }
 
+// Cell i (from 1) of the map; degrees 0 and 181 and missing cells hold no mark.
+char cell_at(std::string_view cells, int i) {
+    return i >= 1 && i <= static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(i - 1)]
+                                                         : '\0';
+}
+
+// The range inside one degree that a record with the stored angles holds: a "*" at
+// degree i and a "+" at i + 1, where at the ends of the map one of the two falls on a
+// degree without a cell. Gives i, or -1 for none. The pair is the record's when its
+// range reaches inside degrees i to i + 1: the record's fields are cut to six
+// characters, so its range can lie a little off the one claimed, but never outside
+// that degree. Of two, the one whose middle is nearer the stored value.
+int stored_pair(std::string_view cells, Angles stored) {
+    const double low = std::min(stored.value - stored.orb, stored.value + stored.orb);
+    const double high = std::max(stored.value - stored.orb, stored.value + stored.orb);
+    int pair = -1;
+    double nearest = 0;
+    for (int i = 0; i <= kMapCells; ++i) {
+        const bool lower_edge = i == 0 || cell_at(cells, i) == '*';
+        const bool upper_edge = i == kMapCells || cell_at(cells, i + 1) == '+';
+        // Value 0 with orb 0 holds no degree, but its record has the orb field ".00001",
+        // which reaches past degree 0 by what the field adds and no further. So the
+        // lone "+" at degree 1 is the record's only where its range reaches further.
+        const double past_lower = i == 0 ? kFieldRoundUp : 0;
+        if (!lower_edge || !upper_edge || !(low < i + 1 && high > i + past_lower))
+            continue;
+        const double distance = std::fabs(i + 0.5 - stored.value);
+        if (pair < 0 || distance < nearest) {
+            pair = i;
+            nearest = distance;
+        }
+    }
+    return pair;
+}
+
 }  // namespace
 
 CellRange aspect_range(Angles angles) {
@@ -48,53 +83,24 @@ std::string release_cells(std::string_view map, int slot, Angles stored) {
     if (slot < 1 || slot > kMaxAspects)
         return result;
     const char mark = slot_char(slot);
-    // Cell i (from 1) of the map as given; degree 0, degree 181 and missing cells are
-    // none of the marks.
-    auto cell = [&](int i) {
-        return i >= 1 && i <= static_cast<int>(cells.size()) ? cells[i - 1] : '\0';
-    };
     auto free_cell = [&](int i) { result[static_cast<std::size_t>(i - 1)] = '0'; };
 
     bool holds_own = false;
     for (int i = 1; i <= static_cast<int>(cells.size()); ++i) {
-        if (cell(i) != mark)
+        if (cell_at(cells, i) != mark)
             continue;
         holds_own = true;
         free_cell(i);
         // A "*" below a marked cell starts its run, a "+" above one ends it.
-        if (cell(i - 1) == '*')
+        if (cell_at(cells, i - 1) == '*')
             free_cell(i - 1);
-        if (cell(i + 1) == '+')
+        if (cell_at(cells, i + 1) == '+')
             free_cell(i + 1);
     }
     if (holds_own)
         return result;
 
-    // A range inside one degree is a "*" at degree i and a "+" at i + 1; at the ends
-    // of the map one of the two falls on a degree without a cell. The pair is the
-    // slot's when the stored range reaches inside degrees i to i + 1: the record's
-    // fields are cut to six characters, so its range can lie a little off the one
-    // claimed, but never outside that degree. Of two, the one whose middle is nearer
-    // the stored value.
-    const double low = std::min(stored.value - stored.orb, stored.value + stored.orb);
-    const double high = std::max(stored.value - stored.orb, stored.value + stored.orb);
-    int pair = -1;
-    double nearest = 0;
-    for (int i = 0; i <= kMapCells; ++i) {
-        const bool lower_edge = i == 0 || cell(i) == '*';
-        const bool upper_edge = i == kMapCells || cell(i + 1) == '+';
-        // Value 0 with orb 0 holds no degree, but its record has the orb field ".00001",
-        // which reaches past degree 0 by what the field adds and no further. So the
-        // lone "+" at degree 1 is the slot's only where its range reaches further.
-        const double past_lower = i == 0 ? kFieldRoundUp : 0;
-        if (!lower_edge || !upper_edge || !(low < i + 1 && high > i + past_lower))
-            continue;
-        const double distance = std::fabs(i + 0.5 - stored.value);
-        if (pair < 0 || distance < nearest) {
-            pair = i;
-            nearest = distance;
-        }
-    }
+    const int pair = stored_pair(cells, stored);
     if (pair >= 1)
         free_cell(pair);
     if (pair >= 0 && pair + 1 <= kMapCells)
