@@ -246,8 +246,13 @@ std::string degrees_to_text(double x) {
 
 std::string degrees_to_field(double x) {
     // The 0.00001 keeps a point in the field of every whole number of degrees below
-    // 100000, so that the appended zeros stay behind it.
-    const std::string t = number_text(x + 0.00001) + "000000";
+    // 100000, so that the appended zeros stay behind it. An angle a hair below a whole
+    // degree (9.99999) reaches the whole number itself and loses the point; the point is
+    // put back, or its zeros would make the field read as 100000.
+    std::string t = number_text(x + 0.00001);
+    if (t.find_first_of(".E") == std::string::npos)
+        t += '.';
+    t += "000000";
     return t.substr(1, 6);
 }
 

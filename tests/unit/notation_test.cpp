@@ -214,6 +214,21 @@ TEST(DegreesToField, CutAfterSixCharacters) {
     }
 }
 
+// An angle so near a whole degree that the added 0.00001 reaches it keeps its point:
+// without it the field of 9 degrees 59 minutes 59.964 seconds read as 100000.
+TEST(DegreesToField, AnAngleJustBelowAWholeDegreeKeepsItsPoint) {
+    const TextCase cases[] = {
+        {dms_to_degrees(9.5959964), "10.000"},
+        {9.99999, "10.000"},
+        {179.99999, "180.00"},
+    };
+    for (const auto& c : cases) {
+        const std::string field = degrees_to_field(c.x);
+        EXPECT_EQ(field, c.expected) << "x = " << c.x;
+        EXPECT_NEAR(text_to_number(field), c.x, 0.0001) << "x = " << c.x;
+    }
+}
+
 TEST(DegreesToField, AlwaysSixCharacters) {
     const double values[] = {kInf, -kInf, kNan, 1E20, -1E20, 1E-20, 123456789, -0.00001};
     for (double v : values) {
