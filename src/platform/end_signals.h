@@ -25,6 +25,16 @@ void end_by_pending_signal();
 void let_end_signals_through();
 void hold_end_signals();
 
+// The end signals let through for as long as it lives, around a call that may hang
+// (on Windows, such a call is cancelled when an end event comes).
+class EndSignalsThrough {
+  public:
+    EndSignalsThrough() { let_end_signals_through(); }
+    ~EndSignalsThrough() { hold_end_signals(); }
+    EndSignalsThrough(const EndSignalsThrough&) = delete;
+    EndSignalsThrough& operator=(const EndSignalsThrough&) = delete;
+};
+
 // Sleeps until fd has input, letting the end signals (and a resize) through during
 // the wait only.
 enum class InputWait { Ready, Interrupted, Failed };

@@ -22,15 +22,6 @@ namespace {
 constexpr const char* kFileName = "DATA1.SEQ";
 constexpr const char* kTooLarge = "larger than 1 MiB";
 
-// The end signals let through for as long as it lives.
-class EndSignalsThrough {
-  public:
-    EndSignalsThrough() { let_end_signals_through(); }
-    ~EndSignalsThrough() { hold_end_signals(); }
-    EndSignalsThrough(const EndSignalsThrough&) = delete;
-    EndSignalsThrough& operator=(const EndSignalsThrough&) = delete;
-};
-
 // A call interrupted by a signal that does not end the program is made again.
 bool interrupted_only(int error) {
     return error == EINTR && pending_end_signal() == 0;

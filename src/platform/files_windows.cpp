@@ -35,15 +35,6 @@ FileWrite failed(DWORD error) {
     return {FileWrite::Status::Failed, system_message(error)};
 }
 
-// The end events let through for as long as it lives: a read that hangs is cancelled.
-class EndSignalsThrough {
-  public:
-    EndSignalsThrough() { let_end_signals_through(); }
-    ~EndSignalsThrough() { hold_end_signals(); }
-    EndSignalsThrough(const EndSignalsThrough&) = delete;
-    EndSignalsThrough& operator=(const EndSignalsThrough&) = delete;
-};
-
 constexpr const char* kNotRegularFile = "not a regular file";
 constexpr const char* kTooLarge = "larger than 1 MiB";
 
