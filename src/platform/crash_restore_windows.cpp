@@ -16,6 +16,9 @@ namespace {
 
 // The C runtime's status for abort.
 constexpr int kAbortStatus = 3;
+// Stack kept for the filter when the crash is the stack of the thread that opened the
+// console running out (Wine has room for it without this; Windows may not).
+constexpr ULONG kOverflowStackBytes = 64 * 1024;
 
 std::atomic<const SavedConsole*> armed{nullptr};  // lock-free, so a handler may take it
 LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
@@ -46,6 +49,8 @@ void install_handlers() {
     if (handlers_installed)
         return;
     handlers_installed = true;
+    ULONG overflow_stack = kOverflowStackBytes;
+    SetThreadStackGuarantee(&overflow_stack);
     previous_filter = SetUnhandledExceptionFilter(on_unhandled_exception);
     std::signal(SIGABRT, on_abort);
     previous_terminate = std::set_terminate(on_terminate);

@@ -4,10 +4,11 @@
 # shellcheck source=../e2e/lib.sh
 . "$(dirname "$0")/../e2e/lib.sh" "${CRASH_PROBE:?the crash probe program}"
 
-# Each kind of crash, and the status it ends with: an access violation with its
-# exception code 0xC0000005, of which the shell sees the low byte; abort and a C++
-# exception that no one catches with the C runtime's 3.
-CASES=("access 5" "abort 3" "throw 3")
+# Each kind of crash, and the status it ends with: an access violation and a stack
+# overflow with their exception codes (0xC0000005, 0xC00000FD), of which the shell
+# sees the low byte; abort and a C++ exception that no one catches with the C
+# runtime's 3.
+CASES=("access 5" "overflow 253" "abort 3" "throw 3")
 # Wine's debugger is kept from starting, as on a Windows machine without one: it
 # would print its report onto the console and end the process with status 0.
 NO_DEBUGGER=WINEDLLOVERRIDES=winedbg.exe=d
