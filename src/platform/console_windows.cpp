@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console_frame_windows.h"
+#include "platform/crash_restore_windows.h"
 #include "platform/end_signals.h"
 #include "platform/keys_windows.h"
 #include "platform/text_windows.h"
@@ -28,11 +29,6 @@ bool same_rect(const SMALL_RECT& a, const SMALL_RECT& b) {
     return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
 
-COORD size_of(const SMALL_RECT& rect) {
-    return {static_cast<SHORT>(rect.Right - rect.Left + 1),
-            static_cast<SHORT>(rect.Bottom - rect.Top + 1)};
-}
-
 [[noreturn]] void end_session(const std::string& why, int status) {
     throw SessionEnd(why, status);
 }
@@ -41,43 +37,22 @@ COORD size_of(const SMALL_RECT& rect) {
 
 WindowsConsole::WindowsConsole()
     : input_(GetStdHandle(STD_INPUT_HANDLE)), output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
-    if (!GetConsoleMode(input_, &input_mode_) || !GetConsoleMode(output_, &output_mode_))
-        throw std::runtime_error("needs a console: " + system_message(GetLastError()));
     // The program never changes the code pages (it reads and writes UTF-16), but they
     // are put back all the same, whatever happens to them while it runs.
-    input_code_page_ = GetConsoleCP();
-    output_code_page_ = GetConsoleOutputCP();
-    GetConsoleCursorInfo(output_, &cursor_info_);
-    if (GetConsoleScreenBufferInfo(output_, &buffer_info_)) {
-        // What the window showed before, to be put back at the end.
-        saved_region_ = buffer_info_.srWindow;
-        const COORD size = size_of(saved_region_);
-        saved_cells_.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
-        SMALL_RECT region = saved_region_;
-        if (!ReadConsoleOutputW(output_, saved_cells_.data(), size, {0, 0}, &region))
-            saved_cells_.clear();
-    }
+    if (!save_console(input_, output_, saved_))
+        throw std::runtime_error("needs a console: " + system_message(GetLastError()));
+    arm_crash_restore(saved_);
     // Single keys without echo; Ctrl-C stays a control event, and a resize comes as an
     // event of its own.
     SetConsoleMode(input_, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
-    const CONSOLE_CURSOR_INFO visible{cursor_info_.dwSize != 0 ? cursor_info_.dwSize : 25, TRUE};
+    const CONSOLE_CURSOR_INFO visible{
+        saved_.cursor_info.dwSize != 0 ? saved_.cursor_info.dwSize : 25, TRUE};
     SetConsoleCursorInfo(output_, &visible);
 }
 
 WindowsConsole::~WindowsConsole() {
-    SetConsoleMode(input_, input_mode_);
-    SetConsoleMode(output_, output_mode_);
-    if (input_code_page_ != 0 && input_code_page_ != GetConsoleCP())
-        SetConsoleCP(input_code_page_);
-    if (output_code_page_ != 0 && output_code_page_ != GetConsoleOutputCP())
-        SetConsoleOutputCP(output_code_page_);
-    if (!saved_cells_.empty()) {
-        SMALL_RECT region = saved_region_;
-        WriteConsoleOutputW(output_, saved_cells_.data(), size_of(saved_region_), {0, 0}, &region);
-    }
-    SetConsoleTextAttribute(output_, buffer_info_.wAttributes);
-    SetConsoleCursorPosition(output_, buffer_info_.dwCursorPosition);
-    SetConsoleCursorInfo(output_, &cursor_info_);
+    disarm_crash_restore();
+    put_back_console(saved_);
 }
 
 void WindowsConsole::show(const Screen& screen) {

@@ -1,6 +1,6 @@
 // The Windows console as the program's terminal: each frame goes out with one
 // WriteConsoleOutputW, keys come from ReadConsoleInputW after a wait that uses no CPU,
-// and everything the program changed in the console is put back at the end.
+// and everything the program changed in the console is put back at the end, a crash's too.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/terminal.h"
+#include "platform/console_state_windows.h"
 
 namespace aspects {
 
@@ -32,15 +33,7 @@ class WindowsConsole : public Terminal {
 
     HANDLE input_;
     HANDLE output_;
-    // What is put back at the end.
-    DWORD input_mode_ = 0;
-    DWORD output_mode_ = 0;
-    UINT input_code_page_ = 0;
-    UINT output_code_page_ = 0;
-    CONSOLE_CURSOR_INFO cursor_info_{};
-    CONSOLE_SCREEN_BUFFER_INFO buffer_info_{};
-    std::vector<CHAR_INFO> saved_cells_;
-    SMALL_RECT saved_region_{};
+    SavedConsole saved_;  // what is put back at the end, or after a crash
     // The last frame written and the window it was written for, so that an unchanged
     // frame is not sent again.
     std::vector<CHAR_INFO> shown_;
