@@ -502,6 +502,20 @@ expect_main_screen_unchanged() {
     printf '%s\n' "$before" | expect_screen
 }
 
+# to_program_prompt [COLUMNS ROWS SETTING...]: starts the program on $WORK/data as it
+# stands (the arguments as start_program takes them) and goes through X and P to the
+# program prompt.
+to_program_prompt() {
+    start_program "$WORK/data" "$@"
+    wait_for "Drive? B"
+    keys Enter
+    wait_for "ERASE CURRENT ASPECTS"
+    keys X
+    wait_row 2 "  Exit to DOS or another Program    <Esc> to Continue"
+    keys P
+    wait_row 6 ">?"
+}
+
 # Starts the program on a copy of FOLDER's files and answers the drive prompt with
 # Enter; returns at the main screen.
 start_at_main_screen() {

@@ -13,18 +13,6 @@ add_quintile() {
 QUESTION="    Do you wish to SAVE your changes?  (Y/N)"
 MENU="  Exit to DOS or another Program    <Esc> to Continue"
 
-# Starts the program on the data folder as it stands and goes to the program prompt.
-to_program_prompt() {
-    start_program "$WORK/data"
-    wait_for "Drive? B"
-    keys Enter
-    wait_for "ERASE CURRENT ASPECTS"
-    keys X
-    wait_row 2 "$MENU"
-    keys P
-    wait_row 6 ">?"
-}
-
 expect_question() {
     printf '\n%s\n' "$QUESTION" | expect_screen
     expect_highlight 2 "$(dots 19)####$(dots 17)#.#"
@@ -88,15 +76,8 @@ echo "\$\$ \$# \$*" >"$WORK/q47.out"
 exit 7
 EOF
 chmod +x "$WORK/data/Q47"
-start_program "$WORK/data"
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+to_program_prompt
 pid=$(program_pid)
-keys X
-wait_row 2 "$MENU"
-keys P
-wait_row 6 ">?"
 printf '\n\n\n%s\n%s\n%s\n' "Insert Disk with Program into Drive" \
     "Then type in the name of Program and press <Enter>." ">?" | expect_screen
 wait_cursor 3,5
@@ -113,15 +94,8 @@ end_session
 # A runnable text file without a "#!" line runs as a script of the system's shell.
 printf 'echo "$$ $#" >"%s/plain.out"\nexit 5\n' "$WORK" >"$WORK/data/PLAIN"
 chmod +x "$WORK/data/PLAIN"
-start_program "$WORK/data"
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+to_program_prompt
 pid=$(program_pid)
-keys X
-wait_row 2 "$MENU"
-keys P
-wait_row 6 ">?"
 type_line plain
 expect_status 5
 [ -f "$WORK/plain.out" ] || fail "PLAIN did not run"

@@ -6,17 +6,6 @@
 
 MENU="  Exit to DOS or another Program    <Esc> to Continue"
 
-to_program_prompt() {
-    start_program "$WORK/data"
-    wait_for "Drive? B"
-    keys Enter
-    wait_for "ERASE CURRENT ASPECTS"
-    keys X
-    wait_row 2 "$MENU"
-    keys P
-    wait_row 6 ">?"
-}
-
 mkdir -p "$WORK/data" "$WORK/bin"
 cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
 cp "$HANDOVER_PROBE" "$WORK/data/Q47.EXE"
@@ -45,14 +34,7 @@ end_session
 rm -f "$WORK/data/Q47.EXE" "$WORK/data/handover.out"
 cp "$HANDOVER_PROBE" "$WORK/bin/Tool.exe"
 # Wine puts WINEPATH before the PATH of its registry.
-start_program "$WORK/data" 80 25 "WINEPATH=$(windows_path "$WORK/bin")"
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
-keys X
-wait_row 2 "$MENU"
-keys P
-wait_row 6 ">?"
+to_program_prompt 80 25 "WINEPATH=$(windows_path "$WORK/bin")"
 type_line TOOL
 expect_status 7
 [ -f "$WORK/data/handover.out" ] || fail "Tool.exe did not run in the current folder"
