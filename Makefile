@@ -70,7 +70,7 @@ test-libcxx: deps-clang
 fuzz: deps-clang
 	$(CONFIGURE) -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DASPECTS_FUZZ=ON -DASPECTS_SANITIZE=ON -DBUILD_TESTING=OFF
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file fuzz_key_sequence fuzz_session
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file fuzz_escape_grammar fuzz_session
 	bash fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 install: $(BUILD)/aspects

@@ -12,7 +12,7 @@
 #include "app/main_screen.h"
 #include "console/console.h"
 #include "data/aspect_table.h"
-#include "data/data_file.h"
+#include "data/data_text.h"
 #include "orbmap/orb_map.h"
 
 namespace aspects {

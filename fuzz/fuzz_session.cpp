@@ -19,11 +19,11 @@
 #include "app/main_screen.h"
 #include "console/console.h"
 #include "data/aspect_table.h"
-#include "data/data_file.h"
+#include "data/data_text.h"
 #include "fuzz_terminal.h"
 #include "notation/notation.h"
 #include "orbmap/orb_map.h"
-#include "platform/files_posix.h"
+#include "platform/posix/files_posix.h"
 
 namespace aspects::fuzzing {
 namespace {

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # long from the start, as short ones seldom get past the first command.
 declare -A options=(
     [fuzz_data_file]="-max_len=4096"
-    [fuzz_key_sequence]="-max_len=256"
+    [fuzz_escape_grammar]="-max_len=256"
     [fuzz_session]="-max_len=1024 -len_control=0"
 )
 
@@ -22,7 +22,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 failed=()
-for target in fuzz_data_file fuzz_key_sequence fuzz_session; do
+for target in fuzz_data_file fuzz_escape_grammar fuzz_session; do
     work="$build/fuzz-work/$target"
     crashes="$build/fuzz-crashes/$target"
     rm -rf "$work"

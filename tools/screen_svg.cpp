@@ -13,7 +13,7 @@
 #include "box_lines.h"
 #include "console/console.h"
 #include "data/aspect_table.h"
-#include "data/data_file.h"
+#include "data/data_text.h"
 #include "notation/cp437.h"
 
 namespace {

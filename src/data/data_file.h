@@ -1,6 +1,5 @@
-// DATA1.SEQ: its DOS name, how its text reads into the table and how the table is
-// written back. Parsing and formatting are pure; loading and saving go through the
-// platform's FileStore.
+// DATA1.SEQ as a file: its DOS name, the messages that name it, and its load, save and
+// check through the platform's FileStore. Its text format is in data_text.h.
 #pragma once
 
 #include <optional>
@@ -19,19 +18,6 @@ std::string data_file_name(std::string_view drive);
 // "B:DATA1.SEQ (./DATA1.SEQ): reason", the form of every file message, in the
 // host's UTF-8 (the DOS name is typed in code page 437).
 std::string file_message(const AspectTable& table, std::string_view reason);
-
-// Reads DATA1.SEQ text into count, slots, map and pass-through lines. Returns the
-// reason when the text ends before all its fields or lists more than 15 aspects;
-// the table is then unchanged.
-std::optional<std::string> parse_data_text(std::string_view text, AspectTable& table);
-
-// The text of DATA1.SEQ for the table, every line ended by CR LF. Each field is
-// written so that parse_data_text gives it back in its place: a slot text or the map
-// in double quotes where it would not read back bare, a pass-through line without its
-// leading spaces. Only what no field can hold is lost: a Ctrl-Z or line end in a
-// pass-through line, a Ctrl-Z anywhere, and the double quotes of a text that needs them.
-// A table read from a file thus reads back the same, and writes the same bytes again.
-std::string format_data_text(const AspectTable& table);
 
 // Finds and reads DATA1.SEQ for the table's drive, sets data_path, disk_text and the
 // saved flag. Returns the whole error message (file_message) on failure.

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "platform/console_windows.h"
+#include "platform/windows/console_windows.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "commands/erase.h"
 #include "commands/exit_dialog.h"
 #include "commands/save.h"
-#include "data/data_file.h"
+#include "data/data_text.h"
 #include "platform_reasons.h"
 #include "scripted_terminal.h"
 #include "temp_folder.h"

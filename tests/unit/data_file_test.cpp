@@ -2,6 +2,7 @@
 // quotes, kept spaces, pass-through lines), the refusals that leave the table
 // unchanged, and the text written back.
 #include "data/data_file.h"
+#include "data/data_text.h"
 
 #include <gtest/gtest.h>
 

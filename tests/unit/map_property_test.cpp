@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "app/main_screen.h"
-#include "data/data_file.h"
+#include "data/data_text.h"
 #include "notation/notation.h"
 #include "orbmap/orb_map.h"
 #include "scripted_terminal.h"

@@ -1,0 +1,463 @@
+// The escape sequences of terminal keyboards, read by their grammar: CSI is ESC [,
+// parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F and one final byte 0x40-0x7E;
+// SS3 is ESC O and one byte (with the modifier digits some terminals put before it); a
+// control string (ESC ], P, _, ^, X) runs to ST (ESC \) or BEL. A sequence is taken
+// whole, so that no byte of one that names no PC key reaches a command or an answer.
+#include "console/escape_grammar.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace aspects {
+
+namespace {
+
+constexpr char kBel = 7;
+constexpr char kDel = 127;
+// Longer than any key; a control string that goes on past this is given up on.
+constexpr std::size_t kMaxSequence = 4096;
+
+// The scan codes of one cursor, editing or function key, alone and with each
+// modifier, as the PC keyboard gives them.
+struct ScanCodes {
+    unsigned char plain, shift, ctrl, alt;
+};
+
+// Shift with a cursor or editing key gives the key itself on the PC.
+constexpr ScanCodes kUp{72, 72, 141, 152};
+constexpr ScanCodes kDown{80, 80, 145, 160};
+constexpr ScanCodes kLeft{75, 75, 115, 155};
+constexpr ScanCodes kRight{77, 77, 116, 157};
+constexpr ScanCodes kHome{71, 71, 119, 151};
+constexpr ScanCodes kEnd{79, 79, 117, 159};
+constexpr ScanCodes kPageUp{73, 73, 132, 153};
+constexpr ScanCodes kPageDown{81, 81, 118, 161};
+constexpr ScanCodes kInsert{82, 82, 146, 162};
+constexpr ScanCodes kDelete{83, 83, 147, 163};
+
+// F1 to F12.
+constexpr ScanCodes function_key(int n) {
+    if (n == 11)
+        return {133, 135, 137, 139};
+    if (n == 12)
+        return {134, 136, 138, 140};
+    const auto i = static_cast<unsigned char>(n - 1);
+    return {static_cast<unsigned char>(59 + i), static_cast<unsigned char>(84 + i),
+            static_cast<unsigned char>(94 + i), static_cast<unsigned char>(104 + i)};
+}
+
+// Terminals tell the modifiers as 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
+constexpr int kNoModifier = 1;
+constexpr int kShiftBit = 1;
+constexpr int kAltBit = 2;
+constexpr int kCtrlBit = 4;
+constexpr int modifier_of(int bits) {
+    return bits + 1;
+}
+
+// With more than one modifier the PC keyboard takes Alt before Ctrl before Shift.
+// Meta, and modifiers the terminal cannot have meant, give no key.
+Key pc_key(const ScanCodes& codes, int modifier) {
+    const int bits = modifier - 1;
+    if (bits < 0 || bits > (kShiftBit | kAltBit | kCtrlBit))
+        return {};
+    const unsigned char code = (bits & kAltBit)     ? codes.alt
+                               : (bits & kCtrlBit)  ? codes.ctrl
+                               : (bits & kShiftBit) ? codes.shift
+                                                    : codes.plain;
+    return scan_key(static_cast<char>(code));
+}
+
+// What the bytes read so far make.
+struct Parsed {
+    enum class Kind {
+        Incomplete,
+        Named,  // a cursor or function key with a modifier
+        Text,   // a key of its own text
+        Drop,
+        Cut,  // no whole sequence: the first `used` bytes are what there was of one
+    };
+    Kind kind = Kind::Incomplete;
+    std::size_t used = 0;
+    ScanCodes codes{};
+    int modifier = kNoModifier;
+    Key text;
+};
+
+Parsed parsed(Parsed::Kind kind, std::size_t used) {
+    Parsed p;
+    p.kind = kind;
+    p.used = used;
+    return p;
+}
+Parsed incomplete_or_cut(std::size_t have, bool more_may_come) {
+    return more_may_come ? parsed(Parsed::Kind::Incomplete, 0) : parsed(Parsed::Kind::Cut, have);
+}
+Parsed cut(std::size_t used) {
+    return parsed(Parsed::Kind::Cut, used);
+}
+Parsed drop(std::size_t used) {
+    return parsed(Parsed::Kind::Drop, used);
+}
+Parsed named(std::size_t used, const ScanCodes& codes, int modifier) {
+    Parsed p = parsed(Parsed::Kind::Named, used);
+    p.codes = codes;
+    p.modifier = modifier;
+    return p;
+}
+Parsed text(std::size_t used, Key key) {
+    Parsed p = parsed(Parsed::Kind::Text, used);
+    p.text = std::move(key);
+    return p;
+}
+
+bool is_parameter_byte(char b) {
+    return b >= 0x30 && b <= 0x3F;
+}
+bool is_intermediate_byte(char b) {
+    return b >= 0x20 && b <= 0x2F;
+}
+bool is_final_byte(char b) {
+    return b >= 0x40 && b <= 0x7E;
+}
+bool is_digit(char b) {
+    return b >= '0' && b <= '9';
+}
+bool is_string_introducer(char b) {
+    return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X';
+}
+bool is_introducer(char b) {
+    return b == '[' || b == 'O' || is_string_introducer(b);
+}
+
+// The first two numbers of the parameter bytes ("1;5" is 1 and 5); an empty or missing
+// number is -1. Nothing when there are more than two, or bytes other than digits and
+// semicolons (as in the "<" of a mouse report).
+std::optional<std::array<int, 2>> two_numbers(std::string_view params) {
+    std::array<int, 2> numbers{-1, -1};
+    std::size_t field = 0;
+    for (char b : params) {
+        if (b == ';') {
+            if (++field == numbers.size())
+                return std::nullopt;
+        } else if (is_digit(b)) {
+            int& n = numbers[field];
+            n = n < 0 ? 0 : n;
+            if (n > 9999)
+                return std::nullopt;
+            n = n * 10 + (b - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    return numbers;
+}
+
+// The key of a cursor or function key's final letter, used by CSI and SS3 alike.
+std::optional<ScanCodes> letter_key(char final) {
+    switch (final) {
+        case 'A':
+            return kUp;
+        case 'B':
+            return kDown;
+        case 'C':
+            return kRight;
+        case 'D':
+            return kLeft;
+        case 'H':
+            return kHome;
+        case 'F':
+            return kEnd;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return function_key(final - 'P' + 1);
+        default:
+            return std::nullopt;
+    }
+}
+
+// The arrows that rxvt sends in lower case, with Shift after CSI and Ctrl after SS3.
+std::optional<ScanCodes> rxvt_arrow(char final) {
+    switch (final) {
+        case 'a':
+            return kUp;
+        case 'b':
+            return kDown;
+        case 'c':
+            return kRight;
+        case 'd':
+            return kLeft;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The keys numbered in ESC [ n ~ (the VT220's editing keys and F1 to F12).
+std::optional<ScanCodes> numbered_key(int n) {
+    switch (n) {
+        case 1:
+        case 7:
+            return kHome;
+        case 2:
+            return kInsert;
+        case 3:
+            return kDelete;
+        case 4:
+        case 8:
+            return kEnd;
+        case 5:
+            return kPageUp;
+        case 6:
+            return kPageDown;
+        default:
+            if (n >= 11 && n <= 15)
+                return function_key(n - 10);
+            if (n >= 17 && n <= 21)
+                return function_key(n - 11);
+            if (n == 23 || n == 24)
+                return function_key(n - 12);
+            return std::nullopt;
+    }
+}
+
+// The modifier given after a key's own number, as in ESC [ 1 ; 5 A.
+int modifier_after(int given) {
+    return given < 0 ? kNoModifier : given;
+}
+
+Parsed csi_key(std::size_t used, std::string_view params, std::string_view intermediates,
+               char final) {
+    const auto numbers = two_numbers(params);
+    if (!intermediates.empty() || !numbers)
+        return drop(used);
+    const auto [first, second] = *numbers;
+    if (auto key = letter_key(final)) {
+        if (first == -1 || first == 1)
+            return named(used, *key, modifier_after(second));
+        return drop(used);
+    }
+    if (params.empty()) {
+        if (final == 'Z')
+            return text(used, scan_key(15));  // Shift-Tab
+        if (auto key = rxvt_arrow(final))
+            return named(used, *key, modifier_of(kShiftBit));
+        return drop(used);
+    }
+    const auto key = numbered_key(first);
+    if (!key)
+        return drop(used);
+    // rxvt tells the modifier by the final byte instead of a number.
+    switch (final) {
+        case '~':
+            return named(used, *key, modifier_after(second));
+        case '^':
+            return second < 0 ? named(used, *key, modifier_of(kCtrlBit)) : drop(used);
+        case '$':
+            return second < 0 ? named(used, *key, modifier_of(kShiftBit)) : drop(used);
+        case '@':
+            return second < 0 ? named(used, *key, modifier_of(kCtrlBit | kShiftBit)) : drop(used);
+        default:
+            return drop(used);
+    }
+}
+
+Parsed parse_csi(std::string_view s, bool more_may_come) {
+    const std::size_t n = s.size();
+    if (n == 2)
+        return incomplete_or_cut(n, more_may_come);
+    if (s[2] == '[') {
+        // The linux console's F1 to F5, ESC [ [ A to E: the second '[' would end a CSI.
+        if (n == 3)
+            return incomplete_or_cut(n, more_may_come);
+        if (s[3] >= 'A' && s[3] <= 'E')
+            return named(4, function_key(s[3] - 'A' + 1), kNoModifier);
+        return is_final_byte(s[3]) ? drop(4) : cut(3);
+    }
+    if (s[2] == 'M') {
+        // A mouse report: ESC [ M and three bytes of button and position.
+        if (n < 6)
+            return incomplete_or_cut(n, more_may_come);
+        return drop(6);
+    }
+    std::size_t i = 2;
+    while (i < n && is_parameter_byte(s[i]))
+        ++i;
+    const std::size_t params_end = i;
+    const std::string_view params = s.substr(2, params_end - 2);
+    // rxvt's Shift keys end in '$', which the grammar takes for an intermediate byte; a
+    // key number directly before it makes it the end.
+    if (i < n && s[i] == '$' && !params.empty() &&
+        params.find_first_not_of("0123456789") == std::string_view::npos)
+        return csi_key(i + 1, params, {}, '$');
+    while (i < n && is_intermediate_byte(s[i]))
+        ++i;
+    if (i == n)
+        return incomplete_or_cut(n, more_may_come);
+    if (is_final_byte(s[i]))
+        return csi_key(i + 1, params, s.substr(params_end, i - params_end), s[i]);
+    return cut(i);  // a byte that no CSI holds: the sequence ends before it
+}
+
+// The application keypad gives what its keys show.
+std::optional<Key> keypad_text(char final) {
+    if (final >= 'p' && final <= 'y')
+        return Key(1, static_cast<char>('0' + final - 'p'));
+    switch (final) {
+        case 'M':
+            return Key(1, kEnter);
+        case 'n':
+            return Key(1, '.');
+        case 'k':
+            return Key(1, '+');
+        case 'm':
+            return Key(1, '-');
+        case 'j':
+            return Key(1, '*');
+        case 'o':
+            return Key(1, '/');
+        case 'X':
+            return Key(1, '=');
+        case 'l':
+            return Key(1, ',');
+        default:
+            return std::nullopt;
+    }
+}
+
+Parsed ss3_key(std::size_t used, std::string_view params, char final) {
+    if (params.empty()) {
+        if (auto shown = keypad_text(final))
+            return text(used, *shown);
+        if (auto key = rxvt_arrow(final))
+            return named(used, *key, modifier_of(kCtrlBit));
+    }
+    const auto numbers = two_numbers(params);
+    const auto key = letter_key(final);
+    if (!numbers || !key)
+        return drop(used);
+    // The modifier alone (ESC O 5 A), or after a 1 (ESC O 1 ; 5 A).
+    const auto [first, second] = *numbers;
+    if (second < 0)
+        return named(used, *key, modifier_after(first));
+    return first == 1 ? named(used, *key, second) : drop(used);
+}
+
+Parsed parse_ss3(std::string_view s, bool more_may_come) {
+    const std::size_t n = s.size();
+    std::size_t i = 2;
+    while (i < n && is_parameter_byte(s[i]))
+        ++i;
+    if (i == n)
+        return incomplete_or_cut(n, more_may_come);
+    if (is_final_byte(s[i]))
+        return ss3_key(i + 1, s.substr(2, i - 2), s[i]);
+    return cut(i);
+}
+
+Parsed parse_control_string(std::string_view s, bool more_may_come) {
+    const std::size_t n = s.size();
+    for (std::size_t i = 2; i < n; ++i) {
+        if (s[i] == kBel)
+            return drop(i + 1);
+        if (s[i] == kEsc) {
+            if (i + 1 == n)
+                break;
+            if (s[i + 1] == '\\')
+                return drop(i + 2);
+            return cut(i);  // a new sequence ends the string
+        }
+    }
+    return incomplete_or_cut(n, more_may_come);
+}
+
+// s begins with ESC and an introducer.
+Parsed parse_sequence(std::string_view s, bool more_may_come) {
+    if (s[1] == '[')
+        return parse_csi(s, more_may_come);
+    if (s[1] == 'O')
+        return parse_ss3(s, more_may_come);
+    return parse_control_string(s, more_may_come);
+}
+
+SequenceDecode key_result(Key key, std::size_t used) {
+    if (key.empty())
+        return {SequenceDecode::Kind::Drop, {}, used};
+    return {SequenceDecode::Kind::Key, std::move(key), used};
+}
+SequenceDecode incomplete() {
+    return {SequenceDecode::Kind::Incomplete, {}, 0};
+}
+SequenceDecode esc_key() {
+    return key_result(Key(1, kEsc), 1);
+}
+
+// Alt with a character of the keyboard; dropped where the PC has no such key.
+SequenceDecode alt_key(char ch) {
+    const char code = alt_scan_code(ch);
+    return key_result(code == 0 ? Key{} : scan_key(code), 2);
+}
+
+SequenceDecode decided(std::string_view bytes, bool more_may_come) {
+    if (bytes.size() < 2)
+        return more_may_come ? incomplete() : esc_key();
+    const char second = bytes[1];
+    if (is_introducer(second)) {
+        const Parsed p = parse_sequence(bytes, more_may_come);
+        switch (p.kind) {
+            case Parsed::Kind::Incomplete:
+                return incomplete();
+            case Parsed::Kind::Named:
+                return key_result(pc_key(p.codes, p.modifier), p.used);
+            case Parsed::Kind::Text:
+                return key_result(p.text, p.used);
+            case Parsed::Kind::Drop:
+                return key_result({}, p.used);
+            case Parsed::Kind::Cut:
+                // The introducer alone was Alt with its character.
+                return p.used == 2 ? alt_key(second) : key_result({}, p.used);
+        }
+    }
+    if (second == kEsc) {
+        // ESC before a whole sequence: that key with Alt.
+        if (bytes.size() < 3)
+            return more_may_come ? incomplete() : esc_key();
+        if (!is_introducer(bytes[2]))
+            return esc_key();
+        const Parsed p = parse_sequence(bytes.substr(1), more_may_come);
+        switch (p.kind) {
+            case Parsed::Kind::Incomplete:
+                return incomplete();
+            case Parsed::Kind::Cut:
+                return esc_key();
+            case Parsed::Kind::Named:
+                return key_result(pc_key(p.codes, modifier_of((p.modifier - 1) | kAltBit)),
+                                  p.used + 1);
+            case Parsed::Kind::Text:
+            case Parsed::Kind::Drop:
+                return key_result({}, p.used + 1);
+        }
+    }
+    if (second >= ' ' && second <= kDel)
+        return alt_key(second);
+    return esc_key();  // a control character or a byte above ASCII follows the Esc key
+}
+
+}  // namespace
+
+SequenceDecode decode_sequence(std::string_view bytes, bool more_may_come) {
+    SequenceDecode result = decided(bytes, more_may_come);
+    if (result.kind == SequenceDecode::Kind::Incomplete && bytes.size() >= kMaxSequence)
+        return {SequenceDecode::Kind::Drop, {}, bytes.size()};
+    return result;
+}
+
+bool is_line_feed_after_cr(LineEndState& state, char32_t ch) {
+    const bool joined = state.after_cr && ch == U'\n';
+    state.after_cr = ch == U'\r';
+    return joined;
+}
+
+}  // namespace aspects

@@ -1,0 +1,40 @@
+// The terminal's escape-sequence grammar, as PC key texts: escape sequences read
+// whole (CSI, SS3 and control strings), the modified cursor and function keys, the
+// application keypad, Alt with a key, and the LF that belongs to a CR LF line end.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "console/pc_keys.h"
+
+namespace aspects {
+
+struct SequenceDecode {
+    enum class Kind {
+        Incomplete,  // the bytes so far begin a sequence whose rest has not come yet
+        Key,         // the first `used` bytes are the key `key`
+        Drop,        // the first `used` bytes are a sequence that is no key of the PC
+    };
+    Kind kind = Kind::Incomplete;
+    Key key;
+    std::size_t used = 0;
+};
+
+// Decodes the bytes that came from the terminal, the first of them an ESC. While
+// more_may_come, a sequence that is cut short is Incomplete; once no more bytes come in
+// time the answer is final: ESC alone is the Esc key, ESC and a printable character is
+// Alt with that key (dropped where the PC keyboard has no such key), and a sequence cut
+// short is dropped. Bytes after `used` are keys of their own. A key sent as ESC before
+// its sequence is that key with Alt.
+SequenceDecode decode_sequence(std::string_view bytes, bool more_may_come);
+
+// Whether the character ch that came from the terminal is a LF directly after a CR,
+// and so part of the same Enter. state carries the CR from one call to the next; every
+// character read goes through here (0 for a key that is no character).
+struct LineEndState {
+    bool after_cr = false;
+};
+bool is_line_feed_after_cr(LineEndState& state, char32_t ch);
+
+}  // namespace aspects

@@ -1,0 +1,26 @@
+// The text of DATA1.SEQ: how its fields read into the AspectTable and how the table is
+// written back as text. Pure: no file is touched here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/aspect_table.h"
+
+namespace aspects {
+
+// Reads DATA1.SEQ text into count, slots, map and pass-through lines. Returns the
+// reason when the text ends before all its fields or lists more than 15 aspects;
+// the table is then unchanged.
+std::optional<std::string> parse_data_text(std::string_view text, AspectTable& table);
+
+// The text of DATA1.SEQ for the table, every line ended by CR LF. Each field is
+// written so that parse_data_text gives it back in its place: a slot text or the map
+// in double quotes where it would not read back bare, a pass-through line without its
+// leading spaces. Only what no field can hold is lost: a Ctrl-Z or line end in a
+// pass-through line, a Ctrl-Z anywhere, and the double quotes of a text that needs them.
+// A table read from a file thus reads back the same, and writes the same bytes again.
+std::string format_data_text(const AspectTable& table);
+
+}  // namespace aspects

@@ -1,0 +1,68 @@
+// The crash restore on POSIX: static storage filled at start, and a restore made of
+// write and tcsetattr alone, which a signal handler may call.
+#include "platform/posix/crash_restore_posix.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+
+namespace aspects {
+
+namespace {
+
+constexpr std::size_t kMaxResetBytes = 1024;
+
+int terminal_fd = -1;
+termios kept_modes;
+bool modes_kept = false;
+char reset_bytes[kMaxResetBytes];
+std::size_t reset_length = 0;
+volatile std::sig_atomic_t armed = 0;
+
+}  // namespace
+
+void keep_terminal_modes(int fd) {
+    terminal_fd = fd;
+    modes_kept = tcgetattr(fd, &kept_modes) == 0;
+}
+
+void arm_crash_restore(std::string_view bytes) {
+    armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    reset_length = bytes.size() <= kMaxResetBytes ? bytes.size() : 0;
+    std::memcpy(reset_bytes, bytes.data(), reset_length);
+    // A handler that sees the flag set sees the bytes and the modes stored before it.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    armed = terminal_fd >= 0 ? 1 : 0;
+}
+
+void disarm_crash_restore() {
+    armed = 0;
+}
+
+void restore_terminal_after_crash() {
+    if (armed == 0)
+        return;
+    armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::size_t written = 0;
+    while (written < reset_length) {
+        const ssize_t n = write(terminal_fd, reset_bytes + written, reset_length - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    // At once, not after the output drains: a terminal that stopped reading must not
+    // keep a crashing program from ending.
+    if (modes_kept)
+        tcsetattr(terminal_fd, TCSANOW, &kept_modes);
+}
+
+}  // namespace aspects

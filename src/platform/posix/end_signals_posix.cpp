@@ -1,0 +1,212 @@
+// The end signals on POSIX: every signal that would end the program is noted by a
+// handler and blocked outside the wait for input; pselect lets them through only while
+// the program sleeps, so one that comes at any other moment is acted on at the next
+// wait and never missed. A crash signal cannot wait: its handler restores the
+// terminal at once and the program dies by it. One sent by another process is taken
+// the same way, since it cannot be told reliably from a fault (abort sends its own).
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/posix/crash_restore_posix.h"
+#include "platform/end_signals.h"
+#include "platform/posix/signal_classes_posix.h"
+
+namespace aspects {
+
+namespace {
+
+volatile std::sig_atomic_t end_signal = 0;
+sigset_t start_mask;     // the signal mask the program was started with
+sigset_t mask_in_waits;  // the start mask, less the crash signals
+sigset_t end_signals;    // the signals that end the program at the next wait
+// Every signal's disposition as the program was started, put back before it ends or
+// hands over to another program.
+struct sigaction start_actions[NSIG];
+bool start_action_known[NSIG];
+bool installed = false;
+
+// Room for the crash handlers when the crash is the stack running out.
+alignas(16) char crash_stack[64 * 1024];
+bool crash_stack_ours = false;
+
+void note_end_signal(int sig) {
+    end_signal = sig;
+}
+
+// Only async-signal-safe calls: the terminal is restored, then the program dies by
+// the same signal, with a core dump where the user's limits allow one.
+void on_crash_signal(int sig) {
+    restore_terminal_after_crash();
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(sig, &fallback, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // not reached: the default action of each crash signal ends the process
+}
+
+bool ignored_at_start(int sig) {
+    const struct sigaction& at_start = start_actions[sig];
+    return (at_start.sa_flags & SA_SIGINFO) == 0 && at_start.sa_handler == SIG_IGN;
+}
+
+void use_crash_stack() {
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0)
+        return;  // one is in place already (a sanitizer's): the handlers use it
+    stack_t ours{};
+    ours.ss_sp = crash_stack;
+    ours.ss_size = sizeof crash_stack;
+    crash_stack_ours = sigaltstack(&ours, nullptr) == 0;
+}
+
+void drop_crash_stack() {
+    if (!crash_stack_ours)
+        return;
+    stack_t none{};
+    none.ss_flags = SS_DISABLE;
+    sigaltstack(&none, nullptr);
+    crash_stack_ours = false;
+}
+
+// An end signal that is pending while held back is taken at once.
+void take_pending_end_signal() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0)
+        return;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&end_signals, sig) == 1 && sigismember(&pending, sig) == 1) {
+            sigset_t one;
+            sigemptyset(&one);
+            sigaddset(&one, sig);
+            int taken = 0;
+            if (sigwait(&one, &taken) == 0)
+                end_signal = taken;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void install_end_signals() {
+    end_signal = 0;
+    sigprocmask(SIG_SETMASK, nullptr, &start_mask);
+    for (int sig = 1; sig < NSIG; ++sig)
+        start_action_known[sig] = sigaction(sig, nullptr, &start_actions[sig]) == 0;
+
+    struct sigaction on_end {};
+    on_end.sa_handler = note_end_signal;
+    sigemptyset(&on_end.sa_mask);
+    on_end.sa_flags = 0;  // no restart: a blocking call that one interrupts returns
+    struct sigaction on_crash {};
+    on_crash.sa_handler = on_crash_signal;
+    sigfillset(&on_crash.sa_mask);  // nothing else runs while the terminal is restored
+    on_crash.sa_flags = SA_ONSTACK;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+
+    use_crash_stack();
+    sigemptyset(&end_signals);
+    sigset_t crash_signals;
+    sigemptyset(&crash_signals);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        // A signal the caller ignored (as nohup does) stays ignored; one it blocked stays
+        // blocked and is left to whoever unblocks it.
+        if (!start_action_known[sig] || ignored_at_start(sig))
+            continue;
+        switch (signal_class(sig)) {
+            case SignalClass::End:
+                if (sigismember(&start_mask, sig) == 1)
+                    break;
+                if (sigaction(sig, &on_end, nullptr) == 0)
+                    sigaddset(&end_signals, sig);
+                break;
+            case SignalClass::Crash:
+                // Never blocked while the program runs: a fault while its signal is
+                // blocked would end the program without a handler.
+                if (sigaction(sig, &on_crash, nullptr) == 0)
+                    sigaddset(&crash_signals, sig);
+                break;
+            case SignalClass::Ignore:
+                // SIGXFSZ: a save past the file size limit fails with its reason instead.
+                sigaction(sig, &ignore, nullptr);
+                break;
+            case SignalClass::Leave:
+                break;
+        }
+    }
+    // Held back everywhere but in the wait for a key, so that nothing (a save above
+    // all) is ever cut short; a resize is taken in the same wait, so it is never missed.
+    sigset_t held = start_mask;
+    mask_in_waits = start_mask;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&end_signals, sig) == 1)
+            sigaddset(&held, sig);
+        if (sigismember(&crash_signals, sig) == 1) {
+            sigdelset(&held, sig);
+            sigdelset(&mask_in_waits, sig);
+        }
+    }
+    sigaddset(&held, SIGWINCH);
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+    installed = true;
+}
+
+void release_end_signals() {
+    if (!installed)
+        return;
+    installed = false;
+    // The dispositions first, while the end signals are still held: one that comes
+    // from now on meets the disposition the program was started with, and one that is
+    // pending is delivered to it when the start mask is put back below.
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (start_action_known[sig])
+            sigaction(sig, &start_actions[sig], nullptr);
+    drop_crash_stack();
+    sigprocmask(SIG_SETMASK, &start_mask, nullptr);
+}
+
+int pending_end_signal() {
+    if (end_signal == 0 && installed)
+        take_pending_end_signal();
+    return end_signal;
+}
+
+void let_end_signals_through() {
+    // Those the wait for input lets through: one the caller had blocked is none of them.
+    if (installed)
+        sigprocmask(SIG_UNBLOCK, &end_signals, nullptr);
+}
+
+void hold_end_signals() {
+    if (installed)
+        sigprocmask(SIG_BLOCK, &end_signals, nullptr);
+}
+
+void end_by_pending_signal() {
+    if (const int sig = end_signal; sig != 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
+
+InputWait wait_for_input(int fd) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd, &readable);
+    const int ready = pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &mask_in_waits);
+    if (ready > 0)
+        return InputWait::Ready;
+    return ready < 0 && errno == EINTR ? InputWait::Interrupted : InputWait::Failed;
+}
+
+}  // namespace aspects

@@ -1,0 +1,114 @@
+// The POSIX file store of DATA1.SEQ: finding it in the drive's folder, reading it
+// whole with the end signals let through, and replacing it through the safe write.
+#include "platform/posix/files_posix.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "notation/cp437.h"
+#include "notation/text.h"
+#include "platform/end_signals.h"
+#include "platform/posix/paths_posix.h"
+#include "platform/posix/safe_write_posix.h"
+
+namespace aspects {
+
+namespace {
+
+constexpr const char* kFileName = "DATA1.SEQ";
+constexpr const char* kTooLarge = "larger than 1 MiB";
+
+// A call interrupted by a signal that does not end the program is made again.
+bool interrupted_only(int error) {
+    return error == EINTR && pending_end_signal() == 0;
+}
+
+}  // namespace
+
+std::string drive_folder(std::string_view drive) {
+    const std::string answer = trim_spaces(drive);
+    if (answer.empty())
+        return ".";
+    if (is_ascii_letter(answer[0]) &&
+        (answer.size() == 1 || (answer.size() == 2 && answer[1] == ':')))
+        return ".";
+    // Typed in code page 437; the host's file names are UTF-8.
+    return cp437_to_utf8(answer);
+}
+
+std::string PosixFileStore::data_path(std::string_view drive) {
+    const std::string folder = drive_folder(drive);
+    // A regular file of the name before anything else of it, such as a folder, which
+    // is named only so that the message tells what stands there.
+    if (auto file = find_in_folder(folder, kFileName, EntryKind::RegularFile))
+        return *file;
+    if (auto other = find_in_folder(folder, kFileName, EntryKind::Anything))
+        return *other;
+    return join_path(folder, kFileName);
+}
+
+FileRead PosixFileStore::read(const std::string& path) {
+    // The end signals come through while the file is opened and read, so that a folder
+    // that hangs cannot hold the program: the call is interrupted, and the read fails.
+    const EndSignalsThrough through;
+    FileRead file;
+    int fd = -1;
+    // Not blocking, so that a FIFO or a device of the name cannot hang the program; no
+    // terminal of the name becomes the program's own.
+    while ((fd = ops_.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0)) < 0) {
+        const int error = errno;
+        if (interrupted_only(error))
+            continue;
+        file.status = error == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
+        file.reason = std::strerror(error);
+        return file;
+    }
+    file.reason = read_regular_file(fd, file.text);
+    ops_.close(fd);
+    if (file.reason.empty())
+        file.status = FileRead::Status::Read;
+    else
+        file.text.clear();
+    return file;
+}
+
+// Checks that fd is a regular file of at most kMaxDataFileSize and reads it whole; the
+// reason on failure, else empty.
+std::string PosixFileStore::read_regular_file(int fd, std::string& text) {
+    struct stat info {};
+    if (ops_.fstat(fd, &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(info.st_mode))
+        return kNotRegularFile;
+    if (info.st_size > static_cast<off_t>(kMaxDataFileSize))
+        return kTooLarge;
+    // A regular file: reading it may block as any file's read does.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ops_.read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            const int error = errno;
+            if (interrupted_only(error))
+                continue;
+            return std::strerror(error);
+        }
+        if (got == 0)
+            return {};
+        text.append(buffer, static_cast<std::size_t>(got));
+        // A file that grows while it is read is cut off at the limit.
+        if (text.size() > kMaxDataFileSize)
+            return kTooLarge;
+    }
+}
+
+FileWrite PosixFileStore::replace(const std::string& path, std::string_view bytes) {
+    return replace_file(path, bytes, ops_);
+}
+
+}  // namespace aspects

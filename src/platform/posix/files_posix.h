@@ -1,0 +1,33 @@
+// DATA1.SEQ on a POSIX file system: the folder a drive answer stands for, the file
+// found there regardless of letter case, read whole (a regular file of at most 1 MiB,
+// never blocking on a FIFO or a device) and replaced safely.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/file_store.h"
+#include "platform/posix/safe_write_posix.h"
+
+namespace aspects {
+
+// The host folder a drive answer stands for: trimmed of spaces, a single letter (with
+// or without a colon) or an empty answer is the current folder ".", anything else is
+// a folder path, turned from code page 437 into the host's UTF-8.
+std::string drive_folder(std::string_view drive);
+
+class PosixFileStore : public FileStore {
+  public:
+    explicit PosixFileStore(const FileOps& ops = posix_file_ops()) : ops_(ops) {}
+
+    std::string data_path(std::string_view drive) override;
+    FileRead read(const std::string& path) override;
+    FileWrite replace(const std::string& path, std::string_view bytes) override;
+
+  private:
+    std::string read_regular_file(int fd, std::string& text);
+
+    const FileOps& ops_;
+};
+
+}  // namespace aspects

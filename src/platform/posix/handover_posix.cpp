@@ -1,0 +1,69 @@
+// Ending the program and handing over to another one on POSIX: the typed name is
+// found as the DOS loader would find it, then started in place of this process with
+// exec. No shell ever sees the name.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "notation/cp437.h"
+#include "platform/handover.h"
+#include "platform/posix/program_search_posix.h"
+
+namespace aspects {
+
+namespace {
+
+// PATH, or where the system keeps its programs when PATH is not set.
+std::string program_path() {
+    if (const char* path = std::getenv("PATH"))
+        return path;
+    std::string fallback(confstr(_CS_PATH, nullptr, 0), '\0');
+    confstr(_CS_PATH, fallback.data(), fallback.size());
+    fallback.resize(fallback.empty() ? 0 : fallback.size() - 1);
+    return fallback.empty() ? "/bin:/usr/bin" : fallback;
+}
+
+}  // namespace
+
+int carry_out(const Ending& ending) {
+    switch (ending.kind) {
+        case Ending::Kind::Exit:
+            return ending.status;
+        case Ending::Kind::Error:
+            std::fprintf(stderr, "aspects: %s\n", ending.text.c_str());
+            return ending.status;
+        case Ending::Kind::RunProgram:
+            break;
+    }
+    const std::string name = cp437_to_utf8(ending.text);
+    auto path = resolve_program(name, program_path());
+    if (!path) {
+        std::fprintf(stderr, "aspects: cannot start %s: %s\n", name.c_str(), std::strerror(ENOENT));
+        return 127;
+    }
+    std::vector<char*> argv = {const_cast<char*>(name.c_str()), nullptr};
+    std::fflush(nullptr);
+    execv(path->c_str(), argv.data());
+    int error = errno;
+    if (error == ENOEXEC) {
+        // A runnable text file without a "#!" line is a script of the system's shell, as
+        // execvp and every shell take it: the shell is given the file to read, and the
+        // typed name is never parsed as a command.
+        std::vector<char*> script = {const_cast<char*>(name.c_str()),
+                                     const_cast<char*>(path->c_str()), nullptr};
+        execv("/bin/sh", script.data());
+        error = errno;
+    }
+    // The file was found, so any failure now is one of running it: its interpreter
+    // missing (ENOENT), no execute permission, a format the system cannot run.
+    std::fprintf(stderr, "aspects: cannot start %s: %s%s\n", name.c_str(), std::strerror(error),
+                 error == ENOENT ? " (its interpreter is missing)" : "");
+    return 126;
+}
+
+}  // namespace aspects

@@ -1,0 +1,36 @@
+// The reset bytes through curses: each capability goes through tputs, which drops its
+// padding marks, into a string.
+#include "platform/posix/reset_bytes_curses.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+#include <string>
+
+namespace aspects {
+
+namespace {
+
+std::string* collected = nullptr;  // where tputs puts its bytes, while it runs
+
+int collect(int ch) {
+    collected->push_back(static_cast<char>(ch));
+    return ch;
+}
+
+}  // namespace
+
+std::string terminal_reset_bytes() {
+    std::string bytes;
+    collected = &bytes;
+    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+        const char* capability = tigetstr(const_cast<char*>(name));
+        if (capability != nullptr && capability != reinterpret_cast<char*>(-1))
+            tputs(capability, 1, collect);
+    }
+    collected = nullptr;
+    return bytes;
+}
+
+}  // namespace aspects

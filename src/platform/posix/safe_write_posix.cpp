@@ -1,0 +1,374 @@
+// The safe replacement of a file: follow symbolic links to the real file, then either
+// write the new content to a temporary file in the same folder, sync it, rename it over
+// the old one and sync the folder, or rewrite the old file in place with a copy of its
+// old content kept until the new one is synced; on any failure undo every step taken.
+#include "platform/posix/safe_write_posix.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include "platform/posix/paths_posix.h"
+
+namespace aspects {
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;       // as the kernel's own limit on a chain of links
+constexpr int kMaxNameAttempts = 100;  // unique names tried before giving up
+constexpr std::size_t kLinkBufferSize = 4096;
+
+std::string reason_of(int error) {
+    return std::strerror(error);
+}
+
+// Six letters or digits for a temporary name.
+std::string random_suffix() {
+    static std::mt19937_64 generator(
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static constexpr std::string_view kChars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, kChars.size() - 1);
+    std::string suffix(6, ' ');
+    for (char& c : suffix)
+        c = kChars[pick(generator)];
+    return suffix;
+}
+
+// A name "folder/.NAME.XXXXXX" beside the target that nothing holds yet.
+std::string temporary_name(const std::string& target) {
+    return join_path(folder_of(target), "." + base_of(target) + "." + random_suffix());
+}
+
+// The file that path finally names after following every symbolic link.
+struct Target {
+    std::string path;
+    bool exists = false;
+    struct stat info {};
+};
+
+std::optional<std::string> resolve_target(const std::string& path, const FileOps& ops,
+                                          Target& target) {
+    target.path = path;
+    for (int hops = 0;; ++hops) {
+        if (ops.lstat(target.path.c_str(), &target.info) != 0) {
+            if (errno == ENOENT) {
+                target.exists = false;
+                return std::nullopt;
+            }
+            return reason_of(errno);
+        }
+        if (!S_ISLNK(target.info.st_mode)) {
+            target.exists = true;
+            return std::nullopt;
+        }
+        if (hops == kMaxLinkHops)
+            return reason_of(ELOOP);
+        char buffer[kLinkBufferSize];
+        ssize_t length = ops.readlink(target.path.c_str(), buffer, sizeof buffer);
+        if (length < 0)
+            return reason_of(errno);
+        if (static_cast<std::size_t>(length) == sizeof buffer)
+            return reason_of(ENAMETOOLONG);
+        std::string destination(buffer, static_cast<std::size_t>(length));
+        if (destination.empty())
+            return reason_of(ENOENT);
+        target.path =
+            destination[0] == '/' ? destination : join_path(folder_of(target.path), destination);
+    }
+}
+
+// Creates a new temporary file beside the target; its name goes to temp.
+int create_temporary(const std::string& target, mode_t mode, const FileOps& ops,
+                     std::string& temp) {
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        temp = temporary_name(target);
+        int fd = ops.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The errors of creating a file that say the folder takes no new one; the old file can
+// then still be rewritten in place.
+bool folder_takes_no_new_file(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC ||
+           error == EDQUOT;
+}
+
+FileWrite failed(int error) {
+    return {FileWrite::Status::Failed, reason_of(error)};
+}
+
+// Writes every byte, retrying interrupted and short writes. Returns errno, or 0.
+int write_all(int fd, std::string_view bytes, const FileOps& ops) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ops.write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Reads from fd to its end. Returns errno, or 0.
+int read_all(int fd, std::string& text, const FileOps& ops) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ops.read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Content, sync and close of a new file; the descriptor is closed on every path.
+// Returns errno, or 0.
+int fill_and_close(int fd, std::string_view bytes, const FileOps& ops) {
+    int error = write_all(fd, bytes, ops);
+    if (error == 0 && ops.fsync(fd) != 0)
+        error = errno;
+    // The descriptor is released even when close fails.
+    if (ops.close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+// Makes the rename in the folder durable. Returns errno, or 0.
+int sync_folder(const std::string& folder, const FileOps& ops) {
+    const int fd = ops.open_folder(folder.c_str());
+    // A folder that may be written but not read cannot be synced by its user: the
+    // rename stands as the file system keeps it.
+    if (fd < 0)
+        return errno == EACCES ? 0 : errno;
+    int error = 0;
+    // A file system that cannot sync a folder says EINVAL; that is no failure of ours.
+    if (ops.fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (ops.close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+// The outcome of the rename path: done (with the write's result), or not suited to
+// this file, which is then rewritten in place.
+struct RenameOutcome {
+    bool suited = true;
+    bool folder_takes_files = true;  // when not suited: may a copy go beside the file
+    FileWrite result;
+};
+
+RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, const FileOps& ops) {
+    // An old file's bits are set by fchmod, past the umask; a new file gets 0644 less
+    // the umask.
+    std::string temp;
+    const int fd = create_temporary(target.path, target.exists ? 0600 : 0644, ops, temp);
+    if (fd < 0) {
+        if (target.exists && folder_takes_no_new_file(errno))
+            return {false, false, {}};
+        return {true, true, failed(errno)};
+    }
+    if (target.exists) {
+        // The old owner and group, where the new file did not get them (its group may be
+        // the folder's); only root may give a file away, and only a member of a group
+        // may give the group. Before the mode, since a change of owner clears the set-ID
+        // bits.
+        struct stat made {};
+        int error = ops.fstat(fd, &made) != 0 ? errno : 0;
+        if (error == 0 &&
+            (made.st_uid != target.info.st_uid || made.st_gid != target.info.st_gid) &&
+            ops.fchown(fd, target.info.st_uid, target.info.st_gid) != 0)
+            error = errno;
+        if (error == 0 && ops.fchmod(fd, target.info.st_mode & 07777) != 0)
+            error = errno;
+        if (error != 0) {
+            ops.close(fd);
+            ops.unlink(temp.c_str());
+            if (error == EPERM)
+                return {false, true, {}};
+            return {true, true, failed(error)};
+        }
+    }
+    if (const int error = fill_and_close(fd, bytes, ops); error != 0) {
+        ops.unlink(temp.c_str());
+        return {true, true, failed(error)};
+    }
+    if (ops.rename(temp.c_str(), target.path.c_str()) != 0) {
+        const int error = errno;
+        ops.unlink(temp.c_str());
+        return {true, true, failed(error)};
+    }
+    // The new file is in place: a folder that fails to sync leaves it there, and says
+    // that it may not last.
+    if (const int error = sync_folder(folder_of(target.path), ops); error != 0)
+        return {true, true, {FileWrite::Status::WrittenNotDurable, reason_of(error)}};
+    return {true, true, {FileWrite::Status::Written, {}}};
+}
+
+// Truncates the open file and writes bytes from its start, synced. Returns errno, or 0.
+int overwrite(int fd, std::string_view bytes, const FileOps& ops) {
+    if (ops.ftruncate(fd, 0) != 0 || ops.lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    if (const int error = write_all(fd, bytes, ops); error != 0)
+        return error;
+    return ops.fsync(fd) == 0 ? 0 : errno;
+}
+
+FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool copy_beside,
+                           const FileOps& ops) {
+    // Not blocking, so that a FIFO put there since the look cannot hang the save.
+    const int fd = ops.open(target.path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    if (fd < 0)
+        return failed(errno);
+    struct stat now {};
+    int error = ops.fstat(fd, &now) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(now.st_mode)) {
+        ops.close(fd);
+        return {FileWrite::Status::Failed, kNotRegularFile};
+    }
+    std::string old;
+    if (error == 0)
+        error = read_all(fd, old, ops);
+    if (error != 0) {
+        ops.close(fd);
+        return failed(error);
+    }
+
+    // The old content beside the file until the new one is synced, so that a crash
+    // part-way leaves it on the disk; in memory only where the folder takes no new file.
+    std::string copy;
+    if (copy_beside) {
+        const int copy_fd = create_temporary(target.path, 0600, ops, copy);
+        if (copy_fd < 0) {
+            error = errno;
+            copy.clear();
+            if (!folder_takes_no_new_file(error)) {
+                ops.close(fd);
+                return failed(error);
+            }
+        } else if (error = fill_and_close(copy_fd, old, ops); error != 0) {
+            ops.unlink(copy.c_str());
+            ops.close(fd);
+            return failed(error);
+        }
+    }
+
+    if (error = overwrite(fd, bytes, ops); error != 0) {
+        const bool restored = overwrite(fd, old, ops) == 0;
+        ops.close(fd);
+        if (restored) {
+            if (!copy.empty())
+                ops.unlink(copy.c_str());
+            return failed(error);
+        }
+        return {FileWrite::Status::Failed,
+                reason_of(error) + (copy.empty() ? "; the file may be incomplete"
+                                                 : "; the old content is in " + copy)};
+    }
+    // The new content is written and synced; a close that then reports an error leaves
+    // it in place, but not known to be on the disk.
+    error = ops.close(fd) != 0 ? errno : 0;
+    if (!copy.empty())
+        ops.unlink(copy.c_str());
+    if (error != 0)
+        return {FileWrite::Status::WrittenNotDurable, reason_of(error)};
+    return {FileWrite::Status::Written, {}};
+}
+
+// The access control lists of Linux, POSIX draft and NFSv4 alike, are extended
+// attributes of these names.
+int has_access_list(const char* path) {
+#ifdef __linux__
+    for (const char* name : {"system.posix_acl_access", "system.nfs4_acl"}) {
+        if (::getxattr(path, name, nullptr, 0) >= 0)
+            return 1;
+        if (errno != ENODATA && errno != ENOTSUP)
+            return -1;
+    }
+#else
+    (void)path;
+#endif
+    return 0;
+}
+
+// fsync, or on systems where fsync only reaches the drive's cache (macOS), F_FULLFSYNC,
+// which asks the drive to write its cache too; fsync where the file system refuses it.
+int sync_to_storage(int fd) {
+#ifdef F_FULLFSYNC
+    if (::fcntl(fd, F_FULLFSYNC) == 0)
+        return 0;
+#endif
+    return ::fsync(fd);
+}
+
+}  // namespace
+
+const FileOps& posix_file_ops() {
+    static const FileOps ops = {
+        +[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        +[](int fd, void* bytes, std::size_t size) { return ::read(fd, bytes, size); },
+        +[](int fd, const void* bytes, std::size_t size) { return ::write(fd, bytes, size); },
+        +[](int fd) { return sync_to_storage(fd); },
+        +[](int fd, mode_t mode) { return ::fchmod(fd, mode); },
+        +[](int fd) { return ::close(fd); },
+        +[](const char* from, const char* to) { return ::rename(from, to); },
+        +[](const char* path) { return ::unlink(path); },
+        +[](const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+        +[](const char* path, struct stat* info) { return ::lstat(path, info); },
+        +[](int fd, struct stat* info) { return ::fstat(fd, info); },
+        +[](const char* path, char* buffer, std::size_t size) {
+            return ::readlink(path, buffer, size);
+        },
+        +[](const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); },
+        +[](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
+        +[](int fd, off_t length) { return ::ftruncate(fd, length); },
+        +[](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); },
+        has_access_list,
+    };
+    return ops;
+}
+
+FileWrite replace_file(const std::string& path, std::string_view bytes, const FileOps& ops) {
+    Target target;
+    if (auto reason = resolve_target(path, ops, target))
+        return {FileWrite::Status::Failed, *reason};
+    bool copy_beside = true;
+    if (target.exists) {
+        if (!S_ISREG(target.info.st_mode))
+            return {FileWrite::Status::Failed, kNotRegularFile};
+        if (ops.may_write(target.path.c_str()) != 0)
+            return failed(errno);
+    }
+    // A file whose access list cannot be told is rewritten in place, which keeps it.
+    if (!target.exists ||
+        (target.info.st_nlink == 1 && ops.has_access_list(target.path.c_str()) == 0)) {
+        RenameOutcome renamed = replace_by_rename(target, bytes, ops);
+        if (renamed.suited)
+            return renamed.result;
+        copy_beside = renamed.folder_takes_files;
+    }
+    return rewrite_in_place(target, bytes, copy_beside, ops);
+}
+
+}  // namespace aspects

@@ -1,0 +1,238 @@
+// The ncursesw terminal: the whole frame is put into curses' window and updated at
+// once, so curses sends only what changed; keys are read blocking, so no CPU is used
+// while the program waits, and a sequence that curses does not know is read whole.
+#include "platform/posix/terminal_curses.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/escape_grammar.h"
+#include "notation/cp437.h"
+#include "platform/posix/crash_restore_posix.h"
+#include "platform/end_signals.h"
+#include "platform/posix/flow_control_posix.h"
+#include "platform/posix/glyphs_curses.h"
+#include "platform/posix/keys_curses.h"
+#include "platform/posix/reset_bytes_curses.h"
+
+namespace aspects {
+
+namespace {
+
+constexpr short kNormalPair = 1;
+constexpr short kHighlightPair = 2;
+constexpr int kEscDelayMs = 50;
+constexpr int kMaxIdleWakeups = 1000;
+
+// The bytes of what ncurses handed on while a sequence is read: a byte as it came,
+// and for a key code that ncurses took from a sequence (only an ESC inside ours lets
+// that happen) the sequence's bytes, which the decoder reads as it would read the key
+// in any of its forms. Empty for a key code of no sequence, such as a resize.
+std::string bytes_of(int got) {
+    if (got == KEY_RESIZE)
+        return {};
+    if (got >= KEY_MIN)
+        return sequence_of(got);
+    return std::string(1, static_cast<char>(got));
+}
+
+// After ncurses handed on an ESC that starts no sequence it knows: the rest of the
+// sequence, read byte by byte and whole by its grammar, waiting at most kEscDelayMs
+// for each further byte (ncurses has already waited as long after the ESC itself).
+// Bytes are read as they come, not as characters of the locale, since a mouse report
+// may hold any byte; what the sequence does not use is given back as it came.
+std::optional<Key> read_escape_sequence() {
+    struct Read {
+        int got;          // a byte or an ncurses key code
+        std::size_t end;  // where its bytes end in the sequence
+    };
+    std::string bytes(1, kEsc);
+    std::vector<Read> reads;
+    SequenceDecode decoded = decode_sequence(bytes, true);
+    timeout(0);
+    while (decoded.kind == SequenceDecode::Kind::Incomplete) {
+        const int got = getch();
+        timeout(kEscDelayMs);
+        const std::string more = got == ERR ? std::string() : bytes_of(got);
+        if (more.empty()) {
+            if (got != ERR)
+                ungetch(got);
+            decoded = decode_sequence(bytes, false);
+            break;
+        }
+        bytes += more;
+        reads.push_back({got, bytes.size()});
+        decoded = decode_sequence(bytes, true);
+    }
+    timeout(0);
+    // What came after the bytes the sequence used is read again, in its order.
+    for (std::size_t i = reads.size(); i > 0; --i) {
+        const std::size_t begin = i == 1 ? 1 : reads[i - 2].end;
+        if (begin < decoded.used)
+            break;
+        ungetch(reads[i - 1].got);
+    }
+    if (decoded.kind == SequenceDecode::Kind::Key)
+        return decoded.key;
+    return std::nullopt;
+}
+
+[[noreturn]] void end_of_input(const char* why) {
+    if (const int sig = pending_end_signal(); sig != 0)
+        throw SessionEnd(strsignal(sig), 128 + sig);
+    throw SessionEnd(why, 1);
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal() {
+    const char* term = std::getenv("TERM");
+    keep_terminal_modes(STDOUT_FILENO);  // as they were, for a crash to put back
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr)
+        throw std::runtime_error(std::string("unknown terminal type '") + (term ? term : "") + "'");
+    screen_ = screen;
+    set_term(screen);
+    // The screen is drawn by cursor positions; a terminal that has none cannot show it.
+    if (const char* cup = tigetstr(const_cast<char*>("cup"));
+        cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        screen_ = nullptr;
+        throw std::runtime_error(std::string("terminal type '") + (term ? term : "") +
+                                 "' cannot place the cursor");
+    }
+    for (int byte = 0; byte < 256; ++byte)
+        glyph_shown_[byte] = locale_has_glyph(cp437_to_unicode(static_cast<std::uint8_t>(byte)));
+    cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_up_keys();
+    turn_off_flow_control(STDIN_FILENO);
+    def_prog_mode();  // so that curses' own mode changes and a resume keep it off
+    set_escdelay(kEscDelayMs);
+    if (has_colors()) {
+        start_color();
+        init_pair(kNormalPair, COLOR_WHITE, COLOR_BLACK);
+        init_pair(kHighlightPair, COLOR_BLACK, COLOR_WHITE);
+        colours_ = true;
+    }
+    arm_crash_restore(terminal_reset_bytes());
+}
+
+CursesTerminal::~CursesTerminal() {
+    endwin();
+    restore_flow_control();
+    disarm_crash_restore();
+    delscreen(static_cast<SCREEN*>(screen_));
+}
+
+void CursesTerminal::show(const Screen& screen) {
+    int lines = 0;
+    int columns = 0;
+    getmaxyx(stdscr, lines, columns);
+    // A terminal of fewer rows shows those around the cursor; a narrower one the left part.
+    const int visible = std::min(lines, kRows);
+    const int top = std::clamp(screen.row - visible, 0, kRows - visible);
+    for (int r = 0; r < visible; ++r) {
+        for (int c = 0; c < std::min(columns, kColumns); ++c) {
+            const Cell& cell = screen.cells[top + r][c];
+            const bool high = is_highlight(cell);
+            // With colours the pair says it all; without, the highlight is reverse video.
+            const short pair = colours_ ? (high ? kHighlightPair : kNormalPair) : 0;
+            const attr_t attrs = !colours_ && high ? A_REVERSE : A_NORMAL;
+            const char32_t glyph = cp437_to_unicode(cell.ch);
+            if (glyph_shown_[cell.ch]) {
+                wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+                cchar_t wide;
+                setcchar(&wide, text, attrs, pair, nullptr);
+                mvadd_wch(r, c, &wide);
+            } else {
+                mvaddch(r, c, line_drawing(glyph) | attrs | COLOR_PAIR(pair));
+            }
+        }
+    }
+    move(std::min(screen.row - 1 - top, lines - 1),
+         std::min({screen.column, kColumns, columns}) - 1);
+    refresh();
+}
+
+std::optional<Key> CursesTerminal::read_key(bool wait) {
+    if (pending_end_signal() != 0)
+        end_of_input("");
+    timeout(0);
+    wint_t ch = 0;
+    int kind = get_wch(&ch);
+    // Wake-ups that brought nothing a key could be made of, in a row: a terminal that
+    // only ever reports end of input ends the program instead of spinning.
+    int idle_wakeups = 0;
+    const bool had_to_wait = kind == ERR && wait;
+    while (kind == ERR && wait) {
+        // Nothing is waiting: sleep until the keyboard has input or a signal comes. The
+        // end signals are let through only here, atomically with the wait, so one that
+        // comes at any other moment is acted on now and never missed.
+        const InputWait waited = wait_for_input(STDIN_FILENO);
+        if (pending_end_signal() != 0)
+            end_of_input("");
+        if (waited == InputWait::Failed)
+            end_of_input("the terminal has gone away");
+        kind = get_wch(&ch);
+        // A keyboard that hangs up stays readable and gives nothing, at once, each time.
+        if (kind == ERR && waited == InputWait::Ready && ++idle_wakeups > kMaxIdleWakeups)
+            end_of_input("the terminal has gone away");
+    }
+    if (kind == ERR)
+        return std::nullopt;
+    // A LF that had to be waited for well after its CR was typed on its own, as Ctrl-J:
+    // an Enter of its own. One that a paste sends with the CR is already waiting, or
+    // comes within the time a sequence's rest may take when the two travel apart.
+    const auto now = std::chrono::steady_clock::now();
+    if (had_to_wait && now - last_read_ > std::chrono::milliseconds(kEscDelayMs))
+        line_end_.after_cr = false;
+    last_read_ = now;
+    // Each character read tells whether a LF after it belongs to its line end.
+    if (is_line_feed_after_cr(line_end_, kind == KEY_CODE_YES ? 0 : static_cast<char32_t>(ch)))
+        return std::nullopt;
+    if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        clearok(curscr, TRUE);  // the next frame repaints the whole terminal
+        return std::nullopt;
+    }
+    if (kind == KEY_CODE_YES) {
+        Key key = pc_key_for(static_cast<int>(ch));
+        if (key.empty())
+            return std::nullopt;  // a key the PC keyboard lacks
+        return key;
+    }
+    if (ch == L'\r' || ch == L'\n')
+        return Key(1, kEnter);
+    if (ch == 127 || ch == 8)
+        return Key(1, kBackspace);
+    if (ch == kEsc)
+        return read_escape_sequence();
+    if (ch < 32)
+        return Key(1, static_cast<char>(ch));
+    // A typed character is its code page 437 byte, but never one of the control
+    // positions, whose glyphs (such as the note of 13) would act as Enter or Esc.
+    if (auto byte = unicode_to_cp437(static_cast<char32_t>(ch));
+        byte && *byte >= 32 && *byte != 127)
+        return Key(1, static_cast<char>(*byte));
+    ::beep();  // a character that cannot be typed here
+    return std::nullopt;
+}
+
+void CursesTerminal::beep() {
+    ::beep();
+}
+
+}  // namespace aspects

@@ -1,0 +1,34 @@
+// The real terminal, through ncursesw: shows the virtual screen (CP437 glyphs as the
+// locale has them, else the line-drawing set), decodes keys into PC key texts,
+// and restores the terminal when it goes out of scope, whatever the way out.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <optional>
+
+#include "console/escape_grammar.h"
+#include "console/terminal.h"
+
+namespace aspects {
+
+class CursesTerminal : public Terminal {
+  public:
+    CursesTerminal();  // throws std::runtime_error when there is no usable terminal
+    ~CursesTerminal() override;
+    CursesTerminal(const CursesTerminal&) = delete;
+    CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+    void show(const Screen& screen) override;
+    std::optional<Key> read_key(bool wait) override;
+    void beep() override;
+
+  private:
+    void* screen_ = nullptr;               // the ncurses SCREEN
+    std::array<bool, 256> glyph_shown_{};  // by CP437 byte: the locale has the glyph
+    bool colours_ = false;
+    LineEndState line_end_;
+    std::chrono::steady_clock::time_point last_read_;  // when the last character came
+};
+
+}  // namespace aspects

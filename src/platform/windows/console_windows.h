@@ -1,0 +1,46 @@
+// The Windows console as the program's terminal: each frame goes out with one
+// WriteConsoleOutputW, keys come from ReadConsoleInputW after a wait that uses no CPU,
+// and everything the program changed in the console is put back at the end, a crash's too.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "console/terminal.h"
+#include "platform/windows/console_state_windows.h"
+
+namespace aspects {
+
+class WindowsConsole : public Terminal {
+  public:
+    // Throws std::runtime_error, with the system's reason, when standard input and
+    // output are not a console.
+    WindowsConsole();
+    ~WindowsConsole() override;
+    WindowsConsole(const WindowsConsole&) = delete;
+    WindowsConsole& operator=(const WindowsConsole&) = delete;
+
+    void show(const Screen& screen) override;
+    std::optional<Key> read_key(bool wait) override;
+    void beep() override;
+
+  private:
+    // Reads the waiting input events into keys_; false when the console fails.
+    bool take_events();
+
+    HANDLE input_;
+    HANDLE output_;
+    SavedConsole saved_;  // what is put back at the end, or after a crash
+    // The last frame written and the window it was written for, so that an unchanged
+    // frame is not sent again.
+    std::vector<CHAR_INFO> shown_;
+    SMALL_RECT shown_window_{};
+    COORD shown_cursor_{-1, -1};
+    std::deque<Key> keys_;  // keys read but not yet taken
+    bool resized_ = false;  // the window changed size since the last key read
+};
+
+}  // namespace aspects

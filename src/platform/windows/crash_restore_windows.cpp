@@ -1,0 +1,77 @@
+// The crash paths on Windows: the unhandled-exception filter, the C runtime's SIGABRT
+// (abort) and the C++ terminate handler each put the console back first; then the
+// process ends as the crash would have ended it.
+#include "platform/windows/crash_restore_windows.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+
+namespace aspects {
+
+namespace {
+
+// The C runtime's status for abort.
+constexpr int kAbortStatus = 3;
+// Stack kept for the filter when the crash is the stack of the thread that opened the
+// console running out (Wine has room for it without this; Windows may not).
+constexpr ULONG kOverflowStackBytes = 64 * 1024;
+
+std::atomic<const SavedConsole*> armed{nullptr};  // lock-free, so a handler may take it
+LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
+std::terminate_handler previous_terminate = nullptr;
+bool handlers_installed = false;
+
+LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* info) {
+    restore_console_after_crash();
+    // The system then ends the process with the exception's own code.
+    return previous_filter != nullptr ? previous_filter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void on_abort(int) {
+    restore_console_after_crash();
+    _exit(kAbortStatus);
+}
+
+// The runtime's own handler then says which exception it was, on the console that is
+// now back, and aborts.
+[[noreturn]] void on_terminate() {
+    restore_console_after_crash();
+    if (previous_terminate != nullptr)
+        previous_terminate();
+    std::abort();
+}
+
+void install_handlers() {
+    if (handlers_installed)
+        return;
+    handlers_installed = true;
+    ULONG overflow_stack = kOverflowStackBytes;
+    SetThreadStackGuarantee(&overflow_stack);
+    previous_filter = SetUnhandledExceptionFilter(on_unhandled_exception);
+    std::signal(SIGABRT, on_abort);
+    previous_terminate = std::set_terminate(on_terminate);
+}
+
+}  // namespace
+
+void arm_crash_restore(const SavedConsole& saved) {
+    install_handlers();
+    armed.store(&saved);
+}
+
+void disarm_crash_restore() {
+    armed.store(nullptr);
+}
+
+void restore_console_after_crash() {
+    // Taken and cleared at once: a second crash while restoring does not restore again.
+    const SavedConsole* saved = armed.exchange(nullptr);
+    if (saved != nullptr)
+        put_back_console(*saved);
+}
+
+}  // namespace aspects

@@ -1,0 +1,18 @@
+// The console put back when the program crashes on Windows: an exception that nothing
+// handles (an access violation among them), abort, or a C++ exception that no one
+// catches. The state to restore is kept ready before, so the restore is plain calls.
+#pragma once
+
+#include "platform/windows/console_state_windows.h"
+
+namespace aspects {
+
+// From now on a crash puts this state back; it must stay alive until disarmed. The
+// handlers are installed with the first call.
+void arm_crash_restore(const SavedConsole& saved);
+// The console has been restored the ordinary way: a crash now leaves it alone.
+void disarm_crash_restore();
+// Restores the armed state once; later calls, or calls when disarmed, do nothing.
+void restore_console_after_crash();
+
+}  // namespace aspects

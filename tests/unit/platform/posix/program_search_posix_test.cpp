@@ -1,0 +1,83 @@
+// Finding the program that a typed name stands for, and the statuses of a
+// hand-over that cannot start.
+#include "platform/posix/program_search_posix.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/handover.h"
+#include "temp_folder.h"
+
+namespace aspects::testing {
+namespace {
+
+struct Programs : ::testing::Test {
+    TempFolder folder{true};
+    void SetUp() override {
+        std::filesystem::create_directories("sub");
+        std::filesystem::create_directories("bin");
+        for (const char* name : {"Q47", "sub/prog", "bin/tool", "plain"}) {
+            folder.write(name, "#!/bin/sh\nexit 0\n");
+            chmod(name, std::string(name) == "plain" ? 0644 : 0755);
+        }
+        folder.write("badint", "#!/nonexistent/interpreter\n");
+        chmod("badint", 0755);
+        std::filesystem::create_directories("bin0");
+        folder.write("bin0/tool", "not runnable\n");  // comes first in PATH, but cannot run
+        chmod("bin0/tool", 0644);
+        std::filesystem::create_directories("Q48");  // a folder is no program
+    }
+};
+
+TEST_F(Programs, NamesResolveAsTheDosLoaderWould) {
+    const std::string path_env = folder.path() + "/bin0:" + folder.path() + "/bin";
+    struct Case {
+        std::string typed;
+        std::optional<std::string> found;
+    };
+    const std::string here = "../" + std::filesystem::path(folder.path()).filename().string();
+    for (const Case& c : {Case{"Q47", "./Q47"},
+                          {"q47", "./Q47"},
+                          {"B:q47", "./Q47"},
+                          {"c:Q47", "./Q47"},
+                          {"sub/PROG", "sub/prog"},
+                          {"SUB/Prog", "sub/prog"},
+                          {"./Sub/prog", "./sub/prog"},
+                          {here + "/SUB/prog", here + "/sub/prog"},
+                          {"./sub/prog", "./sub/prog"},
+                          {"tool", folder.path() + "/bin/tool"},
+                          {"TOOL", folder.path() + "/bin/tool"},
+                          {"B:tool", std::nullopt},
+                          {"Q48", std::nullopt},
+                          {"nothing", std::nullopt},
+                          {"plain", "./plain"},
+                          {"sub/", std::nullopt},
+                          {"B:", std::nullopt}}) {
+        EXPECT_EQ(resolve_program(c.typed, path_env), c.found) << c.typed;
+    }
+}
+
+TEST_F(Programs, AProgramThatCannotStartEndsWith127Or126) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(carry_out(run_ending("nothing-by-this-name")), 127);
+    EXPECT_EQ(carry_out(run_ending("plain")), 126);   // found, but not executable
+    EXPECT_EQ(carry_out(run_ending("badint")), 126);  // found, but its interpreter is not
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("nothing-by-this-name: No such file or directory"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("plain: Permission denied"), std::string::npos) << said;
+    EXPECT_NE(said.find("badint: No such file or directory (its interpreter is missing)"),
+              std::string::npos)
+        << said;
+}
+
+TEST_F(Programs, ErrorEndingsPrintTheirMessage) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(carry_out(error_ending("B:DATA1.SEQ (./DATA1.SEQ): No such file or directory")), 1);
+    EXPECT_EQ(carry_out(exit_ending()), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "aspects: B:DATA1.SEQ (./DATA1.SEQ): No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace aspects::testing

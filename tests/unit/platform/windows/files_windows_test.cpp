@@ -1,0 +1,152 @@
+// DATA1.SEQ on a Windows disk (under Wine): the path a drive answer names, reading
+// in binary, and the safe replacement with its refusals and the system's reasons.
+#include "platform/windows/files_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/data_file.h"
+#include "data_file_helpers.h"
+#include "notation/text.h"
+#include "platform_reasons.h"
+#include "temp_folder.h"
+
+namespace aspects {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::busy_table;
+using testing::expect_same_table;
+using testing::nine_lines;
+
+// A file name in UTF-8 as std::filesystem takes it on Windows.
+fs::path utf8_path(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+// The current folder is a fresh temporary one; the store is the Windows one.
+class WindowsFiles : public ::testing::Test {
+  protected:
+    testing::TempFolder here_{true};
+    WindowsFileStore files;
+    std::string here(const std::string& name) const { return here_.path() + "\\" + name; }
+};
+
+TEST_F(WindowsFiles, DriveAnswersNameThePathsDosWould) {
+    // The test's folder is the current one of its own drive, so that drive's letter
+    // names it; Wine's drive Z (the Unix root) is current in its root; drive B does
+    // not exist under Wine, so B is the current folder.
+    const char own_drive = here_.path()[0];
+    ASSERT_EQ(here_.path()[1], ':') << here_.path();
+    ASSERT_NE(own_drive, 'Z') << "the temporary folder lies on drive Z";
+    struct Case {
+        std::string answer, path;
+    };
+    for (const Case& c : {Case{"B", here("DATA1.SEQ")},
+                          {"", here("DATA1.SEQ")},
+                          {std::string(1, ascii_lower(own_drive)), here("DATA1.SEQ")},
+                          {std::string{own_drive, ':'}, here("DATA1.SEQ")},
+                          {"z", "Z:\\DATA1.SEQ"},
+                          {" Z: ", "Z:\\DATA1.SEQ"},
+                          {"sub", here("sub\\DATA1.SEQ")},
+                          {"\x8e"
+                           "ra",
+                           here("\xc3\x84ra\\DATA1.SEQ")}}) {
+        EXPECT_TRUE(equals_ignoring_case(files.data_path(c.answer), c.path))
+            << '"' << c.answer << "\" gave " << files.data_path(c.answer);
+    }
+}
+
+TEST_F(WindowsFiles, AFolderTypedInCodePage437IsFoundByItsUnicodeName) {
+    fs::create_directory(utf8_path("\xc3\x84ra"));  // Ära
+    std::ofstream(utf8_path("\xc3\x84ra/DATA1.SEQ"), std::ios::binary)
+        << " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n");
+    AspectTable table = busy_table();
+    table.drive =
+        "\x8e"
+        "ra";
+    EXPECT_EQ(load_data_file(table, files), std::nullopt);
+    EXPECT_EQ(table.count, 0);
+    EXPECT_EQ(table.map, std::string(180, '0'));
+}
+
+TEST_F(WindowsFiles, ReadingKeepsEveryByte) {
+    const std::string bytes =
+        " 1 \r\nA\r\r\nB\n\x1a"
+        "after the end mark\r\n";
+    here_.write("DATA1.SEQ", bytes);
+    const FileRead read = files.read(here("DATA1.SEQ"));
+    EXPECT_EQ(read.status, FileRead::Status::Read);
+    EXPECT_EQ(read.text, bytes);
+}
+
+TEST_F(WindowsFiles, AFileOverTheLimitIsNotRead) {
+    here_.write("DATA1.SEQ", std::string(kMaxDataFileSize, ' '));
+    EXPECT_EQ(files.read(here("DATA1.SEQ")).status, FileRead::Status::Read);
+    here_.write("DATA1.SEQ", std::string(kMaxDataFileSize + 1, ' '));
+    const FileRead read = files.read(here("DATA1.SEQ"));
+    EXPECT_EQ(read.status, FileRead::Status::Failed);
+    EXPECT_EQ(read.reason, "larger than 1 MiB");
+    EXPECT_TRUE(read.text.empty());
+}
+
+TEST_F(WindowsFiles, AMissingFileOrFolderIsMissingWithTheSystemsReason) {
+    for (const std::string& path : {here("DATA1.SEQ"), here("gone\\DATA1.SEQ")}) {
+        const FileRead read = files.read(path);
+        EXPECT_EQ(read.status, FileRead::Status::Missing) << path;
+        EXPECT_FALSE(read.reason.empty()) << path;
+    }
+    AspectTable table = busy_table();
+    const auto message = load_data_file(table, files);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->substr(0, 13 + here("DATA1.SEQ").size()),
+              "B:DATA1.SEQ (" + here("DATA1.SEQ"));
+    expect_same_table(table, busy_table());
+}
+
+TEST_F(WindowsFiles, AFolderOfTheNameCannotBeReadOrReplaced) {
+    fs::create_directory("DATA1.SEQ");
+    const FileRead read = files.read(here("DATA1.SEQ"));
+    EXPECT_EQ(read.status, FileRead::Status::Failed);
+    EXPECT_EQ(read.reason, "not a regular file");
+    const FileWrite write = files.replace(here("DATA1.SEQ"), "x");
+    EXPECT_EQ(write.status, FileWrite::Status::Failed);
+    EXPECT_EQ(here_.listing(), "DATA1.SEQ");
+}
+
+TEST_F(WindowsFiles, ReplacingWritesTheBytesAndLeavesNoOtherFile) {
+    const std::string first = " 0 \r\n" + std::string(180, '0') + "\r\n";
+    const std::string second = " 1 \r\n6.0000360.000SXT\r\n\x1a";
+    EXPECT_EQ(files.replace(here("DATA1.SEQ"), first).status, FileWrite::Status::Written);
+    EXPECT_EQ(here_.read("DATA1.SEQ"), first);
+    EXPECT_EQ(files.replace(here("DATA1.SEQ"), second).status, FileWrite::Status::Written);
+    EXPECT_EQ(here_.read("DATA1.SEQ"), second);
+    EXPECT_EQ(here_.listing(), "DATA1.SEQ");
+}
+
+TEST_F(WindowsFiles, AReadOnlyFileIsNotReplaced) {
+    here_.write("DATA1.SEQ", "old");
+    fs::permissions("DATA1.SEQ",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const FileWrite write = files.replace(here("DATA1.SEQ"), "new");
+    EXPECT_EQ(write.status, FileWrite::Status::Failed);
+    EXPECT_EQ(write.reason, "Access denied.");
+    EXPECT_EQ(here_.read("DATA1.SEQ"), "old");
+    EXPECT_EQ(here_.listing(), "DATA1.SEQ");
+    fs::permissions("DATA1.SEQ", fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(WindowsFiles, AMissingFolderIsTold) {
+    const FileWrite write = files.replace(here("gone\\DATA1.SEQ"), "new");
+    EXPECT_EQ(write.status, FileWrite::Status::Failed);
+    EXPECT_EQ(write.reason, testing::kMissingFolderReason);
+    EXPECT_EQ(here_.listing(), "");
+}
+
+}  // namespace
+}  // namespace aspects

@@ -1,0 +1,88 @@
+// Console key events as the PC key texts the program reads: the table of what Wine
+// and Windows send for each kind of key.
+#include "platform/windows/keys_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace aspects::testing {
+namespace {
+
+constexpr std::uint32_t kLeftAlt = 0x02;
+constexpr std::uint32_t kRightAlt = 0x01;
+constexpr std::uint32_t kLeftCtrl = 0x08;
+constexpr std::uint32_t kShift = 0x10;
+constexpr std::uint32_t kEnhanced = 0x100;
+
+std::string shown(const ConsoleKey& key) {
+    switch (key.kind) {
+        case ConsoleKey::Kind::None:
+            return "none";
+        case ConsoleKey::Kind::Untypable:
+            return "untypable";
+        case ConsoleKey::Kind::Key:
+            break;
+    }
+    std::string text;
+    for (char c : key.key)
+        text += (text.empty() ? "" : " ") + std::to_string(static_cast<unsigned char>(c));
+    return text;
+}
+
+TEST(ConsoleKeys, EventsBecomePcKeyTexts) {
+    struct Case {
+        const char* what;
+        ConsoleKeyEvent event;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"letter", {true, 'A', 30, u'a', 0}, "97"},
+        {"capital with Shift", {true, 'A', 30, u'A', kShift}, "65"},
+        {"digit", {true, '1', 2, u'1', 0}, "49"},
+        {"release", {false, 'A', 30, u'a', 0}, "none"},
+        {"Enter", {true, 0x0D, 28, u'\r', 0}, "13"},
+        {"keypad Enter as Wine sends it", {true, 0x0D, 28, u'\n', kLeftCtrl | kEnhanced}, "13"},
+        {"Backspace", {true, 0x08, 14, u'\b', 0}, "8"},
+        {"Ctrl-Backspace", {true, 0x08, 14, 127, kLeftCtrl}, "8"},
+        {"Tab", {true, 0x09, 15, u'\t', 0}, "9"},
+        {"Ctrl-A", {true, 'A', 30, 1, kLeftCtrl}, "1"},
+        {"Esc with its character", {true, 0x1B, 1, 27, 0}, "27"},
+        {"Esc as Wine sends it", {true, 0x1B, 1, 0, 0}, "27"},
+        {"Up", {true, 0x26, 72, 0, kEnhanced}, "0 72"},
+        {"Down", {true, 0x28, 80, 0, kEnhanced}, "0 80"},
+        {"Left", {true, 0x25, 75, 0, kEnhanced}, "0 75"},
+        {"Right", {true, 0x27, 77, 0, kEnhanced}, "0 77"},
+        {"Home", {true, 0x24, 71, 0, kEnhanced}, "0 71"},
+        {"End", {true, 0x23, 79, 0, kEnhanced}, "0 79"},
+        {"Delete", {true, 0x2E, 83, 0, kEnhanced}, "0 83"},
+        {"F1", {true, 0x70, 59, 0, 0}, "0 59"},
+        {"F10", {true, 0x79, 68, 0, 0}, "0 68"},
+        {"a key of no scan code", {true, 0, 0, 0, 0}, "none"},
+        {"Alt-E with its character", {true, 'E', 18, u'e', kLeftAlt}, "0 18"},
+        {"Alt-E without one", {true, 'E', 18, 0, kLeftAlt}, "0 18"},
+        {"right Alt-X", {true, 'X', 45, u'x', kRightAlt}, "0 45"},
+        {"Alt-1", {true, '1', 2, u'1', kLeftAlt}, "0 120"},
+        {"Alt-0", {true, '0', 11, u'0', kLeftAlt}, "0 129"},
+        {"Alt with a sign", {true, 0xBD, 12, u'-', kLeftAlt}, "none"},
+        {"AltGr typing @", {true, 'Q', 16, u'@', kLeftCtrl | kRightAlt}, "64"},
+        {"Shift alone", {true, 0x10, 42, 0, kShift}, "none"},
+        {"Ctrl alone", {true, 0x11, 29, 0, kLeftCtrl}, "none"},
+        {"Alt alone", {true, 0x12, 56, 0, kLeftAlt}, "none"},
+        {"Caps Lock", {true, 0x14, 58, 0, 0}, "none"},
+        {"left Shift by its own code", {true, 0xA0, 42, 0, kShift}, "none"},
+        {"degree sign", {true, 0xDE, 40, u'\u00B0', 0}, "248"},
+        {"A umlaut", {true, 0xDE, 40, u'\u00C4', kShift}, "142"},
+        {"a character code page 437 lacks",
+         {true, 0x45, 18, u'\u20AC', kLeftCtrl | kRightAlt},
+         "untypable"},
+        {"the note glyph of Enter's position", {true, 0, 0, u'\u266A', 0}, "untypable"},
+        {"half of a surrogate pair", {true, 0, 0, char16_t{0xD83D}, 0}, "untypable"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(console_key(c.event)), c.expected) << c.what;
+}
+
+}  // namespace
+}  // namespace aspects::testing

@@ -1,0 +1,104 @@
+// Finding the program that a typed name stands for on Windows: the order of places
+// and extensions, and the first file of them on a real folder.
+#include "platform/windows/program_search_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "notation/text.h"
+#include "temp_folder.h"
+
+namespace aspects::testing {
+namespace {
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : " | ") + part;
+    return text;
+}
+
+// Drives B, C and D exist; A does not.
+bool test_drive_exists(char letter) {
+    return letter >= 'B' && letter <= 'D';
+}
+
+TEST(ProgramCandidates, FollowTheDosLoadersOrder) {
+    struct Case {
+        std::string typed, path, ext, expected;
+    };
+    const std::vector<Case> cases = {
+        {"Q47", "C:\\BIN;D:\\Q", ".COM;.EXE",
+         ".\\Q47.COM | .\\Q47.EXE | C:\\BIN\\Q47.COM | C:\\BIN\\Q47.EXE | D:\\Q\\Q47.COM | "
+         "D:\\Q\\Q47.EXE"},
+        // A name that already ends in a runnable extension, in any case, is taken as it is.
+        {"q47.exe", "C:\\BIN", ".COM;.EXE", ".\\q47.exe | C:\\BIN\\q47.exe"},
+        {"Q47.Bat", "", ".COM;.EXE;.BAT", ".\\Q47.Bat"},
+        // Any other extension is part of the name.
+        {"Q47.V2", "", ".COM;.EXE", ".\\Q47.V2.COM | .\\Q47.V2.EXE"},
+        // A drive prefix names that drive's current folder only.
+        {"B:Q47", "C:\\BIN", ".EXE", "B:Q47.EXE"},
+        {"b:q47.com", "C:\\BIN", ".COM;.EXE", "b:q47.com"},
+        // A drive that does not exist stands for the current folder, as at the drive
+        // prompt; still no PATH.
+        {"A:Q47", "C:\\BIN", ".EXE", ".\\Q47.EXE"},
+        {"a:q47.exe", "C:\\BIN", ".EXE", ".\\q47.exe"},
+        // A folder in the name is the only place.
+        {"C:\\Q47\\RUN", "C:\\BIN", ".EXE", "C:\\Q47\\RUN.EXE"},
+        {"tools/run", "C:\\BIN", ".EXE", "tools/run.EXE"},
+        {"..\\run.exe", "C:\\BIN", ".EXE", "..\\run.exe"},
+        // PATH: split at ";" only (its folders hold colons), quotes dropped, empty parts
+        // skipped, a trailing separator kept single.
+        {"X", "C:\\A;;\"C:\\Program Files\\B\";C:\\;D:", ".EXE",
+         ".\\X.EXE | C:\\A\\X.EXE | C:\\Program Files\\B\\X.EXE | C:\\X.EXE | D:X.EXE"},
+        // Without PATHEXT, the extensions Windows has always run.
+        {"X", "", "", ".\\X.COM | .\\X.EXE | .\\X.BAT | .\\X.CMD"},
+        {"X", "", " ; ", ".\\X.COM | .\\X.EXE | .\\X.BAT | .\\X.CMD"},
+        {"  X  ", "", ".EXE", ".\\X.EXE"},
+        {"", "C:\\BIN", ".EXE", ""},
+        {"B:", "C:\\BIN", ".EXE", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(joined(program_candidates(c.typed, c.path, c.ext, test_drive_exists)), c.expected)
+            << '"' << c.typed << "\" PATH=" << c.path << " PATHEXT=" << c.ext;
+}
+
+struct ProgramFolders : ::testing::Test {
+    TempFolder folder{true};
+    void SetUp() override {
+        std::filesystem::create_directories("bin");
+        std::filesystem::create_directories("later");
+        std::filesystem::create_directories("Q48.EXE");  // a folder is no program
+        for (const char* name : {"Q47.EXE", "Q47.COM", "bin/Tool.Bat", "later/tool.exe",
+                                 "later/only.cmd", "notes.txt"})
+            folder.write(name, "MZ");
+    }
+};
+
+TEST_F(ProgramFolders, TheFirstCandidateThatIsAFileWins) {
+    const std::string path_env = folder.path() + "\\bin;" + folder.path() + "\\later";
+    const std::string ext = ".COM;.EXE;.BAT;.CMD";
+    struct Case {
+        std::string typed;
+        std::optional<std::string> found;
+    };
+    for (const Case& c : {Case{"Q47", ".\\Q47.COM"},
+                          {"A:Q47", ".\\Q47.COM"},
+                          {"q47.exe", ".\\q47.exe"},
+                          {"TOOL", folder.path() + "\\bin\\TOOL.Bat"},
+                          {"only", folder.path() + "\\later\\only.cmd"},
+                          {"Q48", std::nullopt},
+                          {"notes", std::nullopt},
+                          {"notes.txt", std::nullopt},
+                          {"missing", std::nullopt}}) {
+        const auto found = resolve_program(c.typed, path_env, ext, test_drive_exists);
+        ASSERT_EQ(found.has_value(), c.found.has_value()) << c.typed;
+        if (found) {
+            EXPECT_TRUE(equals_ignoring_case(*found, *c.found)) << c.typed << ": " << *found;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace aspects::testing
