@@ -5,6 +5,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,8 +19,8 @@
 
 #include "console/escape_grammar.h"
 #include "notation/cp437.h"
-#include "platform/posix/crash_restore_posix.h"
 #include "platform/end_signals.h"
+#include "platform/posix/crash_restore_posix.h"
 #include "platform/posix/flow_control_posix.h"
 #include "platform/posix/glyphs_curses.h"
 #include "platform/posix/keys_curses.h"
@@ -87,6 +88,15 @@ std::optional<Key> read_escape_sequence() {
     return std::nullopt;
 }
 
+// curses takes no size from the environment, and then does not ask the terminal
+// again at a resize either: the new size is asked for here.
+void follow_terminal_size() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS))
+        resize_term(size.ws_row, size.ws_col);
+}
+
 [[noreturn]] void end_of_input(const char* why) {
     if (const int sig = pending_end_signal(); sig != 0)
         throw SessionEnd(strsignal(sig), 128 + sig);
@@ -98,6 +108,10 @@ std::optional<Key> read_escape_sequence() {
 CursesTerminal::CursesTerminal() {
     const char* term = std::getenv("TERM");
     keep_terminal_modes(STDOUT_FILENO);  // as they were, for a crash to put back
+    // The size is the terminal's own, asked of it now and at each resize: LINES and
+    // COLUMNS left in the environment would fix the screen at their size.
+    use_env(FALSE);
+    use_tioctl(TRUE);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr)
         throw std::runtime_error(std::string("unknown terminal type '") + (term ? term : "") + "'");
@@ -205,6 +219,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     if (is_line_feed_after_cr(line_end_, kind == KEY_CODE_YES ? 0 : static_cast<char32_t>(ch)))
         return std::nullopt;
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        follow_terminal_size();
         clearok(curscr, TRUE);  // the next frame repaints the whole terminal
         return std::nullopt;
     }
