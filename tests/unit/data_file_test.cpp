@@ -2,7 +2,6 @@
 // quotes, kept spaces, pass-through lines), the refusals that leave the table
 // unchanged, and the text written back.
 #include "data/data_file.h"
-#include "data/data_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "data/aspect_table.h"
+#include "data/data_text.h"
 #include "data_file_helpers.h"
 #include "temp_folder.h"
 
@@ -234,6 +234,53 @@ TEST(ParseDataText, ATextThatEndsEarlyIsRefusedAndLeavesTheTable) {
     }
     AspectTable table = busy_table();
     EXPECT_EQ(parse_data_text(full, table), std::nullopt);  // the full text is fine
+}
+
+// A first field that is no number would read as a count of 0, and the first save
+// would then write " 0 " over the count and shift every line after it.
+TEST(ParseDataText, AFirstFieldThatIsNoNumberIsRefusedAndLeavesTheTable) {
+    const std::string rest = "\r\n6.0000360.000SXT\r\nMAP\r\n" + nine_lines("\r\n");
+    const struct {
+        const char* label;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"a UTF-8 byte order mark", "\xEF\xBB\xBF 1 " + rest, "begins with a byte order mark"},
+        {"a byte order mark before the number",
+         "\xEF\xBB\xBF"
+         "1 " +
+             rest,
+         "begins with a byte order mark"},
+        {"a tab first", "\t1 " + rest, "does not begin with the count of aspects"},
+        {"letters", "ABC " + rest, "does not begin with the count of aspects"},
+        {"letters before a number", "X1 " + rest, "does not begin with the count of aspects"},
+        {"a comma first", ", 1 " + rest, "does not begin with the count of aspects"},
+        {"a sign alone", "- 1 " + rest, "does not begin with the count of aspects"},
+        {"a quote", "\"1\" " + rest, "does not begin with the count of aspects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AspectTable table = busy_table();
+        EXPECT_EQ(parse_data_text(c.text, table), c.reason);
+        expect_same_table(table, busy_table());
+    }
+}
+
+TEST(ParseDataText, ACountWithTextAfterItsNumberReadsAsTheNumber) {
+    const struct {
+        const char* first;
+        double count;
+    } cases[] = {{"1abc", 1}, {"1.0X", 1}, {"+1", 1}, {"\r\n  1", 1}, {".9Z", 0.9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        AspectTable table = initial_table();
+        ASSERT_EQ(parse_data_text(std::string(c.first) + " \r\nR1\r\nMAP\r\n" + nine_lines("\r\n"),
+                                  table),
+                  std::nullopt);
+        EXPECT_EQ(table.count, c.count);
+        EXPECT_EQ(table.slots[1], "R1");
+        EXPECT_EQ(table.map, "MAP");
+    }
 }
 
 TEST(FormatDataText, WritesTheCountLineThenTheListedSlots) {

@@ -1,0 +1,29 @@
+# DATA1.SEQ as other programs leave it: a first field that is no count (a byte order
+# mark, a tab, letters) is refused and left byte for byte; a file renamed to another
+# letter case while the program runs is the one saved.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh" "$1"
+
+# refused_at_load LABEL FIRST-BYTES REASON: DATA1.SEQ of the sample with those bytes
+# in front ends the program at the load with status 1 and the reason, untouched.
+refused_at_load() {
+    local label=$1 first=$2 reason=$3
+    rm -rf "$WORK/data"
+    mkdir "$WORK/data"
+    { printf '%b' "$first"; cat "$EXAMPLES/DATA1.SEQ"; } >"$WORK/data/DATA1.SEQ"
+    cp "$WORK/data/DATA1.SEQ" "$WORK/before.seq"
+    start_program "$WORK/data"
+    wait_for "Drive? B"
+    keys Enter
+    expect_status 1
+    grep -qxF "aspects: B:DATA1.SEQ (./DATA1.SEQ): $reason" "$WORK/stderr.txt" ||
+        fail "$label: stderr holds \"$(cat "$WORK/stderr.txt")\""
+    expect_terminal_restored
+    cmp -s "$WORK/data/DATA1.SEQ" "$WORK/before.seq" || fail "$label: DATA1.SEQ changed"
+    [ "$(ls -A "$WORK/data")" = DATA1.SEQ ] || fail "$label: files left: $(ls -A "$WORK/data")"
+    pass "$label first: refused at the load, status 1, the file untouched"
+}
+refused_at_load "a byte order mark" '\xef\xbb\xbf' "begins with a byte order mark"
+refused_at_load "a tab" '\t' "does not begin with the count of aspects"
+refused_at_load "letters" 'COUNT' "does not begin with the count of aspects"
+finish
