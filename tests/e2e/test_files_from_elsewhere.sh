@@ -26,4 +26,23 @@ refused_at_load() {
 refused_at_load "a byte order mark" '\xef\xbb\xbf' "begins with a byte order mark"
 refused_at_load "a tab" '\t' "does not begin with the count of aspects"
 refused_at_load "letters" 'COUNT' "does not begin with the count of aspects"
+# Records shorter or longer than 16 characters, as another program may write them:
+# each row of the main screen keeps its frame, and a save writes them back as read.
+mkdir -p "$WORK/short"
+data_file_bytes 3 "$(make_map)" "8" "6.00003" "6.0000360.000SXT LONG" >"$WORK/short/DATA1.SEQ"
+start_at_main_screen "$WORK/short"
+{
+    echo " Q-47/Q-48 CURRENT ASPECTS ARE:"
+    echo "                                          INTERPRETATION TYPES:"
+    echo "ASPECT│ VALUE │NAME│ ORB  │TYPE"
+    echo "╔═════╦═══════╦════╦══════╦═══╗             1 = CONJUNCTION"
+    echo "║# 1= ║  0 00 ║ 8  ║  8 00║   ║             2 = OPPOSITION"
+    echo "║# 2= ║  0 00 ║ 003║  6 00║ 3 ║             3 = TRINE"
+    echo "║# 3= ║ 60 00 ║ ONG║  6 00║ 3 ║             4 = SQUARE"
+    echo "╚═════╩═══════╩════╩══════╩═══╝"
+    echo "                                          SAVE ASPECTS       EXIT"
+    echo "CHANGE AN ASPECT  ADD AN ASPECT"
+    echo "     ERASE CURRENT ASPECTS"
+} | expect_screen
+pass "records of 1, 7 and 21 characters line up under the borders"
 finish
