@@ -26,6 +26,18 @@ refused_at_load() {
 refused_at_load "a byte order mark" '\xef\xbb\xbf' "begins with a byte order mark"
 refused_at_load "a tab" '\t' "does not begin with the count of aspects"
 refused_at_load "letters" 'COUNT' "does not begin with the count of aspects"
+# A folder answer is named in messages by the file's path, not in drive form.
+for answer in /nonexistent "d3/"; do
+    start_program "$WORK/data"
+    wait_for "Drive? B"
+    type_line "$answer"
+    expect_status 1
+    want="aspects: ${answer%/}/DATA1.SEQ: No such file or directory"
+    [ "$(cat "$WORK/stderr.txt")" = "$want" ] ||
+        fail "answer $answer: stderr \"$(cat "$WORK/stderr.txt")\", expected \"$want\""
+done
+pass "a folder answer is named as the path of the file"
+
 # Records shorter or longer than 16 characters, as another program may write them:
 # each row of the main screen keeps its frame, and a save writes them back as read.
 mkdir -p "$WORK/short"

@@ -346,14 +346,18 @@ struct UnsyncedStore : FileStore {
     }
 };
 
-TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoWithinTheRow) {
+// The reason is never cut: it goes on at column 43 of the rows below, as that of a
+// failed save does, and all of it is covered once a key has been pressed.
+TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoInFull) {
     const struct {
         const char* reason;
-        const char* shown;
+        std::vector<std::string> rows;  // from row 11, column 43
     } cases[] = {
-        {"EIO", "  SAVED; NOT SYNCED: EIO"},
-        {"Input/output error", "  SAVED; NOT SYNCED: Input/output erro"},
-        {"Remote I/O error on a long way to the disk", "  SAVED; NOT SYNCED: Remote I/O error "},
+        {"EIO", {"  SAVED; NOT SYNCED: EIO"}},
+        {"Input/output error", {"  SAVED; NOT SYNCED: Input/output erro", "r"}},
+        {"Remote I/O error on a long way to the disk, and further on still",
+         {"  SAVED; NOT SYNCED: Remote I/O error ", "on a long way to the disk, and further",
+          " on still"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -368,15 +372,23 @@ TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoWithinTheRow) {
         EXPECT_EQ(table.disk_text, on_disk());
         EXPECT_EQ(local.terminal.beeps, 1);
         EXPECT_TRUE(local.terminal.keys.empty());
-        // The warning stood, highlighted and within row 11, while the key was awaited.
+        // The warning stood, highlighted, while the key was awaited.
         const Screen& warning = local.terminal.frames.back();
-        const std::string shown = c.shown;
-        EXPECT_EQ(cp437_to_utf8(row_text(warning, 11).substr(42, shown.size())), shown);
-        EXPECT_EQ(row_colours(warning, 11).substr(42),
-                  std::string(shown.size(), 'H') + std::string(38 - shown.size(), '.'));
-        EXPECT_EQ(row_text(warning, 12), row_text(local.terminal.frames.front(), 12));
-        // Then it was covered, and the cursor stands where a save leaves it.
-        EXPECT_EQ(local.row(11), "");
+        const int last = 11 + static_cast<int>(c.rows.size()) - 1;
+        for (int row = 11; row <= last; ++row) {
+            const std::string& shown = c.rows[static_cast<std::size_t>(row - 11)];
+            EXPECT_EQ(cp437_to_utf8(row_text(warning, row).substr(42, shown.size())), shown)
+                << "row " << row;
+            EXPECT_EQ(row_colours(warning, row).substr(42),
+                      std::string(shown.size(), 'H') + std::string(38 - shown.size(), '.'))
+                << "row " << row;
+        }
+        EXPECT_EQ(row_text(warning, last + 1), row_text(local.terminal.frames.front(), last + 1));
+        // Then all of it was covered, and the cursor stands where a save leaves it.
+        for (int row = 11; row <= last; ++row) {
+            EXPECT_EQ(local.row(row), "") << "row " << row;
+            EXPECT_EQ(row_colours(local.screen(), row), std::string(kColumns, '.'));
+        }
         EXPECT_EQ(local.screen().row, 11);
         EXPECT_EQ(local.screen().column, 62);
     }

@@ -554,5 +554,29 @@ TEST(DataFileName, IsTheAnswerAsTyped) {
               "B:DATA1.SEQ (./DATA1.SEQ): No such file or directory");
 }
 
+// The drive form is for a single letter only; a folder answer is named by the path
+// of the file in it.
+TEST(DataFileName, AFolderAnswerIsNamedByTheFilesPath) {
+    const struct {
+        const char* drive;
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"b:", "./DATA1.SEQ", "b:DATA1.SEQ (./DATA1.SEQ): gone"},
+        {" c ", "./data1.seq", " c :DATA1.SEQ (./data1.seq): gone"},
+        {"/nonexistent", "/nonexistent/DATA1.SEQ", "/nonexistent/DATA1.SEQ: gone"},
+        {"d3/", "d3/data1.seq", "d3/data1.seq: gone"},
+        {"BB", "BB/DATA1.SEQ", "BB/DATA1.SEQ: gone"},
+        {"B:SUB", "B:SUB/DATA1.SEQ", "B:SUB/DATA1.SEQ: gone"},
+        {"1", "1/DATA1.SEQ", "1/DATA1.SEQ: gone"},
+    };
+    for (const auto& c : cases) {
+        AspectTable table = initial_table();
+        table.drive = c.drive;
+        table.data_path = c.path;
+        EXPECT_EQ(file_message(table, "gone"), c.message) << c.drive;
+    }
+}
+
 }  // namespace
 }  // namespace aspects
