@@ -279,8 +279,12 @@ TEST_F(Commands, AFileChangedOnDiskIsWrittenOverAfterY) {
         EXPECT_TRUE(table.saved);
         // The question was covered, then the save's message stood while the file was
         // written, and was covered in turn.
-        ASSERT_EQ(local.terminal.frames.size(), 2u);  // the question, then the message
-        const Screen& saving = local.terminal.frames[1];
+        // The question with its beep, the question while the key is awaited, then the message.
+        ASSERT_EQ(local.terminal.frames.size(), 3u);
+        EXPECT_EQ(local.terminal.frames_at_beeps, std::vector<std::size_t>{1});
+        EXPECT_EQ(cp437_to_utf8(row_text(local.terminal.frames[0], 11).substr(42, 35)),
+                  "  FILE CHANGED ON DISK. SAVE (Y/N)?");
+        const Screen& saving = local.terminal.frames[2];
         EXPECT_EQ(cp437_to_utf8(row_text(saving, 11).substr(42)),
                   "  SAVING ASPECTS..." + std::string(19, ' '));
         EXPECT_EQ(row_colours(saving, 11).substr(42), std::string(19, 'H') + std::string(19, '.'));

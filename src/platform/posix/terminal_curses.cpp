@@ -5,6 +5,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +128,7 @@ CursesTerminal::CursesTerminal() {
         throw std::runtime_error(std::string("terminal type '") + (term ? term : "") +
                                  "' cannot place the cursor");
     }
+    utf8_locale_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     for (int byte = 0; byte < 256; ++byte)
         glyph_shown_[byte] = locale_has_glyph(cp437_to_unicode(static_cast<std::uint8_t>(byte)));
     cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
@@ -187,7 +190,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
         end_of_input("");
     timeout(0);
     wint_t ch = 0;
-    int kind = get_wch(&ch);
+    int kind = read_character(&ch);
     // Wake-ups that brought nothing a key could be made of, in a row: a terminal that
     // only ever reports end of input ends the program instead of spinning.
     int idle_wakeups = 0;
@@ -201,7 +204,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
             end_of_input("");
         if (waited == InputWait::Failed)
             end_of_input("the terminal has gone away");
-        kind = get_wch(&ch);
+        kind = read_character(&ch);
         // A keyboard that hangs up stays readable and gives nothing, at once, each time.
         if (kind == ERR && waited == InputWait::Ready && ++idle_wakeups > kMaxIdleWakeups)
             end_of_input("the terminal has gone away");
@@ -242,8 +245,45 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     if (auto byte = unicode_to_cp437(static_cast<char32_t>(ch));
         byte && *byte >= 32 && *byte != 127)
         return Key(1, static_cast<char>(*byte));
-    ::beep();  // a character that cannot be typed here
-    return std::nullopt;
+    return kUntypableKey;
+}
+
+// As get_wch, but a character whose bytes come in separate reads is put together
+// however far apart they come (get_wch drops the first bytes when the rest is not
+// there yet): its leading bytes are kept in the decoder until the next read.
+int CursesTerminal::read_character(wint_t* ch) {
+    for (;;) {
+        const int got = getch();
+        if (got == ERR)
+            return ERR;
+        if (got >= KEY_MIN) {
+            // A key that is no character breaks off the one being put together.
+            reset_utf8(utf8_);
+            multibyte_ = std::mbstate_t{};
+            *ch = static_cast<wint_t>(got);
+            return KEY_CODE_YES;
+        }
+        const auto byte = static_cast<std::uint8_t>(got);
+        if (utf8_locale_) {
+            const Utf8Step step = feed_utf8(utf8_, byte);
+            if (step.kind != Utf8Step::Kind::Character)
+                continue;
+            *ch = static_cast<wint_t>(step.ch);
+            return OK;
+        }
+        // Any other character set of the locale, one byte at a time as well.
+        const char text = static_cast<char>(byte);
+        wchar_t wide = 0;
+        const std::size_t used = std::mbrtowc(&wide, &text, 1, &multibyte_);
+        if (used == static_cast<std::size_t>(-2))
+            continue;
+        if (used == static_cast<std::size_t>(-1)) {
+            multibyte_ = std::mbstate_t{};
+            continue;
+        }
+        *ch = static_cast<wint_t>(wide);
+        return OK;
+    }
 }
 
 void CursesTerminal::beep() {
