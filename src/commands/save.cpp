@@ -77,6 +77,9 @@ bool may_write_over(Console& con) {
 }  // namespace
 
 bool save_with_message(Console& con, AspectTable& table, FileStore& files) {
+    // Looked up again in the same folder, as at the load: another program may have
+    // renamed the file to another letter case since, and that file is the table.
+    table.data_path = files.data_path(table.drive);
     const DiskCheck disk = check_data_file(table, files);
     if (disk.state == DiskCheck::State::Unreadable)
         return fail(con, disk.reason);

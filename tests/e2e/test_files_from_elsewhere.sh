@@ -26,6 +26,36 @@ refused_at_load() {
 refused_at_load "a byte order mark" '\xef\xbb\xbf' "begins with a byte order mark"
 refused_at_load "a tab" '\t' "does not begin with the count of aspects"
 refused_at_load "letters" 'COUNT' "does not begin with the count of aspects"
+# Loaded as data1.seq, renamed to DATA1.SEQ by another program before S: that file is
+# saved, no second one is written, and the next start shows the new table.
+rm -rf "$WORK/case"
+mkdir "$WORK/case"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/case/data1.seq"
+start_program "$WORK/case"
+wait_for "Drive? B"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+mv "$WORK/case/data1.seq" "$WORK/case/DATA1.SEQ"
+keys E
+wait_for "CLEAR ALL ASPECTS (Y/N)?"
+keys y
+wait_for "ERASE CURRENT ASPECTS"
+keys S
+wait_gone "SAVING ASPECTS..."
+[ "$(ls -A "$WORK/case")" = DATA1.SEQ ] || fail "files after the save: $(ls -A "$WORK/case")"
+data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"
+wait_for_file "$WORK/case/DATA1.SEQ" "$WORK/erased.seq" "the renamed file does not hold the saved table"
+keys X
+wait_for "Exit to DOS"
+keys D
+expect_status 0
+start_program "$WORK/case"
+wait_for "Drive? B"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+wait_row 5 "╚═════╩═══════╩════╩══════╩═══╝             2 = OPPOSITION"
+pass "a file renamed to another case before S is the one saved, and the next start shows it"
+
 # A folder answer is named in messages by the file's path, not in drive form.
 for answer in /nonexistent "d3/"; do
     start_program "$WORK/data"

@@ -25,6 +25,7 @@ struct Commands : ::testing::Test {
     std::string original;
 
     void SetUp() override {
+        table.drive = folder.path();  // typed as a folder answer
         table.data_path = folder.file("DATA1.SEQ");
         original = format_data_text(table);
         folder.write("DATA1.SEQ", original);
@@ -99,6 +100,7 @@ TEST_F(Commands, SaveThenAKeyGoesOnWithoutRedrawing) {
 TEST_F(Commands, FailedSaveShowsTheReasonAndKeepsTheEdits) {
     make_unsaved_change();
     const AspectTable edited = table;
+    table.drive = folder.file("gone");  // a folder that has gone since the load
     table.data_path = folder.file("gone/DATA1.SEQ");
     draw_main_screen(t.con, table);
     t.terminal.press("k");
@@ -119,11 +121,13 @@ TEST_F(Commands, FailedSaveShowsTheReasonAndKeepsTheEdits) {
 TEST_F(Commands, FailedSaveFromTheMainScreenRedrawsItAndCanBeTriedAgain) {
     make_unsaved_change();
     const std::string path = table.data_path;
+    table.drive = folder.file("gone");  // a folder that has gone since the load
     table.data_path = folder.file("gone/DATA1.SEQ");
     t.terminal.type("sk");
     run_main_loop();
     EXPECT_EQ(t.row(11), "");  // drawn afresh: the reason is gone
     EXPECT_EQ(t.row(9).substr(40), "  SAVE ASPECTS       EXIT");
+    table.drive = folder.path();
     table.data_path = path;
     t.terminal.type("s");
     run_main_loop();
@@ -200,6 +204,7 @@ TEST_F(Commands, ProgramPromptHandsOverOrEnds) {
 
 TEST_F(Commands, FailedSaveAtTheQuestionGoesBackToTheMainScreen) {
     make_unsaved_change();
+    table.drive = folder.file("gone");  // a folder that has gone since the load
     table.data_path = folder.file("gone/DATA1.SEQ");
     t.terminal.type("yk");
     EXPECT_FALSE(exit_dialog(t.con, table, t.files).has_value());
@@ -322,6 +327,32 @@ TEST_F(Commands, AFileThatVanishedIsSimplyWritten) {
     ASSERT_TRUE(save_with_message(t.con, table, t.files));
     EXPECT_EQ(t.terminal.beeps, 0);
     EXPECT_EQ(on_disk(), format_data_text(table));
+}
+
+// Renamed to another letter case by another program since the load: that file is the
+// table, checked and written, and no second file is made beside it.
+TEST_F(Commands, AFileRenamedToAnotherCaseIsTheOneSaved) {
+    std::filesystem::rename(folder.file("DATA1.SEQ"), folder.file("data1.seq"));
+    table.data_path = folder.file("data1.seq");  // as loaded
+    std::filesystem::rename(folder.file("data1.seq"), folder.file("Data1.Seq"));
+    make_unsaved_change();
+    ASSERT_TRUE(save_with_message(t.con, table, t.files));
+    EXPECT_EQ(t.terminal.beeps, 0);  // its bytes are as loaded: nothing is asked
+    EXPECT_EQ(folder.listing(), "Data1.Seq");
+    EXPECT_EQ(folder.read("Data1.Seq"), format_data_text(table));
+    EXPECT_EQ(table.data_path, folder.file("Data1.Seq"));
+
+    // Renamed once more, and changed by the other program on the way: the question.
+    std::filesystem::rename(folder.file("Data1.Seq"), folder.file("DATA1.SEQ"));
+    folder.write("DATA1.SEQ", changed_by_another_program(table.disk_text));
+    const std::string theirs = on_disk();
+    make_unsaved_change();
+    table.slots[1] = make_record({61, 6}, '3', "SXT");
+    t.terminal.press("n");
+    EXPECT_FALSE(save_with_message(t.con, table, t.files));
+    EXPECT_EQ(t.terminal.beeps, 1);
+    EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+    EXPECT_EQ(on_disk(), theirs);
 }
 
 TEST_F(Commands, AFileThatCannotBeReadBackIsNotWrittenOver) {
