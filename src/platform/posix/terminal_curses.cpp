@@ -6,6 +6,8 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,6 +91,15 @@ std::optional<Key> read_escape_sequence() {
     return std::nullopt;
 }
 
+// curses takes no size from the environment, and then does not ask the terminal
+// again at a resize either: the new size is asked for here.
+void follow_terminal_size() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS))
+        resize_term(size.ws_row, size.ws_col);
+}
+
 [[noreturn]] void end_of_input(const char* why) {
     if (const int sig = pending_end_signal(); sig != 0)
         throw SessionEnd(strsignal(sig), 128 + sig);
@@ -99,6 +111,10 @@ std::optional<Key> read_escape_sequence() {
 CursesTerminal::CursesTerminal() {
     const char* term = std::getenv("TERM");
     keep_terminal_modes(STDOUT_FILENO);  // as they were, for a crash to put back
+    // The size is the terminal's own, asked of it now and at each resize: LINES and
+    // COLUMNS left in the environment would fix the screen at their size.
+    use_env(FALSE);
+    use_tioctl(TRUE);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr)
         throw std::runtime_error(std::string("unknown terminal type '") + (term ? term : "") + "'");
@@ -113,6 +129,7 @@ CursesTerminal::CursesTerminal() {
         throw std::runtime_error(std::string("terminal type '") + (term ? term : "") +
                                  "' cannot place the cursor");
     }
+    utf8_locale_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     for (int byte = 0; byte < 256; ++byte)
         glyph_shown_[byte] = locale_has_glyph(cp437_to_unicode(static_cast<std::uint8_t>(byte)));
     cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
@@ -222,7 +239,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
         end_of_input("");
     timeout(0);
     wint_t ch = 0;
-    int kind = get_wch(&ch);
+    int kind = read_character(&ch);
     // Wake-ups that brought nothing a key could be made of, in a row: a terminal that
     // only ever reports end of input ends the program instead of spinning.
     int idle_wakeups = 0;
@@ -236,7 +253,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
             end_of_input("");
         if (waited == InputWait::Failed)
             end_of_input("the terminal has gone away");
-        kind = get_wch(&ch);
+        kind = read_character(&ch);
         // A keyboard that hangs up stays readable and gives nothing, at once, each time.
         if (kind == ERR && waited == InputWait::Ready && ++idle_wakeups > kMaxIdleWakeups)
             end_of_input("the terminal has gone away");
@@ -254,6 +271,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     if (is_line_feed_after_cr(line_end_, kind == KEY_CODE_YES ? 0 : static_cast<char32_t>(ch)))
         return std::nullopt;
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        follow_terminal_size();
         clearok(curscr, TRUE);  // the next frame repaints the whole terminal
         shown_lines_ = 0;       // and puts every cell again
         return std::nullopt;
@@ -277,8 +295,45 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     if (auto byte = unicode_to_cp437(static_cast<char32_t>(ch));
         byte && *byte >= 32 && *byte != 127)
         return Key(1, static_cast<char>(*byte));
-    ::beep();  // a character that cannot be typed here
-    return std::nullopt;
+    return kUntypableKey;
+}
+
+// As get_wch, but a character whose bytes come in separate reads is put together
+// however far apart they come (get_wch drops the first bytes when the rest is not
+// there yet): its leading bytes are kept in the decoder until the next read.
+int CursesTerminal::read_character(wint_t* ch) {
+    for (;;) {
+        const int got = getch();
+        if (got == ERR)
+            return ERR;
+        if (got >= KEY_MIN) {
+            // A key that is no character breaks off the one being put together.
+            reset_utf8(utf8_);
+            multibyte_ = std::mbstate_t{};
+            *ch = static_cast<wint_t>(got);
+            return KEY_CODE_YES;
+        }
+        const auto byte = static_cast<std::uint8_t>(got);
+        if (utf8_locale_) {
+            const Utf8Step step = feed_utf8(utf8_, byte);
+            if (step.kind != Utf8Step::Kind::Character)
+                continue;
+            *ch = static_cast<wint_t>(step.ch);
+            return OK;
+        }
+        // Any other character set of the locale, one byte at a time as well.
+        const char text = static_cast<char>(byte);
+        wchar_t wide = 0;
+        const std::size_t used = std::mbrtowc(&wide, &text, 1, &multibyte_);
+        if (used == static_cast<std::size_t>(-2))
+            continue;
+        if (used == static_cast<std::size_t>(-1)) {
+            multibyte_ = std::mbstate_t{};
+            continue;
+        }
+        *ch = static_cast<wint_t>(wide);
+        return OK;
+    }
 }
 
 void CursesTerminal::beep() {

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <chrono>
+#include <cwchar>
 #include <optional>
 
 #include "console/escape_grammar.h"
 #include "console/terminal.h"
+#include "console/utf8_decoder.h"
 
 namespace aspects {
 
@@ -24,6 +26,7 @@ class CursesTerminal : public Terminal {
     void beep() override;
 
   private:
+    int read_character(wint_t* ch);
     // Puts the cells of window row r, columns [from, to), from that row of the frame.
     void put_span(const std::array<Cell, kColumns>& row, int r, int from, int to);
 
@@ -40,6 +43,9 @@ class CursesTerminal : public Terminal {
     bool colours_ = false;
     LineEndState line_end_;
     std::chrono::steady_clock::time_point last_read_;  // when the last character came
+    bool utf8_locale_ = false;
+    Utf8Decoder utf8_;            // the leading bytes of a character still coming
+    std::mbstate_t multibyte_{};  // the same, in a locale of another character set
 };
 
 }  // namespace aspects

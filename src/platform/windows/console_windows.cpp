@@ -109,10 +109,12 @@ bool WindowsConsole::take_events() {
         const ConsoleKey key =
             console_key({event.bKeyDown != 0, event.wVirtualKeyCode, event.wVirtualScanCode,
                          static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState});
-        if (key.kind == ConsoleKey::Kind::Untypable)
-            beep();
-        if (key.kind != ConsoleKey::Kind::Key)
+        if (key.kind == ConsoleKey::Kind::None)
             continue;
+        if (key.kind == ConsoleKey::Kind::Untypable) {
+            keys_.push_back(kUntypableKey);  // the line entry beeps for it
+            continue;
+        }
         // A key held down comes as one event with a repeat count.
         for (WORD n = 0; n < std::max<WORD>(event.wRepeatCount, 1); ++n)
             keys_.push_back(key.key);
