@@ -2,9 +2,9 @@
 // input and output, and the Windows file store.
 #include <windows.h>
 
+#include "platform/host.h"
 #include "platform/windows/console_windows.h"
 #include "platform/windows/files_windows.h"
-#include "platform/host.h"
 
 namespace aspects {
 

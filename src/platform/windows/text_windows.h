@@ -18,4 +18,12 @@ std::string system_message(unsigned long code);
 // of the path's drive); the path itself when the system cannot.
 std::wstring full_path(const std::wstring& path);
 
+// A full path as the file calls take it whatever its length: one too long for the
+// plain form gets its \\?\ form ("\\?\C:\...", "\\?\UNC\server\..."); any other
+// path is given back as it is.
+std::wstring long_path_form(const std::wstring& path);
+// A path as the user reads it: without the \\?\ that long_path_form or the system put
+// before it.
+std::wstring plain_path(const std::wstring& path);
+
 }  // namespace aspects
