@@ -8,6 +8,7 @@
 
 #include "console/pc_keys.h"
 #include "data/data_file.h"
+#include "notation/cp437.h"
 
 namespace aspects {
 
@@ -32,9 +33,10 @@ void print_failure(Console& con, std::string text) {
     }
 }
 
-// The failure's reason, a beep and a key; false, for the caller to draw its screen afresh.
+// The failure's reason (UTF-8, as the system gives it), a beep and a key; false, for
+// the caller to draw its screen afresh.
 bool fail(Console& con, const std::string& reason) {
-    print_failure(con, "  NOT SAVED: " + reason);
+    print_failure(con, "  NOT SAVED: " + utf8_to_cp437(reason));
     beep(con);
     wait_key(con);
     return false;
@@ -79,7 +81,7 @@ bool save_with_message(Console& con, AspectTable& table, FileStore& files) {
     if (written.status == FileWrite::Status::WrittenNotDurable) {
         // The new table is in DATA1.SEQ, but may not survive a power loss.
         const std::string warning =
-            (std::string(kNotSynced) + written.reason).substr(0, kMessageWidth);
+            (std::string(kNotSynced) + utf8_to_cp437(written.reason)).substr(0, kMessageWidth);
         show_message(con, warning);
         beep(con);
         wait_key(con);

@@ -15,9 +15,9 @@ namespace aspects {
 // The calls the save makes, each with the meaning and the last-error code of its Win32
 // namesake. A failure sets the last error, as the system's calls do.
 struct WindowsFileOps {
-    // CreateFileW with no security attributes and no template file.
-    HANDLE (*create_file)
-    (const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags_and_attributes);
+    // CreateFileW with no security attributes and no template file; how is the
+    // disposition, flags the flags and attributes.
+    HANDLE (*create_file)(const wchar_t* path, DWORD access, DWORD share, DWORD how, DWORD flags);
     BOOL (*read_file)(HANDLE file, void* bytes, DWORD size, DWORD* got);
     BOOL (*write_file)(HANDLE file, const void* bytes, DWORD size, DWORD* written);
     BOOL (*flush_file_buffers)(HANDLE file);

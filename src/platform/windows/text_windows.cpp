@@ -31,7 +31,7 @@ std::string to_utf8(std::wstring_view wide) {
     return utf8;
 }
 
-std::string system_message(unsigned long code) {
+std::string system_message(unsigned long code, std::string_view subject) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -46,7 +46,26 @@ std::string system_message(unsigned long code) {
         std::snprintf(figures, sizeof figures, code > 0xFFFF ? "0x%08lX" : "%lu", code);
         return std::string("error ") + figures;
     }
-    return to_utf8(text);
+    // The text is fetched with its inserts left as they are ("Bad EXE format for %1."),
+    // since no arguments are given for them; each is the subject instead.
+    const std::wstring wide_subject = to_wide(subject);
+    std::wstring filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'%' && i + 1 < text.size() && text[i + 1] >= L'1' && text[i + 1] <= L'9') {
+            ++i;
+            while (i + 1 < text.size() && text[i + 1] >= L'0' && text[i + 1] <= L'9')
+                ++i;
+            // An insert may carry its format between two "!" ("%1!s!").
+            if (i + 1 < text.size() && text[i + 1] == L'!') {
+                if (const std::size_t end = text.find(L'!', i + 2); end != std::wstring::npos)
+                    i = end;
+            }
+            filled += wide_subject;
+        } else {
+            filled += text[i];
+        }
+    }
+    return to_utf8(filled);
 }
 
 std::wstring full_path(const std::wstring& path) {

@@ -10,9 +10,10 @@ namespace aspects {
 std::wstring to_wide(std::string_view utf8);
 std::string to_utf8(std::wstring_view wide);
 
-// The system's message for a Win32 error code, without its line end; "error" and the
-// code when the system has no text for it.
-std::string system_message(unsigned long code);
+// The system's message for a Win32 error code (UTF-8), without its line end, and with
+// each of its inserts ("%1") given as subject; "error" and the code when the system
+// has no text for it.
+std::string system_message(unsigned long code, std::string_view subject = "the file");
 
 // The full path the system makes of a relative one (from the current folder, or that
 // of the path's drive); the path itself when the system cannot.
