@@ -56,13 +56,14 @@ test-asan: deps
 	    ctest --output-on-failure -j $(JOBS)
 
 # clang++ with libc++; GoogleTest is built from its source with the same runtime, as
-# Debian's libgtest-dev is built against libstdc++.
+# Debian's libgtest-dev is built against libstdc++. Only the unit tests run here: the
+# end-to-end tests drive the program as the other two builds already do.
 test-libcxx: deps-clang
 	$(CONFIGURE) -B $(LIBCXX_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
 	    -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DASPECTS_GTEST_FROM_SOURCE=ON
 	cmake --build $(LIBCXX_BUILD) -j $(JOBS)
-	cd $(LIBCXX_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(LIBCXX_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
 # The libFuzzer targets under clang with ASan and UBSan, each run for FUZZ_SECONDS
 # on a scratch copy of its seed corpus in build-fuzz; fails when one finds a crash.

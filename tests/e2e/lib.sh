@@ -17,7 +17,14 @@ if [ ! -r /proc/self/stat ]; then
 fi
 FIXTURES=${FIXTURES:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures" && pwd)}
 EXAMPLES=${EXAMPLES:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)}
-TEST_NAME=$(basename "$0" .sh)
+# A long test is cut into parts that ctest runs side by side: the script lists them
+# in one line PARTS=(...), which CMake reads, and runs a part's checks where
+# `part NAME` holds. PART, as ctest sets it, picks one part; unset, every part runs.
+PART=${PART:-}
+part() {
+    [ -z "$PART" ] || [ "$PART" = "$1" ]
+}
+TEST_NAME=$(basename "$0" .sh)${PART:+.$PART}
 WAIT_SECONDS=${WAIT_SECONDS:-10}
 
 # Files and folders made here are writable by their owner alone, whatever the

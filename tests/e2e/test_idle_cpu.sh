@@ -3,6 +3,7 @@
 # waiting cost it at most one clock tick.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
+PARTS=(drive_prompt main_screen dialog save_question exit_menu)
 
 # CPU time of process PID in clock ticks: user plus system.
 cpu_ticks() {
@@ -21,34 +22,62 @@ expect_idle() {
     pass "$2: $((after - before)) ticks in 2 s"
 }
 
-mkdir "$WORK/data"
-cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
-start_program "$WORK/data"
-wait_for "Drive? B"
-pid=$(program_pid)
-expect_idle "$pid" "drive prompt"
+# Each part starts the program afresh and goes as far as the screen it watches.
+start() {
+    rm -rf "$WORK/data"
+    mkdir "$WORK/data"
+    cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
+    start_program "$WORK/data"
+    wait_for "Drive? B"
+    pid=$(program_pid)
+}
+to_main_screen() {
+    start
+    keys Enter
+    wait_for "ERASE CURRENT ASPECTS"
+}
+to_save_question() {
+    to_main_screen
+    keys A
+    wait_for "# 7 ASPECT IN DDD.MM?"
+    answer_dialog 7 150 5 QUI 2
+    wait_for "║# 7= ║150 00 ║ QUI║  5 00║ 2 ║"
+    keys X
+    wait_for "Do you wish to SAVE your changes?"
+}
 
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
-expect_idle "$pid" "main screen"
+if part drive_prompt; then
+    start
+    expect_idle "$pid" "drive prompt"
+fi
 
-keys A
-wait_for "# 7 ASPECT IN DDD.MM?"
-expect_idle "$pid" "the dialog's first prompt"
+if part main_screen; then
+    to_main_screen
+    expect_idle "$pid" "main screen"
+fi
 
-answer_dialog 7 150 5 QUI 2
-wait_for "║# 7= ║150 00 ║ QUI║  5 00║ 2 ║"
-keys X
-wait_for "Do you wish to SAVE your changes?"
-expect_idle "$pid" "the save question"
+if part dialog; then
+    to_main_screen
+    keys A
+    wait_for "# 7 ASPECT IN DDD.MM?"
+    expect_idle "$pid" "the dialog's first prompt"
+fi
 
-keys N
-wait_for "Exit to DOS or another Program"
-expect_idle "$pid" "the exit menu"
+if part save_question; then
+    to_save_question
+    expect_idle "$pid" "the save question"
+fi
 
-# Still the same process, and it still answers.
-[ "$(program_pid)" = "$pid" ] || fail "the program's process changed"
-keys D
-expect_status 0
-expect_terminal_restored
+if part exit_menu; then
+    to_save_question
+    keys N
+    wait_for "Exit to DOS or another Program"
+    expect_idle "$pid" "the exit menu"
+
+    # Still the same process, and it still answers.
+    [ "$(program_pid)" = "$pid" ] || fail "the program's process changed"
+    keys D
+    expect_status 0
+    expect_terminal_restored
+fi
 finish

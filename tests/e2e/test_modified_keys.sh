@@ -43,7 +43,10 @@ expect_no_change() {
     [ ! -s "$WORK/status.txt" ] || fail "$term: modified keys ended the program at the $where"
 }
 
-for term in tmux-256color screen linux vt100; do
+# One part per terminal type.
+PARTS=(tmux-256color screen linux vt100)
+for term in "${PARTS[@]}"; do
+    part "$term" || continue
     start_at_main_screen "$EXAMPLES" 80 25 LANG=C.UTF-8 TERM="$term"
     before=$(pane)
     send_modified

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,11 @@ const RangeCase kRangeCases[] = {
     {60, kNan, 0, 0, 0, 0},
     {kInf, kInf, 0, 0, 0, 0},
 };
+
+// A case as GoogleTest shows it in a test's name and a failure: its value and orb.
+void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << "value " << c.value << " orb " << c.orb;
+}
 
 class OrbRange : public ::testing::TestWithParam<RangeCase> {};
 
