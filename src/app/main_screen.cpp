@@ -7,12 +7,24 @@
 #include "commands/exit_dialog.h"
 #include "commands/save.h"
 #include "data/data_file.h"
-#include "notation/cp437.h"
 #include "notation/notation.h"
 
 namespace aspects {
 
 namespace {
+
+// The box-drawing characters of the table, by name, as code page 437 bytes.
+namespace box {
+constexpr char kVertical = '\xB3';          // │
+constexpr char kDoubleVertical = '\xBA';    // ║
+constexpr char kDoubleHorizontal = '\xCD';  // ═
+constexpr char kDoubleDownRight = '\xC9';   // ╔
+constexpr char kDoubleDownLeft = '\xBB';    // ╗
+constexpr char kDoubleDownBoth = '\xCB';    // ╦
+constexpr char kDoubleUpRight = '\xC8';     // ╚
+constexpr char kDoubleUpLeft = '\xBC';      // ╝
+constexpr char kDoubleUpBoth = '\xCA';      // ╩
+}  // namespace box
 
 void draw_legend_line(Console& con, int row, std::string_view digit, std::string_view text) {
     locate(con, row, 45);

@@ -90,8 +90,4 @@ std::string make_record(Angles angles, char type, std::string_view name) {
     return record;
 }
 
-char slot_char(int slot) {
-    return static_cast<char>(48 + slot);
-}
-
 }  // namespace aspects

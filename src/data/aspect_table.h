@@ -57,7 +57,4 @@ Angles record_angles(std::string_view record);     // value and orb, as stored
 // (cut or padded with spaces to three characters).
 std::string make_record(Angles angles, char type, std::string_view name);
 
-// The map character of a slot: "1".."9" for 1 to 9, then ":" to "?" for 10 to 15.
-char slot_char(int slot);
-
 }  // namespace aspects

@@ -8,19 +8,6 @@
 
 namespace aspects {
 
-// The box-drawing characters of the main screen, by name.
-namespace box {
-inline constexpr char kVertical = '\xB3';          // │
-inline constexpr char kDoubleVertical = '\xBA';    // ║
-inline constexpr char kDoubleHorizontal = '\xCD';  // ═
-inline constexpr char kDoubleDownRight = '\xC9';   // ╔
-inline constexpr char kDoubleDownLeft = '\xBB';    // ╗
-inline constexpr char kDoubleDownBoth = '\xCB';    // ╦
-inline constexpr char kDoubleUpRight = '\xC8';     // ╚
-inline constexpr char kDoubleUpLeft = '\xBC';      // ╝
-inline constexpr char kDoubleUpBoth = '\xCA';      // ╩
-}  // namespace box
-
 char32_t cp437_to_unicode(std::uint8_t byte);
 std::optional<std::uint8_t> unicode_to_cp437(char32_t ch);
 

@@ -21,6 +21,11 @@ struct CellRange {
 
 CellRange aspect_range(Angles angles);
 
+// The map character of a slot: "1".."9" for 1 to 9, then ":" to "?" for 10 to 15.
+[[nodiscard]] constexpr char slot_char(int slot) {
+    return static_cast<char>('0' + slot);
+}
+
 // The map with exactly the cells that the slot holds set to "0": every cell marked
 // with the slot's character, and the "*" just below and the "+" just above each run
 // of them. A slot that holds no cell of its own character may still hold a range

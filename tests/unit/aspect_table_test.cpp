@@ -155,11 +155,5 @@ TEST(MakeRecord, ReadsBackThroughTheFieldRules) {
     EXPECT_DOUBLE_EQ(record_value(zero), 0);
 }
 
-TEST(SlotChar, DigitsThenPunctuation) {
-    const char expected[] = "0123456789:;<=>?";
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        EXPECT_EQ(slot_char(slot), expected[slot]) << "slot " << slot;
-}
-
 }  // namespace
 }  // namespace aspects

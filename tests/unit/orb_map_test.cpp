@@ -110,6 +110,12 @@ std::string range_case_name(const ::testing::TestParamInfo<RangeCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OrbRange, ::testing::ValuesIn(kRangeCases), range_case_name);
 
+TEST(SlotChar, DigitsThenPunctuation) {
+    const char expected[] = "0123456789:;<=>?";
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        EXPECT_EQ(slot_char(slot), expected[slot]) << "slot " << slot;
+}
+
 TEST(ClaimCells, RangesSharingOneDegreeAreRefused) {
     const std::optional<std::string> first = claim_cells(kFreeMap, 1, {60, 6});
     ASSERT_TRUE(first.has_value());
