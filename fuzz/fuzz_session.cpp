@@ -20,6 +20,7 @@
 #include "console/console.h"
 #include "data/aspect_table.h"
 #include "data/data_text.h"
+#include "data/dos_names.h"
 #include "fuzz_terminal.h"
 #include "notation/notation.h"
 #include "orbmap/orb_map.h"
@@ -74,8 +75,6 @@ constexpr std::string_view kEmptyTable =
     "0000000000\r\n"
     "L1\r\nL2\r\nL3\r\nL4\r\nL5\r\nL6\r\nL7\r\nL8\r\nL9\r\n";
 
-constexpr std::string_view kFileName = "DATA1.SEQ";
-
 // The folder where saves land, made once per process and removed at its end.
 std::string& scratch_folder() {
     static std::string folder;
@@ -124,7 +123,7 @@ int entries_in(const std::string& folder, bool& only_data_file) {
             if (name == "." || name == "..")
                 continue;
             ++count;
-            if (name != kFileName)
+            if (name != kDataFileName)
                 only_data_file = false;
         }
         ::closedir(dir);
@@ -349,7 +348,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.last_checked = run.table;
     run.table.saved = true;
     run.table.drive = "B";
-    run.table.data_path = folder + (run.saves_work ? "/" : "/missing/") + std::string(kFileName);
+    run.table.data_path =
+        folder + (run.saves_work ? "/" : "/missing/") + std::string(kDataFileName);
     ::unlink(run.table.data_path.c_str());
 
     FuzzTerminal terminal(data + 1, size - 1);

@@ -17,6 +17,16 @@ void scroll_up(Screen& screen) {
 
 }  // namespace
 
+Viewport viewport(const Screen& screen, int window_rows, int window_columns) {
+    Viewport view;
+    view.rows = std::clamp(window_rows, 1, kRows);
+    view.columns = std::clamp(window_columns, 1, kColumns);
+    view.top = std::clamp(screen.row - view.rows, 0, kRows - view.rows);
+    view.cursor_row = std::clamp(screen.row - 1 - view.top, 0, view.rows - 1);
+    view.cursor_column = std::clamp(screen.column, 1, view.columns) - 1;
+    return view;
+}
+
 void screen_clear(Screen& screen) {
     Cell blank;
     blank.bg = screen.bg;

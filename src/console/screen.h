@@ -42,6 +42,18 @@ void screen_put(Screen& screen, std::uint8_t ch);  // one cell, wrapping past co
 void screen_print(Screen& screen, std::string_view text);
 void screen_new_line(Screen& screen);  // column 1 of the next row, scrolling at the bottom
 
+// The part of the screen that a window of that many rows and columns shows: all of
+// it in a window as big or bigger, the rows around the cursor in a shorter one, the
+// left part in a narrower one; the cursor always inside.
+struct Viewport {
+    int top = 0;       // the screen row (from 0) on the window's first row
+    int rows = kRows;  // rows and columns shown: 1 to 25 and 1 to 80
+    int columns = kColumns;
+    int cursor_row = 0;  // the cursor's place in the window, from 0
+    int cursor_column = 0;
+};
+[[nodiscard]] Viewport viewport(const Screen& screen, int window_rows, int window_columns);
+
 // Row r (from 1) as text: CP437 bytes, and the same row with 'H' for each
 // highlighted cell and '.' for each normal one.
 std::string row_text(const Screen& screen, int row);

@@ -3,27 +3,21 @@
 #include <utility>
 
 #include "data/data_text.h"
+#include "data/dos_names.h"
 #include "notation/cp437.h"
 #include "notation/text.h"
 
 namespace aspects {
 
-namespace {
-
-constexpr std::string_view kFileName = "DATA1.SEQ";
-
-}  // namespace
-
 bool names_a_drive(std::string_view drive) {
     const std::string answer = trim_spaces(drive);
-    return answer.empty() || (is_ascii_letter(answer[0]) &&
-                              (answer.size() == 1 || (answer.size() == 2 && answer[1] == ':')));
+    return answer.empty() || is_drive_letter(answer);
 }
 
 std::string data_file_name(std::string_view drive) {
     // "B" and "B:" both name B:DATA1.SEQ.
     const bool has_colon = !drive.empty() && drive.back() == ':';
-    return std::string(drive) + (has_colon ? "" : ":") + std::string(kFileName);
+    return std::string(drive) + (has_colon ? "" : ":") + std::string(kDataFileName);
 }
 
 std::string file_message(const AspectTable& table, std::string_view reason) {

@@ -12,6 +12,11 @@ namespace aspects {
 // The largest DATA1.SEQ that a store reads; a real one is a few hundred bytes.
 inline constexpr std::size_t kMaxDataFileSize = 1 << 20;
 
+// The reasons every store gives for a DATA1.SEQ that it will not read or replace:
+// one larger than kMaxDataFileSize, and a folder, a device, a FIFO or the like.
+inline constexpr const char* kTooLarge = "larger than 1 MiB";
+inline constexpr const char* kNotRegularFile = "not a regular file";
+
 struct FileRead {
     enum class Status { Read, Missing, Failed };
     Status status = Status::Failed;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/dos_names.h"
 #include "notation/cp437.h"
 #include "notation/text.h"
 #include "platform/end_signals.h"
@@ -19,9 +20,6 @@ namespace aspects {
 
 namespace {
 
-constexpr const char* kFileName = "DATA1.SEQ";
-constexpr const char* kTooLarge = "larger than 1 MiB";
-
 // A call interrupted by a signal that does not end the program is made again.
 bool interrupted_only(int error) {
     return error == EINTR && pending_end_signal() == 0;
@@ -31,10 +29,7 @@ bool interrupted_only(int error) {
 
 std::string drive_folder(std::string_view drive) {
     const std::string answer = trim_spaces(drive);
-    if (answer.empty())
-        return ".";
-    if (is_ascii_letter(answer[0]) &&
-        (answer.size() == 1 || (answer.size() == 2 && answer[1] == ':')))
+    if (answer.empty() || is_drive_letter(answer))
         return ".";
     // Typed in code page 437; the host's file names are UTF-8.
     return cp437_to_utf8(answer);
@@ -42,13 +37,14 @@ std::string drive_folder(std::string_view drive) {
 
 std::string PosixFileStore::data_path(std::string_view drive) {
     const std::string folder = drive_folder(drive);
+    const std::string name(kDataFileName);
     // A regular file of the name before anything else of it, such as a folder, which
     // is named only so that the message tells what stands there.
-    if (auto file = find_in_folder(folder, kFileName, EntryKind::RegularFile))
+    if (auto file = find_in_folder(folder, name, EntryKind::RegularFile))
         return *file;
-    if (auto other = find_in_folder(folder, kFileName, EntryKind::Anything))
+    if (auto other = find_in_folder(folder, name, EntryKind::Anything))
         return *other;
-    return join_path(folder, kFileName);
+    return join_path(folder, name);
 }
 
 FileRead PosixFileStore::read(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "data/dos_names.h"
 #include "notation/text.h"
 #include "platform/posix/paths_posix.h"
 
@@ -35,10 +36,6 @@ std::optional<std::string> find_path(const std::string& name) {
         start = last ? std::string::npos : name.find_first_not_of('/', end);
     }
     return at.empty() || at == "/" ? std::nullopt : std::optional(at);
-}
-
-bool has_drive_prefix(const std::string& name) {
-    return name.size() >= 2 && name[1] == ':' && is_ascii_letter(name[0]);
 }
 
 }  // namespace

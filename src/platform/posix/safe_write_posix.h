@@ -15,9 +15,6 @@
 
 namespace aspects {
 
-// The reason given for a DATA1.SEQ that is a folder, a device, a FIFO or the like.
-inline constexpr const char* kNotRegularFile = "not a regular file";
-
 // The calls the file store makes, each with the meaning and errno of its POSIX namesake.
 struct FileOps {
     int (*open)(const char* path, int flags, mode_t mode);

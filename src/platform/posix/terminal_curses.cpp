@@ -172,10 +172,10 @@ void CursesTerminal::show(const Screen& screen) {
         shown_lines_ = lines;
         shown_columns_ = columns;
     }
-    // A terminal of fewer rows shows those around the cursor; a narrower one the left part.
-    const int visible = std::min(lines, kRows);
-    const int width = std::min(columns, kColumns);
-    const int top = std::clamp(screen.row - visible, 0, kRows - visible);
+    const Viewport view = viewport(screen, lines, columns);
+    const int visible = view.rows;
+    const int width = view.columns;
+    const int top = view.top;
     // Only the spans of cells that differ from the last frame are put; curses then works
     // out the bytes for those alone. A row as it was is passed over at once.
     bool changed = false;
@@ -204,8 +204,8 @@ void CursesTerminal::show(const Screen& screen) {
             changed = true;
         }
     }
-    const int cursor_row = std::min(screen.row - 1 - top, lines - 1);
-    const int cursor_column = std::min({screen.column, kColumns, columns}) - 1;
+    const int cursor_row = view.cursor_row;
+    const int cursor_column = view.cursor_column;
     if (!changed && cursor_row == shown_cursor_row_ && cursor_column == shown_cursor_column_)
         return;  // nothing to send
     move(cursor_row, cursor_column);

@@ -29,9 +29,6 @@ struct FileHandle {
     bool valid() const { return handle != INVALID_HANDLE_VALUE; }
 };
 
-constexpr const char* kNotRegularFile = "not a regular file";
-constexpr const char* kTooLarge = "larger than 1 MiB";
-
 }  // namespace
 
 std::string WindowsFileStore::data_path(std::string_view drive) {

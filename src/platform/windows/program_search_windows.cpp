@@ -4,15 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/dos_names.h"
 #include "notation/text.h"
 
 namespace aspects {
 
 namespace {
-
-bool has_drive_prefix(std::string_view name) {
-    return name.size() >= 2 && name[1] == ':' && is_ascii_letter(name[0]);
-}
 
 bool is_separator(char c) {
     return c == '\\' || c == '/';

@@ -41,7 +41,6 @@ namespace aspects {
 
 namespace {
 
-constexpr const char* kNotRegularFile = "not a regular file";
 constexpr int kMaxNameAttempts = 100;
 constexpr DWORD kChunk = 1u << 20;
 // The attributes that a new file takes over from the old one; a read-only file is
