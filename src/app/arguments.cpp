@@ -1,4 +1,3 @@
-// The answers to --help, --version and an argument the program does not take.
 #include "app/arguments.h"
 
 namespace aspects {

@@ -1,5 +1,3 @@
-// Start-up and the main screen: the drive prompt, the aspect table with its legend
-// and command words, and the key loop that runs one command at a time.
 #include "app/main_screen.h"
 
 #include "commands/entry_dialog.h"

@@ -1,6 +1,3 @@
-// The entry dialog of change (C) and add (A): value, orb, name and type asked row by
-// row below the main screen. The cells the slot holds are released and the new range
-// claimed from the angles as typed, so the map holds what each aspect was given.
 #include "commands/entry_dialog.h"
 
 #include <algorithm>

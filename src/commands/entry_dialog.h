@@ -1,6 +1,7 @@
 // Changing and adding an aspect: the dialog that asks for value, orb, name and type
 // below the main screen, moves the slot's range in the orb map and stores the record,
-// or refuses it when the range overlaps another aspect's.
+// or refuses it when the range overlaps another aspect's. The range claimed is that of
+// the angles as typed, so the map holds what each aspect was given.
 #pragma once
 
 #include "console/console.h"

@@ -1,5 +1,3 @@
-// Erasing every aspect: asks first, and on Y blanks every slot, frees the map and
-// lists nothing. The pass-through lines and the saved flag stay as they were.
 #include "commands/erase.h"
 
 namespace aspects {

@@ -1,4 +1,5 @@
-// Erasing every aspect after a yes/no question.
+// Erasing every aspect after a yes/no question: on Y every slot is blanked, the map
+// freed and nothing listed; the pass-through lines and the saved flag stay as they were.
 #pragma once
 
 #include "console/console.h"

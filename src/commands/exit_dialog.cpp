@@ -1,5 +1,3 @@
-// Leaving: asks to save unsaved changes, then offers the shell (D), another
-// program (P) or the way back (Esc). Keys that answer nothing are ignored.
 #include "commands/exit_dialog.h"
 
 #include <string>

@@ -1,7 +1,3 @@
-// Saving with its message at row 11, column 43. A DATA1.SEQ that another program has
-// changed since it was read is written over only when the user says so. A failed save
-// does not end the program: the reason replaces the message, and the edits stay in
-// memory. A save that the system could not sync says so, wrapped as a failure is.
 #include "commands/save.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
-// Saving the table to DATA1.SEQ with its message at row 11: asked first where another
-// program changed the file; a failed save shows the reason and keeps every edit.
+// Saving the table to DATA1.SEQ with its message at row 11, column 43: asked first
+// where another program changed the file; a failed save does not end the program, but
+// shows the reason and keeps every edit. A save that the system could not make
+// durable says so, wrapped as a failure is.
 #pragma once
 
 #include "console/console.h"

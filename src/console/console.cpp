@@ -1,6 +1,3 @@
-// The console services: drawing into the virtual screen, single keys, and line
-// entry with echo and Backspace. The terminal is shown the frame only when a key is
-// awaited, so a whole screen reaches it at once.
 #include "console/console.h"
 
 #include <algorithm>

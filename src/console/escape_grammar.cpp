@@ -1,8 +1,3 @@
-// The escape sequences of terminal keyboards, read by their grammar: CSI is ESC [,
-// parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F and one final byte 0x40-0x7E;
-// SS3 is ESC O and one byte (with the modifier digits some terminals put before it); a
-// control string (ESC ], P, _, ^, X) runs to ST (ESC \) or BEL. A sequence is taken
-// whole, so that no byte of one that names no PC key reaches a command or an answer.
 #include "console/escape_grammar.h"
 
 #include <array>

@@ -1,6 +1,11 @@
 // The terminal's escape-sequence grammar, as PC key texts: escape sequences read
 // whole (CSI, SS3 and control strings), the modified cursor and function keys, the
 // application keypad, Alt with a key, and the LF that belongs to a CR LF line end.
+// CSI is ESC [, parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F and one final
+// byte 0x40-0x7E; SS3 is ESC O and one byte (with the modifier digits some terminals
+// put before it); a control string (ESC ], P, _, ^, X) runs to ST (ESC \) or BEL. A
+// sequence is taken whole, so that no byte of one that names no PC key reaches a
+// command or an answer.
 #pragma once
 
 #include <cstddef>

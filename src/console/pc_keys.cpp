@@ -1,4 +1,3 @@
-// Command letters and the Alt scan codes of the PC keyboard.
 #include "console/pc_keys.h"
 
 #include <iterator>

@@ -1,5 +1,3 @@
-// The virtual 80x25 screen: cursor movement, printing with wrap at column 80 and
-// scrolling at the bottom row, and reading rows back as text.
 #include "console/screen.h"
 
 #include <algorithm>

@@ -1,5 +1,3 @@
-// The UTF-8 decoder of the keyboard, byte by byte, with the well-formed ranges of
-// Unicode's table 3-7.
 #include "console/utf8_decoder.h"
 
 namespace aspects {

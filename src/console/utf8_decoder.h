@@ -1,6 +1,7 @@
 // Characters of UTF-8 put together from the bytes of the keyboard one at a time,
 // however far apart they come: the leading bytes of a character are kept until the
-// rest arrive. Pure, so that every split of the bytes can be tested.
+// rest arrive, and only the well-formed sequences of Unicode's table 3-7 are taken.
+// Pure, so that every split of the bytes can be tested.
 #pragma once
 
 #include <cstdint>

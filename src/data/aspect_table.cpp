@@ -1,6 +1,3 @@
-// The initial AspectTable, the rounding of the aspect count, and the fixed-position
-// reading and building of aspect record texts. Everything here except init_table is a
-// pure function of its arguments.
 #include "data/aspect_table.h"
 
 #include <cmath>

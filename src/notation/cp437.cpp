@@ -1,5 +1,3 @@
-// Code page 437 to Unicode and back: the glyphs of the PC character set, control
-// positions included, so that every byte of the screen shows as its own character.
 #include "notation/cp437.h"
 
 #include <array>

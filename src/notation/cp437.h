@@ -1,4 +1,5 @@
-// Code page 437: the Unicode glyph of each byte, and the byte of a Unicode
+// Code page 437: the Unicode glyph of each byte, control positions included, so that
+// every byte of the screen shows as its own character; and the byte of a Unicode
 // character where code page 437 has one.
 #pragma once
 

@@ -1,6 +1,3 @@
-// Number text and text to number, shared by the screen, DATA1.SEQ and the aspect records,
-// and the conversions between typed DDD.MMSS angles, decimal degrees, the "DDD MM"
-// display and the six-character record field.
 #include "notation/notation.h"
 
 #include <clocale>

@@ -1,4 +1,3 @@
-// ASCII case folding and trimming for the texts of keys, names and answers.
 #include "notation/text.h"
 
 namespace aspects {

@@ -1,5 +1,3 @@
-// The orb map operations: the cells an aspect's range covers, claiming them for a slot,
-// and releasing the cells a slot holds. Each builds a fresh map text.
 #include "orbmap/orb_map.h"
 
 #include <algorithm>

@@ -1,5 +1,3 @@
-// The crash restore on POSIX: static storage filled at start, and a restore made of
-// write and tcsetattr alone, which a signal handler may call.
 #include "platform/posix/crash_restore_posix.h"
 
 #include <termios.h>

@@ -1,5 +1,3 @@
-// The POSIX file store of DATA1.SEQ: finding it in the drive's folder, reading it
-// whole with the end signals let through, and replacing it through the safe write.
 #include "platform/posix/files_posix.h"
 
 #include <fcntl.h>

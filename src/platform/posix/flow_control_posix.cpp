@@ -1,4 +1,3 @@
-// XON/XOFF off and back on, through termios.
 #include "platform/posix/flow_control_posix.h"
 
 #include <termios.h>

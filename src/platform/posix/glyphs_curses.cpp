@@ -1,4 +1,3 @@
-// The glyphs the locale has, and the line-drawing fallback for the rest, glyph by glyph.
 #include "platform/posix/glyphs_curses.h"
 
 #include <climits>

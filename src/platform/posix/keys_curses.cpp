@@ -1,4 +1,3 @@
-// ncurses key codes to PC key texts.
 #include "platform/posix/keys_curses.h"
 
 #define NCURSES_WIDECHAR 1

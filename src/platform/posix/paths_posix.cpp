@@ -1,4 +1,3 @@
-// Joining and splitting host paths, and the case-blind lookup of a name in a folder.
 #include "platform/posix/paths_posix.h"
 
 #include <dirent.h>

@@ -1,5 +1,3 @@
-// Finding the program a typed name stands for, as the DOS loader would: a drive
-// prefix, the current folder, then PATH, every letter matched regardless of case.
 #include "platform/posix/program_search_posix.h"
 
 #include <unistd.h>

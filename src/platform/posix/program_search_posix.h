@@ -1,5 +1,6 @@
 // The path a typed program name stands for on POSIX, found as the DOS loader would
-// find it. Pure enough to test on a folder.
+// find it: a drive prefix dropped, the current folder, then PATH, every letter matched
+// regardless of case. Pure enough to test on a folder.
 #pragma once
 
 #include <optional>

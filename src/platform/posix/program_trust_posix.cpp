@@ -1,5 +1,3 @@
-// The ownership check of a program found in the current folder, on the folder's and
-// the file's stat.
 #include "platform/posix/program_trust_posix.h"
 
 #include <sys/stat.h>

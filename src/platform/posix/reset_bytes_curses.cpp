@@ -1,5 +1,3 @@
-// The reset bytes through curses: each capability goes through tputs, which drops its
-// padding marks, into a string.
 #include "platform/posix/reset_bytes_curses.h"
 
 #define NCURSES_WIDECHAR 1

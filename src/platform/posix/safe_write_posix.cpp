@@ -1,7 +1,3 @@
-// The safe replacement of a file: follow symbolic links to the real file, then either
-// write the new content to a temporary file in the same folder, sync it, rename it over
-// the old one and sync the folder, or rewrite the old file in place with a copy of its
-// old content kept until the new one is synced; on any failure undo every step taken.
 #include "platform/posix/safe_write_posix.h"
 
 #include <fcntl.h>

@@ -1,6 +1,3 @@
-// The class of each signal on this platform. A signal whose name the platform lacks,
-// or one not listed here (a signal of the C library's threads, a platform's own), is
-// left alone, so that a handler never takes over a signal whose default is harmless.
 #include "platform/posix/signal_classes_posix.h"
 
 #include <csignal>

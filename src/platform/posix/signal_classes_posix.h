@@ -1,6 +1,9 @@
 // What the program does with each signal: which ones end it (held back until the wait
 // for a key), which ones are crashes (the terminal restored at once from the handler),
-// which one it ignores, and which ones it leaves as they are.
+// which one it ignores, and which ones it leaves as they are: a signal whose name the
+// platform lacks, or one not listed (a signal of the C library's threads, a
+// platform's own), so that a handler never takes over a signal whose default is
+// harmless.
 #pragma once
 
 namespace aspects {

@@ -1,7 +1,3 @@
-// The ncursesw terminal: only the cells that differ from the last frame are put into
-// curses' window, which is refreshed only when something changed, so a key that
-// changes nothing costs next to nothing; keys are read blocking, so no CPU is used
-// while the program waits, and a sequence that curses does not know is read whole.
 #include "platform/posix/terminal_curses.h"
 
 #define NCURSES_WIDECHAR 1

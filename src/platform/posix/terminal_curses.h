@@ -1,6 +1,9 @@
 // The real terminal, through ncursesw: shows the virtual screen (CP437 glyphs as the
 // locale has them, else the line-drawing set), decodes keys into PC key texts,
 // and restores the terminal when it goes out of scope, whatever the way out.
+// Only the cells that differ from the last frame are put into curses' window, which
+// is refreshed only when something changed, so a key that changes nothing costs next
+// to nothing; keys are read blocking, so no CPU is used while the program waits.
 #pragma once
 
 #include <array>

@@ -1,4 +1,3 @@
-// Fitting the virtual screen into the console window.
 #include "platform/windows/console_frame_windows.h"
 
 #include "notation/cp437.h"

@@ -1,4 +1,3 @@
-// Keeping and putting back the console's state with Win32 calls alone.
 #include "platform/windows/console_state_windows.h"
 
 #include <cstddef>

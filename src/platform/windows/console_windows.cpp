@@ -1,4 +1,3 @@
-// The Win32 console behind the Terminal seam.
 #include "platform/windows/console_windows.h"
 
 #include <algorithm>

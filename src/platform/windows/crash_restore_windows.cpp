@@ -1,6 +1,3 @@
-// The crash paths on Windows: the unhandled-exception filter, the C runtime's SIGABRT
-// (abort) and the C++ terminate handler each put the console back first; then the
-// process ends as the crash would have ended it.
 #include "platform/windows/crash_restore_windows.h"
 
 #include <windows.h>

@@ -1,6 +1,8 @@
 // The console put back when the program crashes on Windows: an exception that nothing
 // handles (an access violation among them), abort, or a C++ exception that no one
-// catches. The state to restore is kept ready before, so the restore is plain calls.
+// catches. Each of them puts the console back first, then the process ends as the
+// crash would have ended it. The state to restore is kept ready before, so the
+// restore is plain calls.
 #pragma once
 
 #include "platform/windows/console_state_windows.h"

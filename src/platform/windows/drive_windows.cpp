@@ -1,4 +1,3 @@
-// Drive answers to DATA1.SEQ paths, as DOS read them.
 #include "platform/windows/drive_windows.h"
 
 #include "data/dos_names.h"

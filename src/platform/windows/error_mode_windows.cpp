@@ -1,4 +1,3 @@
-// SetErrorMode, with the starting mode kept for the hand-over.
 #include "platform/windows/error_mode_windows.h"
 
 #include <windows.h>

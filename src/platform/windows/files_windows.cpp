@@ -1,5 +1,3 @@
-// The Win32 file calls behind the file store. Every file is opened in binary: CR LF
-// and Ctrl-Z are the reader's business. A save goes through replace_file_windows.
 #include "platform/windows/files_windows.h"
 
 #include <windows.h>

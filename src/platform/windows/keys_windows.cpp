@@ -1,4 +1,3 @@
-// Console key events to PC key texts.
 #include "platform/windows/keys_windows.h"
 
 #include <optional>

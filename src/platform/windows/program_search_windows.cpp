@@ -1,4 +1,3 @@
-// The DOS loader's search for a program: places, then extensions, first file wins.
 #include "platform/windows/program_search_windows.h"
 
 #include <filesystem>

@@ -1,6 +1,37 @@
 // Replacing a file's whole content on Windows so that a failure at any point leaves the
 // old content, or says which file holds each table. The system calls come in through
 // WindowsFileOps so that tests can fail any step.
+//
+// The life cycle of a save on Windows:
+//
+// 1. A folder or a read-only file of the name is refused, as opening it for writing
+//    would be. An existing file is opened to learn its kind, its hard links and its
+//    final path (GetFinalPathNameByHandleW), the file that symbolic links and junctions
+//    lead to; that file is the one replaced, so that a link stays a link.
+// 2. A new file, or one with no other hard link, gets a temporary file beside it,
+//    ASPxxxxxx.TMP, created new with the old file's hidden and system attributes. The
+//    bytes are written and flushed to the disk and the file is closed. A failed write or
+//    flush closes the handle, then deletes the file; the old file is untouched.
+// 3. The temporary file takes the old one's place: ReplaceFileW with a backup name
+//    beside it (ASPxxxxxx.BAK), or, where there was no old file, MoveFileExW with
+//    write-through. A sharing violation or a denied access, which a virus scanner or an
+//    indexer that has just opened the new file gives, is tried again for up to a second.
+// 4. A failed replace is undone from where it stopped. The old file still in place
+//    (error 1176 among others): only the temporary file is deleted. The old file left
+//    under the backup name (1177): it is renamed back. Where no step puts it right, the
+//    reason names the file that holds the old table and the one that holds the new
+//    table. A file that holds the only copy of either is never deleted.
+// 5. Once the new file is in place, the backup is deleted.
+//
+// A file with other hard links is rewritten in place instead, so that every name sees
+// the new table: its old content is copied to a flushed ASPxxxxxx.TMP beside it (or held
+// in memory only, where the folder takes no new file), then the file is truncated,
+// written and flushed. On a failure the old content is written back and the copy
+// deleted; where that fails too, the reason names the copy. An old file in a folder
+// that takes no new file is rewritten in place the same way.
+//
+// No path has a fixed size: every name is a std::wstring, and a long one is used in its
+// \\?\ form.
 #pragma once
 
 #include <windows.h>
@@ -32,7 +63,7 @@ struct WindowsFileOps {
     BOOL (*set_end_of_file)(HANDLE file);
     DWORD (*get_attributes)(const wchar_t* path);
     // ReplaceFileW with REPLACEFILE_IGNORE_MERGE_ERRORS.
-    BOOL (*replace_file)
+    BOOL(*replace_file)
     (const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup);
     BOOL (*move_file)(const wchar_t* from, const wchar_t* to, DWORD flags);
     BOOL (*delete_file)(const wchar_t* path);

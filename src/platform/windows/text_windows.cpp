@@ -1,5 +1,3 @@
-// UTF-8 and UTF-16 through the system's converter; FormatMessageW for error texts;
-// GetFullPathNameW for whole paths.
 #include "platform/windows/text_windows.h"
 
 #include <windows.h>

@@ -1,4 +1,3 @@
-// Drives asked of their roots.
 #include "platform/windows/volumes_windows.h"
 
 #include <windows.h>
