@@ -6,6 +6,7 @@
 #include "commands/save.h"
 #include "data/data_file.h"
 #include "notation/notation.h"
+#include "notation/text.h"
 
 namespace aspects {
 
@@ -24,10 +25,9 @@ constexpr char kDoubleUpLeft = '\xBC';      // ╝
 constexpr char kDoubleUpBoth = '\xCA';      // ╩
 }  // namespace box
 
-void draw_legend_line(Console& con, int row, std::string_view digit, std::string_view text) {
+void draw_legend_line(Console& con, int row, std::string_view marked) {
     locate(con, row, 45);
-    print_highlight(con, digit);
-    print_line(con, text);
+    print_line_marked(con, marked);
 }
 
 // The widths of the table's five columns between its double lines: slot, value, name,
@@ -71,7 +71,10 @@ void draw_aspect_row(Console& con, const AspectTable& table, int slot) {
     print_line(con, row);
 }
 
-enum class Next { Redraw, AwaitKey };
+// A key of one character upper-cased, as the command letters are; NUL for any other.
+char upper_case_key(const Key& key) {
+    return key.size() == 1 ? ascii_upper(key[0]) : '\0';
+}
 
 }  // namespace
 
@@ -93,16 +96,12 @@ void draw_main_screen(Console& con, const AspectTable& table) {
     print_line(con);
     locate(con, 2, 43);
     print_line(con, "INTERPRETATION TYPES:  ");
-    draw_legend_line(con, 4, "1", " = CONJUNCTION  ");
-    draw_legend_line(con, 5, "2", " = OPPOSITION  ");
-    draw_legend_line(con, 6, "3", " = TRINE   ");
-    draw_legend_line(con, 7, "4", " = SQUARE ");
+    draw_legend_line(con, 4, "[1] = CONJUNCTION  ");
+    draw_legend_line(con, 5, "[2] = OPPOSITION  ");
+    draw_legend_line(con, 6, "[3] = TRINE   ");
+    draw_legend_line(con, 7, "[4] = SQUARE ");
     locate(con, 9, 41);
-    print(con, "  ");
-    print_highlight(con, "S");
-    print(con, "AVE ASPECTS       E");
-    print_highlight(con, "X");
-    print_line(con, "IT  ");
+    print_line_marked(con, "  [S]AVE ASPECTS       E[X]IT  ");
     locate(con, 3, 1);
     const std::string heads[] = {"ASPECT", " VALUE ", "NAME", " ORB  ", "TYPE"};
     std::string head_line;
@@ -115,41 +114,36 @@ void draw_main_screen(Console& con, const AspectTable& table) {
         draw_aspect_row(con, table, slot);
     print_line(con, border(box::kDoubleUpRight, box::kDoubleUpBoth, box::kDoubleUpLeft));
     print_line(con);
-    print_highlight(con, "C");
-    print(con, "HANGE AN ASPECT ");
-    print(con, " ");
-    print_highlight(con, "A");
-    print_line(con, "DD AN ASPECT ");
-    print(con, "     ");
-    print_highlight(con, "E");
-    print_line(con, "RASE CURRENT ASPECTS");
+    print_line_marked(con, "[C]HANGE AN ASPECT  [A]DD AN ASPECT ");
+    print_line_marked(con, "     [E]RASE CURRENT ASPECTS");
 }
 
 Ending show_main_screen(Console& con, AspectTable& table, FileStore& files) {
+    draw_main_screen(con, table);
     for (;;) {
-        draw_main_screen(con, table);
-        Next next = Next::AwaitKey;
-        while (next == Next::AwaitKey) {
-            Key key = wait_key(con);
-            if (is_key(key, 'E')) {
-                erase_all(con, table);
-                next = Next::Redraw;
-            } else if (is_key(key, 'C')) {
+        switch (upper_case_key(wait_key(con))) {
+            case 'C':
                 change_aspect(con, table);
-                next = Next::Redraw;
-            } else if (is_key(key, 'X')) {
+                break;
+            case 'A':
+                add_aspect(con, table);
+                break;
+            case 'E':
+                erase_all(con, table);
+                break;
+            case 'S':
+                if (save_with_message(con, table, files))
+                    continue;  // its message stands on the main screen
+                break;         // a failed save has shown its reason over the screen
+            case 'X':
                 if (auto ending = exit_dialog(con, table, files))
                     return *ending;
-                next = Next::Redraw;
-            } else if (is_key(key, 'S')) {
-                // A failed save has shown its reason over the screen: draw it afresh.
-                if (!save_with_message(con, table, files))
-                    next = Next::Redraw;
-            } else if (is_key(key, 'A')) {
-                add_aspect(con, table);
-                next = Next::Redraw;
-            }
+                break;
+            default:
+                continue;  // every other key is ignored
         }
+        // The command drew over the main screen: it is drawn afresh.
+        draw_main_screen(con, table);
     }
 }
 

@@ -4,11 +4,7 @@ namespace aspects {
 
 void erase_all(Console& con, AspectTable& table) {
     clear_screen(con);
-    print(con, "  CLEAR ALL ASPECTS (");
-    print_highlight(con, "Y");
-    print(con, "/");
-    print_highlight(con, "N");
-    print_line(con, ")?");
+    print_line_marked(con, "  CLEAR ALL ASPECTS ([Y]/[N])?");
     Key key = wait_key(con);
     if (!is_key(key, 'Y'))
         return;

@@ -23,25 +23,13 @@ char wait_for_one_of(Console& con, std::string_view keys) {
 void ask_about_saving(Console& con) {
     clear_screen(con);
     locate(con, 2, 5);
-    print(con, "Do you wish to ");
-    print_highlight(con, "SAVE");
-    print(con, " your changes?  (");
-    print_highlight(con, "Y");
-    print(con, "/");
-    print_highlight(con, "N");
-    print_line(con, ")");
+    print_line_marked(con, "Do you wish to [SAVE] your changes?  ([Y]/[N])");
 }
 
 void draw_exit_menu(Console& con) {
     clear_screen(con);
     locate(con, 2, 1);
-    print(con, "  Exit to ");
-    print_highlight(con, "D");
-    print(con, "OS or another ");
-    print_highlight(con, "P");
-    print(con, "rogram    <");
-    print_highlight(con, "Esc");
-    print_line(con, "> to Continue");
+    print_line_marked(con, "  Exit to [D]OS or another [P]rogram    <[Esc]> to Continue");
     print_line(con);
 }
 

@@ -105,6 +105,25 @@ void print_line_highlight(Console& con, std::string_view text) {
     set_colour(con, kLightGrey, kBlack);
 }
 
+void print_marked(Console& con, std::string_view text) {
+    for (;;) {
+        const std::size_t open = text.find('[');
+        print(con, text.substr(0, open));
+        if (open == std::string_view::npos)
+            return;
+        const std::size_t close = text.find(']', open);
+        print_highlight(con, text.substr(open + 1, close - open - 1));
+        if (close == std::string_view::npos)
+            return;
+        text.remove_prefix(close + 1);
+    }
+}
+
+void print_line_marked(Console& con, std::string_view text) {
+    print_marked(con, text);
+    print_line(con);
+}
+
 void print_number(Console& con, double n) {
     print(con, number_item(n));
 }

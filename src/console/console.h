@@ -23,6 +23,10 @@ void print(Console& con, std::string_view text);
 void print_line(Console& con, std::string_view text = "");
 void print_highlight(Console& con, std::string_view text);       // (0,7), then (7,0)
 void print_line_highlight(Console& con, std::string_view text);  // the same, with its line end
+// Prints a text with its highlighted parts marked in it by brackets, which are not
+// printed: "  CLEAR ALL ASPECTS ([Y]/[N])?" shows Y and N highlighted.
+void print_marked(Console& con, std::string_view text);
+void print_line_marked(Console& con, std::string_view text);  // the same, with its line end
 void print_number(Console& con, double n);
 // Shows the screen, then beeps.
 void beep(Console& con);

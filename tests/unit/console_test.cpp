@@ -19,6 +19,29 @@ TEST(Screen, PrintPastColumn80WrapsToTheNextRow) {
     EXPECT_EQ(t.screen().column, 3);
 }
 
+TEST(Screen, MarkedTextHighlightsWhatItsBracketsHoldAndPrintsNoBracket) {
+    struct Case {
+        std::string_view marked;
+        std::string text;
+        std::string colours;
+    };
+    const Case cases[] = {
+        {"plain", "plain", "....."}, {"[Y]/[N]", "Y/N", "H.H"},
+        {"E[X]IT", "EXIT", ".H.."},  {"<[Esc]> to", "<Esc> to", ".HHH...."},
+        {"[SAVE]", "SAVE", "HHHH"},
+    };
+    for (const Case& c : cases) {
+        TestConsole t;
+        print_marked(t.con, c.marked);
+        EXPECT_EQ(t.row(1), c.text) << c.marked;
+        EXPECT_EQ(t.colours(1).substr(0, c.text.size()), c.colours) << c.marked;
+        EXPECT_EQ(t.screen().column, static_cast<int>(c.text.size()) + 1) << c.marked;
+        // The colours after it are the normal ones again.
+        print(t.con, "z");
+        EXPECT_EQ(t.colours(1)[c.text.size()], '.') << c.marked;
+    }
+}
+
 TEST(Screen, LineEndAtTheBottomRowScrollsAndClearsNothingElse) {
     TestConsole t;
     locate(t.con, 1, 1);
