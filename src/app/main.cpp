@@ -35,22 +35,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "aspects: %s\n", why->c_str());
         return 1;
     }
-    install_end_signals();
     Ending ending;
-    try {
-        auto terminal = open_terminal();
-        auto files = open_file_store();
-        Console con;
-        con.terminal = terminal.get();
-        AspectTable table;
-        ending = run_session(con, table, *files);
-    } catch (const SessionEnd& end) {
-        ending = error_ending(end.what(), end.status);
-    } catch (const std::exception& error) {
-        ending = error_ending(error.what());
+    {
+        // Before the terminal, so that the terminal library finds the program's
+        // handlers in place; it ends after the terminal is restored.
+        const EndSignalsGuard end_signals;
+        try {
+            auto terminal = open_terminal();
+            auto files = open_file_store();
+            Console con;
+            con.terminal = terminal.get();
+            AspectTable table;
+            ending = run_session(con, table, *files);
+        } catch (const SessionEnd& end) {
+            ending = error_ending(end.what(), end.status);
+        } catch (const std::exception& error) {
+            ending = error_ending(error.what());
+        }
+        // The terminal is restored here, whichever way the session ended.
     }
-    // The terminal is restored here, whichever way the session ended.
-    release_end_signals();
     end_by_pending_signal();
     return carry_out(ending);
 }

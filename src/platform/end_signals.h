@@ -1,45 +1,42 @@
-// The signals that end the program: held back everywhere but in the wait for input,
-// so that nothing (a save above all) is cut short, and acted on once the terminal is
-// restored; a crash restores the terminal from its handler. One implementation per
-// platform.
+// The signals that end the program (on Windows, the console's Ctrl-C, Ctrl-Break and
+// close events): what main needs of them. One implementation per platform.
 #pragma once
 
 namespace aspects {
 
-// Installs the handlers, one call for each signal handled, noting the disposition it
-// replaces and the mask as the program was started, and holds the end signals back;
-// signals the caller ignored stay ignored, end signals it blocked stay blocked and
-// unhandled, and the signals left alone are not touched.
-void install_end_signals();
-// Gives back the signal mask and the dispositions of the handled signals, and of those
-// the terminal library takes over, as the program was started; an end signal pending
-// then takes its default action.
-void release_end_signals();
-// The end signal that came, or 0; one that is pending while held back is taken now.
-int pending_end_signal();
-// After the terminal is restored: ends the program by the signal that came, if any.
-void end_by_pending_signal();
-
-// Lets the end signals through while a call that may block for long runs (opening and
-// reading a file in a folder that hangs, such as a network share gone away), as they
-// come through in the wait for input: one that comes interrupts the call (EINTR), and
-// pending_end_signal then tells it. hold_end_signals holds them back again.
-void let_end_signals_through();
-void hold_end_signals();
-
-// The end signals let through for as long as it lives, around a call that may hang
-// (on Windows, such a call is cancelled when an end event comes).
-class EndSignalsThrough {
+// The end signals, for as long as the guard lives.
+//
+// What it does:
+// - An end signal is held back everywhere but in the wait for a key (and a call that
+//   may hang, such as opening a file on a share gone away), so that nothing, a save
+//   above all, is cut short; the session then ends with the terminal restored.
+// - A crash signal restores the terminal at once from its handler, and the program
+//   dies by it.
+// - Signals the caller ignored stay ignored; end signals it blocked stay blocked and
+//   unhandled; signals the program has no business with are not touched.
+//
+// The order of calls:
+// 1. The guard, before the terminal is opened: the terminal library then finds the
+//    program's handlers and installs none of its own over them.
+// 2. The terminal, opened and closed inside the guard's lifetime.
+// 3. The guard ends: the dispositions and the signal mask are as the program was
+//    started. An end signal that came is not lost.
+// 4. end_by_pending_signal: the program ends by the signal that came, if any.
+//
+// What each failure leaves:
+// - A signal whose handler cannot be installed keeps the disposition it had.
+// - A signal that comes after the guard has ended meets the disposition the program
+//   was started with.
+class EndSignalsGuard {
   public:
-    EndSignalsThrough() { let_end_signals_through(); }
-    ~EndSignalsThrough() { hold_end_signals(); }
-    EndSignalsThrough(const EndSignalsThrough&) = delete;
-    EndSignalsThrough& operator=(const EndSignalsThrough&) = delete;
+    EndSignalsGuard();   // installs the handlers and holds the end signals back
+    ~EndSignalsGuard();  // gives back the start's dispositions and signal mask
+    EndSignalsGuard(const EndSignalsGuard&) = delete;
+    EndSignalsGuard& operator=(const EndSignalsGuard&) = delete;
 };
 
-// Sleeps until fd has input, letting the end signals (and a resize) through during
-// the wait only.
-enum class InputWait { Ready, Interrupted, Failed };
-InputWait wait_for_input(int fd);
+// Once the terminal is restored and the guard has ended: ends the program by the end
+// signal that came, if any, with the status a death by it gives.
+void end_by_pending_signal();
 
 }  // namespace aspects

@@ -1,16 +1,11 @@
-// The end signals on POSIX: every signal that would end the program is noted by a
-// handler and blocked outside the wait for input; pselect lets them through only while
-// the program sleeps, so one that comes at any other moment is acted on at the next
-// wait and never missed. A crash signal cannot wait: its handler restores the
-// terminal at once and the program dies by it. One sent by another process is taken
-// the same way, since it cannot be told reliably from a fault (abort sends its own).
+#include "platform/posix/end_signals_posix.h"
+
 #include <sys/select.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 
-#include "platform/end_signals.h"
 #include "platform/posix/crash_restore_posix.h"
 #include "platform/posix/signal_classes_posix.h"
 
@@ -201,6 +196,14 @@ void let_end_signals_through() {
 void hold_end_signals() {
     if (installed)
         sigprocmask(SIG_BLOCK, &end_signals, nullptr);
+}
+
+EndSignalsGuard::EndSignalsGuard() {
+    install_end_signals();
+}
+
+EndSignalsGuard::~EndSignalsGuard() {
+    release_end_signals();
 }
 
 void end_by_pending_signal() {

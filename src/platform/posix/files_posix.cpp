@@ -10,7 +10,7 @@
 #include "data/dos_names.h"
 #include "notation/cp437.h"
 #include "notation/text.h"
-#include "platform/end_signals.h"
+#include "platform/posix/end_signals_posix.h"
 #include "platform/posix/paths_posix.h"
 #include "platform/posix/safe_write_posix.h"
 

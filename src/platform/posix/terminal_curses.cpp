@@ -18,8 +18,8 @@
 
 #include "console/escape_grammar.h"
 #include "notation/cp437.h"
-#include "platform/end_signals.h"
 #include "platform/posix/crash_restore_posix.h"
+#include "platform/posix/end_signals_posix.h"
 #include "platform/posix/flow_control_posix.h"
 #include "platform/posix/glyphs_curses.h"
 #include "platform/posix/keys_curses.h"

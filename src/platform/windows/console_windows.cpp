@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/end_signals.h"
 #include "platform/windows/console_frame_windows.h"
 #include "platform/windows/crash_restore_windows.h"
+#include "platform/windows/end_signals_windows.h"
 #include "platform/windows/keys_windows.h"
 #include "platform/windows/text_windows.h"
 
@@ -145,7 +145,7 @@ std::optional<Key> WindowsConsole::read_key(bool wait) {
         if (!wait)
             return std::nullopt;
         // No CPU is used here: the wait ends with input or with an end signal.
-        if (wait_for_input(0) == InputWait::Failed)
+        if (wait_for_console_input() == InputWait::Failed)
             end_session("the console has gone away: " + system_message(GetLastError()), 1);
     }
 }

@@ -1,12 +1,8 @@
-// The end signals on Windows: Ctrl-C, Ctrl-Break and closing the console window reach
-// a console control handler on a thread of their own. The handler only notes the event
-// and wakes the wait for input, so the program ends at its next wait for a key, or once
-// a save under way has finished, with the console restored first.
+#include "platform/windows/end_signals_windows.h"
+
 #include <windows.h>
 
 #include <csignal>
-
-#include "platform/end_signals.h"
 
 namespace aspects {
 
@@ -95,15 +91,20 @@ void hold_end_signals() {
     ReleaseSRWLockExclusive(&through_lock);
 }
 
+EndSignalsGuard::EndSignalsGuard() {
+    install_end_signals();
+}
+
+EndSignalsGuard::~EndSignalsGuard() {
+    release_end_signals();
+}
+
 void end_by_pending_signal() {
     if (const int sig = pending_end_signal(); sig != 0)
         ExitProcess(static_cast<UINT>(128 + sig));
 }
 
-InputWait wait_for_input(int fd) {
-    // Only the console's input is ever waited for: standard input, fd 0.
-    if (fd != 0)
-        return InputWait::Failed;
+InputWait wait_for_console_input() {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (end_event == nullptr)
         end_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/end_signals.h"
 #include "platform/windows/drive_windows.h"
+#include "platform/windows/end_signals_windows.h"
 #include "platform/windows/safe_write_windows.h"
 #include "platform/windows/text_windows.h"
 #include "platform/windows/volumes_windows.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "child_process.h"
-#include "platform/end_signals.h"
+#include "platform/posix/end_signals_posix.h"
 #include "temp_folder.h"
 
 namespace aspects::testing {

@@ -1,6 +1,8 @@
 // The end signals: which ones are handled and held back while the program runs, what
 // the wait for input lets through, and that the program ends or hands over with every
 // signal's disposition and the signal mask as it was started.
+#include "platform/posix/end_signals_posix.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "child_process.h"
-#include "platform/end_signals.h"
 
 namespace aspects::testing {
 namespace {

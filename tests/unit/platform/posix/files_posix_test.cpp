@@ -16,7 +16,7 @@
 #include "data/data_file.h"
 #include "data/data_text.h"
 #include "data_file_helpers.h"
-#include "platform/end_signals.h"
+#include "platform/posix/end_signals_posix.h"
 #include "temp_folder.h"
 
 namespace aspects {
