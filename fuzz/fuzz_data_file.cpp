@@ -37,7 +37,7 @@ bool same_table(const AspectTable& a, const AspectTable& b) {
 class SilentTerminal : public Terminal {
   public:
     void show(const Screen&) override {}
-    std::optional<Key> read_key(bool) override { return std::nullopt; }
+    Key read_key() override { return {}; }
     void beep() override {}
 };
 

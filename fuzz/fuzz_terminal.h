@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 #include "console/terminal.h"
 
@@ -36,17 +35,14 @@ class FuzzTerminal : public Terminal {
             on_show(screen);
     }
 
-    std::optional<Key> read_key(bool wait) override {
+    Key read_key() override {
         if (before_key)
             before_key();
         // A 0 byte with nothing after it is dropped: no terminal gives half a scan key.
         if (pos_ < size_ && data_[pos_] == 0 && pos_ + 1 >= size_)
             pos_ = size_;
-        if (pos_ >= size_) {
-            if (!wait)
-                return std::nullopt;
+        if (pos_ >= size_)
             throw SessionEnd("fuzz input ended", kInputEnded);
-        }
         Key key;
         if (data_[pos_] == 0) {
             key = scan_key(static_cast<char>(data_[pos_ + 1]));

@@ -138,16 +138,11 @@ void show_screen(Console& con) {
     con.terminal->show(con.screen);
 }
 
-Key poll_key(Console& con) {
-    con.terminal->show(con.screen);
-    return con.terminal->read_key(false).value_or(Key{});
-}
-
 Key wait_key(Console& con) {
     for (;;) {
         con.terminal->show(con.screen);
-        if (auto key = con.terminal->read_key(true); key && !key->empty())
-            return *key;
+        if (Key key = con.terminal->read_key(); !key.empty())
+            return key;
     }
 }
 

@@ -34,8 +34,6 @@ void beep(Console& con);
 // Shows the screen on the terminal now, for a message that stands while work goes on.
 void show_screen(Console& con);
 
-// An empty key when none is waiting.
-Key poll_key(Console& con);
 // Shows the screen and blocks until a key comes; no CPU is used while waiting.
 Key wait_key(Console& con);
 

@@ -2,7 +2,6 @@
 // Each platform's terminal and the scripted keyboard of the tests implement it.
 #pragma once
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,8 +25,10 @@ class Terminal {
   public:
     virtual ~Terminal() = default;
     virtual void show(const Screen& screen) = 0;
-    // The next key; blocks when wait is true, else nothing when none is waiting.
-    virtual std::optional<Key> read_key(bool wait) = 0;
+    // Blocks until the keyboard gives something, and returns the key. An empty key
+    // means nothing to act on (a resize, a sequence that names no PC key): show the
+    // screen and ask again. Throws SessionEnd when the session must end.
+    [[nodiscard]] virtual Key read_key() = 0;
     virtual void beep() = 0;
 };
 

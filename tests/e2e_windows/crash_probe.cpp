@@ -54,7 +54,7 @@ int main() {
     aspects::screen_print(screen, "CRASH PROBE " + kind);
     console.show(screen);
     SetConsoleOutputCP(437);
-    console.read_key(true);
+    (void)console.read_key();
     crash(kind);
     return 0;
 }

@@ -186,7 +186,7 @@ TEST(Keys, WaitKeyShowsTheFrameBeforeItWaits) {
     EXPECT_EQ(wait_key(t.con), "q");
     ASSERT_EQ(t.terminal.frames.size(), 1u);
     EXPECT_EQ(row_text(t.terminal.frames[0], 1).substr(0, 5), "HELLO");
-    EXPECT_EQ(poll_key(t.con), "");
+    EXPECT_TRUE(t.terminal.keys.empty());  // the key was taken
 }
 
 }  // namespace

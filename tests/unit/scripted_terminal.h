@@ -25,12 +25,9 @@ class ScriptedTerminal : public Terminal {
     int beeps = 0;
 
     void show(const Screen& screen) override { frames.push_back(screen); }
-    std::optional<Key> read_key(bool wait) override {
-        if (keys.empty()) {
-            if (!wait)
-                return std::nullopt;
+    Key read_key() override {
+        if (keys.empty())
             throw SessionEnd("script ended", kScriptEnded);
-        }
         Key key = keys.front();
         keys.pop_front();
         return key;

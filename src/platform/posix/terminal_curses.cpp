@@ -51,7 +51,7 @@ std::string bytes_of(int got) {
 // for each further byte (ncurses has already waited as long after the ESC itself).
 // Bytes are read as they come, not as characters of the locale, since a mouse report
 // may hold any byte; what the sequence does not use is given back as it came.
-std::optional<Key> read_escape_sequence() {
+Key read_escape_sequence() {
     struct Read {
         int got;          // a byte or an ncurses key code
         std::size_t end;  // where its bytes end in the sequence
@@ -84,7 +84,7 @@ std::optional<Key> read_escape_sequence() {
     }
     if (decoded.kind == SequenceDecode::Kind::Key)
         return decoded.key;
-    return std::nullopt;
+    return {};
 }
 
 // curses takes no size from the environment, and then does not ask the terminal
@@ -230,7 +230,7 @@ void CursesTerminal::put_span(const std::array<Cell, kColumns>& row, int r, int 
     }
 }
 
-std::optional<Key> CursesTerminal::read_key(bool wait) {
+Key CursesTerminal::read_key() {
     if (pending_end_signal() != 0)
         end_of_input("");
     timeout(0);
@@ -239,8 +239,8 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     // Wake-ups that brought nothing a key could be made of, in a row: a terminal that
     // only ever reports end of input ends the program instead of spinning.
     int idle_wakeups = 0;
-    const bool had_to_wait = kind == ERR && wait;
-    while (kind == ERR && wait) {
+    const bool had_to_wait = kind == ERR;
+    while (kind == ERR) {
         // Nothing is waiting: sleep until the keyboard has input or a signal comes. The
         // end signals are let through only here, atomically with the wait, so one that
         // comes at any other moment is acted on now and never missed.
@@ -254,8 +254,6 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
         if (kind == ERR && waited == InputWait::Ready && ++idle_wakeups > kMaxIdleWakeups)
             end_of_input("the terminal has gone away");
     }
-    if (kind == ERR)
-        return std::nullopt;
     // A LF that had to be waited for well after its CR was typed on its own, as Ctrl-J:
     // an Enter of its own. One that a paste sends with the CR is already waiting, or
     // comes within the time a sequence's rest may take when the two travel apart.
@@ -265,19 +263,15 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     last_read_ = now;
     // Each character read tells whether a LF after it belongs to its line end.
     if (is_line_feed_after_cr(line_end_, kind == KEY_CODE_YES ? 0 : static_cast<char32_t>(ch)))
-        return std::nullopt;
+        return {};
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
         follow_terminal_size();
         clearok(curscr, TRUE);  // the next frame repaints the whole terminal
         shown_lines_ = 0;       // and puts every cell again
-        return std::nullopt;
+        return {};
     }
-    if (kind == KEY_CODE_YES) {
-        Key key = pc_key_for(static_cast<int>(ch));
-        if (key.empty())
-            return std::nullopt;  // a key the PC keyboard lacks
-        return key;
-    }
+    if (kind == KEY_CODE_YES)
+        return pc_key_for(static_cast<int>(ch));  // empty for a key the PC keyboard lacks
     if (ch == L'\r' || ch == L'\n')
         return Key(1, kEnter);
     if (ch == 127 || ch == 8)

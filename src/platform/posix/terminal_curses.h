@@ -25,7 +25,7 @@ class CursesTerminal : public Terminal {
     CursesTerminal& operator=(const CursesTerminal&) = delete;
 
     void show(const Screen& screen) override;
-    std::optional<Key> read_key(bool wait) override;
+    Key read_key() override;
     void beep() override;
 
   private:

@@ -121,7 +121,7 @@ bool WindowsConsole::take_events() {
     return true;
 }
 
-std::optional<Key> WindowsConsole::read_key(bool wait) {
+Key WindowsConsole::read_key() {
     for (;;) {
         if (!keys_.empty()) {
             Key key = std::move(keys_.front());
@@ -138,12 +138,10 @@ std::optional<Key> WindowsConsole::read_key(bool wait) {
                 end_session("the console has gone away: " + system_message(GetLastError()), 1);
             if (keys_.empty() && resized_) {
                 resized_ = false;
-                return std::nullopt;  // the caller shows the frame again, in the new size
+                return {};  // the caller shows the frame again, in the new size
             }
             continue;
         }
-        if (!wait)
-            return std::nullopt;
         // No CPU is used here: the wait ends with input or with an end signal.
         if (wait_for_console_input() == InputWait::Failed)
             end_session("the console has gone away: " + system_message(GetLastError()), 1);

@@ -24,7 +24,7 @@ class WindowsConsole : public Terminal {
     WindowsConsole& operator=(const WindowsConsole&) = delete;
 
     void show(const Screen& screen) override;
-    std::optional<Key> read_key(bool wait) override;
+    Key read_key() override;
     void beep() override;
 
   private:
