@@ -9,6 +9,7 @@
 
 #include "console/pc_keys.h"
 #include "data/data_file.h"
+#include "notation/cp437.h"
 
 namespace aspects {
 
@@ -45,9 +46,10 @@ void cover_wrapped(Console& con, std::string_view printed) {
     }
 }
 
-// The failure's reason, a beep and a key; false, for the caller to draw its screen afresh.
+// The failure's reason (UTF-8, as the system gives it), a beep and a key; false, for
+// the caller to draw its screen afresh.
 bool fail(Console& con, const std::string& reason) {
-    print_wrapped(con, "  NOT SAVED: " + reason);
+    print_wrapped(con, "  NOT SAVED: " + utf8_to_cp437(reason));
     beep(con);
     wait_key(con);
     return false;
@@ -94,7 +96,8 @@ bool save_with_message(Console& con, AspectTable& table, FileStore& files) {
     cover_message(con, kSaving);
     if (written.status == FileWrite::Status::WrittenNotDurable) {
         // The new table is in DATA1.SEQ, but may not survive a power loss.
-        const std::string warning = print_wrapped(con, std::string(kNotSynced) + written.reason);
+        const std::string warning =
+            print_wrapped(con, std::string(kNotSynced) + utf8_to_cp437(written.reason));
         beep(con);
         wait_key(con);
         cover_wrapped(con, warning);

@@ -65,8 +65,37 @@ type_line broken
 expect_status 126
 grep -qF "cannot start broken" "$WORK/stderr.txt" ||
     fail "the message does not name the program: \"$(cat "$WORK/stderr.txt")\""
+! grep -qF '%1' "$WORK/stderr.txt" || fail "the message holds an insert: $(cat "$WORK/stderr.txt")"
 pass "a file that cannot be started: status 126"
 end_session
+
+# A batch file whose name cmd.exe would rewrite is not started: %OS% would become
+# Windows_NT, and the other file would run.
+for name in 'p%OS%q' 'pWindows_NTq'; do
+    printf '@echo off\r\necho ran >"%%~dp0%s.ran"\r\n' "$name" >"$WORK/data/$name.bat"
+done
+to_program_prompt
+type_line 'p%OS%q'
+expect_status 126
+grep -qF "cannot start p%OS%q: a batch file" "$WORK/stderr.txt" ||
+    fail "the message does not say why: \"$(cat "$WORK/stderr.txt")\""
+sleep 0.5
+[ -z "$(ls "$WORK/data" | grep '\.ran$')" ] || fail "a batch file ran: $(ls "$WORK/data")"
+pass "p%OS%q with p%OS%q.bat and pWindows_NTq.bat: status 126, and neither runs"
+end_session
+rm -f "$WORK/data/"*.bat
+
+# A script that CreateProcessW cannot start is no program, whatever PATHEXT says.
+printf 'WScript.Echo("ran");\r\n' >"$WORK/data/tool.js"
+to_program_prompt 80 25 "PATHEXT=.COM;.EXE;.BAT;.CMD;.VBS;.VBE;.JS;.JSE;.WSF;.WSH;.MSC"
+type_line tool
+expect_status 127
+grep -qF "cannot start tool" "$WORK/stderr.txt" ||
+    fail "the message does not name the program: \"$(cat "$WORK/stderr.txt")\""
+! grep -qF '%1' "$WORK/stderr.txt" || fail "the message holds an insert: $(cat "$WORK/stderr.txt")"
+pass "tool with only tool.js: status 127"
+end_session
+rm -f "$WORK/data/tool.js"
 
 to_program_prompt
 keys Enter

@@ -1,5 +1,6 @@
-// The ncursesw terminal: the whole frame is put into curses' window and updated at
-// once, so curses sends only what changed; keys are read blocking, so no CPU is used
+// The ncursesw terminal: only the cells that differ from the last frame are put into
+// curses' window, which is refreshed only when something changed, so a key that
+// changes nothing costs next to nothing; keys are read blocking, so no CPU is used
 // while the program waits, and a sequence that curses does not know is read whole.
 #include "platform/posix/terminal_curses.h"
 
@@ -144,7 +145,12 @@ CursesTerminal::CursesTerminal() {
         init_pair(kNormalPair, COLOR_WHITE, COLOR_BLACK);
         init_pair(kHighlightPair, COLOR_BLACK, COLOR_WHITE);
         colours_ = true;
+        // Every cell blank in the normal colours from the start, as the frame's blanks
+        // are, so that a frame puts only the cells that hold something.
+        bkgd(' ' | COLOR_PAIR(kNormalPair));
     }
+    shown_known_.fill(true);  // blank, as the frame's Cell{} is
+    getmaxyx(stdscr, shown_lines_, shown_columns_);
     arm_crash_restore(terminal_reset_bytes());
 }
 
@@ -159,30 +165,73 @@ void CursesTerminal::show(const Screen& screen) {
     int lines = 0;
     int columns = 0;
     getmaxyx(stdscr, lines, columns);
+    if (lines != shown_lines_ || columns != shown_columns_) {
+        // A new size: the window holds what curses kept of it and blanks, so every cell
+        // is put again.
+        shown_known_.fill(false);
+        shown_lines_ = lines;
+        shown_columns_ = columns;
+    }
     // A terminal of fewer rows shows those around the cursor; a narrower one the left part.
     const int visible = std::min(lines, kRows);
+    const int width = std::min(columns, kColumns);
     const int top = std::clamp(screen.row - visible, 0, kRows - visible);
+    // Only the spans of cells that differ from the last frame are put; curses then works
+    // out the bytes for those alone. A row as it was is passed over at once.
+    bool changed = false;
     for (int r = 0; r < visible; ++r) {
-        for (int c = 0; c < std::min(columns, kColumns); ++c) {
-            const Cell& cell = screen.cells[top + r][c];
-            const bool high = is_highlight(cell);
-            // With colours the pair says it all; without, the highlight is reverse video.
-            const short pair = colours_ ? (high ? kHighlightPair : kNormalPair) : 0;
-            const attr_t attrs = !colours_ && high ? A_REVERSE : A_NORMAL;
-            const char32_t glyph = cp437_to_unicode(cell.ch);
-            if (glyph_shown_[cell.ch]) {
-                wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-                cchar_t wide;
-                setcchar(&wide, text, attrs, pair, nullptr);
-                mvadd_wch(r, c, &wide);
-            } else {
-                mvaddch(r, c, line_drawing(glyph) | attrs | COLOR_PAIR(pair));
+        const auto& row = screen.cells[top + r];
+        auto& shown = shown_[r];
+        if (!shown_known_[r]) {
+            shown_known_[r] = true;
+            shown = row;
+            put_span(row, r, 0, width);
+            changed = true;
+            continue;
+        }
+        if (std::memcmp(row.data(), shown.data(), sizeof row) == 0)
+            continue;
+        int c = 0;
+        while (c < width) {
+            if (row[c] == shown[c]) {
+                ++c;
+                continue;
             }
+            const int from = c;
+            for (; c < width && !(row[c] == shown[c]); ++c)
+                shown[c] = row[c];
+            put_span(row, r, from, c);
+            changed = true;
         }
     }
-    move(std::min(screen.row - 1 - top, lines - 1),
-         std::min({screen.column, kColumns, columns}) - 1);
+    const int cursor_row = std::min(screen.row - 1 - top, lines - 1);
+    const int cursor_column = std::min({screen.column, kColumns, columns}) - 1;
+    if (!changed && cursor_row == shown_cursor_row_ && cursor_column == shown_cursor_column_)
+        return;  // nothing to send
+    move(cursor_row, cursor_column);
+    shown_cursor_row_ = cursor_row;
+    shown_cursor_column_ = cursor_column;
     refresh();
+}
+
+void CursesTerminal::put_span(const std::array<Cell, kColumns>& row, int r, int from, int to) {
+    move(r, from);
+    for (int c = from; c < to; ++c) {
+        const Cell& cell = row[c];
+        const bool high = is_highlight(cell);
+        // With colours the pair says it all; without, the highlight is reverse video.
+        const short pair = colours_ ? (high ? kHighlightPair : kNormalPair) : 0;
+        const attr_t attrs = !colours_ && high ? A_REVERSE : A_NORMAL;
+        const char32_t glyph = cp437_to_unicode(cell.ch);
+        if (glyph_shown_[cell.ch]) {
+            wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+            cchar_t wide;
+            setcchar(&wide, text, attrs, pair, nullptr);
+            add_wch(&wide);
+        } else {
+            addch(line_drawing(glyph) | attrs | COLOR_PAIR(pair));
+        }
+    }
 }
 
 std::optional<Key> CursesTerminal::read_key(bool wait) {
@@ -224,6 +273,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
         follow_terminal_size();
         clearok(curscr, TRUE);  // the next frame repaints the whole terminal
+        shown_lines_ = 0;       // and puts every cell again
         return std::nullopt;
     }
     if (kind == KEY_CODE_YES) {

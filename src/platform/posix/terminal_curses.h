@@ -27,8 +27,18 @@ class CursesTerminal : public Terminal {
 
   private:
     int read_character(wint_t* ch);
+    // Puts the cells of window row r, columns [from, to), from that row of the frame.
+    void put_span(const std::array<Cell, kColumns>& row, int r, int from, int to);
 
-    void* screen_ = nullptr;               // the ncurses SCREEN
+    void* screen_ = nullptr;  // the ncurses SCREEN
+    // The last frame handed to curses, row by row of its window, with the window's size
+    // and cursor then; a row not known (all of them, after a resize) is put again whole.
+    std::array<std::array<Cell, kColumns>, kRows> shown_{};
+    std::array<bool, kRows> shown_known_{};
+    int shown_lines_ = 0;
+    int shown_columns_ = 0;
+    int shown_cursor_row_ = -1;
+    int shown_cursor_column_ = -1;
     std::array<bool, 256> glyph_shown_{};  // by CP437 byte: the locale has the glyph
     bool colours_ = false;
     LineEndState line_end_;

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/end_signals.h"
 #include "platform/windows/console_frame_windows.h"
 #include "platform/windows/crash_restore_windows.h"
-#include "platform/end_signals.h"
 #include "platform/windows/keys_windows.h"
 #include "platform/windows/text_windows.h"
 

@@ -1,5 +1,5 @@
 // DATA1.SEQ on Windows: the drive answer read as DOS read it, the file read whole in
-// binary mode, and replaced through a temporary file beside it, all with wide names.
+// binary mode, and replaced safely, all with wide names.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 
 #include "notation/cp437.h"
 #include "platform/handover.h"
+#include "platform/windows/error_mode_windows.h"
 #include "platform/windows/program_search_windows.h"
 #include "platform/windows/text_windows.h"
 #include "platform/windows/volumes_windows.h"
@@ -66,21 +67,28 @@ int carry_out(const Ending& ending) {
     const auto found =
         resolve_program(name, environment(L"PATH"), environment(L"PATHEXT"), drive_exists);
     if (!found) {
-        write_error_line("cannot start " + name + ": " + system_message(ERROR_FILE_NOT_FOUND));
+        write_error_line("cannot start " + name + ": " +
+                         system_message(ERROR_FILE_NOT_FOUND, name));
         return kNotFound;
     }
     const std::wstring path = full_path(to_wide(*found));
+    if (const auto refusal = batch_refusal(to_utf8(path))) {
+        write_error_line("cannot start " + name + ": " + *refusal);
+        return kCannotStart;
+    }
     // The command line is the program's own path alone, quoted: no arguments.
     std::wstring command_line = L"\"" + path + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     SetConsoleCtrlHandler(leave_control_events_to_the_child, TRUE);
+    // The child gets the error mode this program was started with.
+    restore_error_mode();
     if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         nullptr, &startup, &process)) {
         const DWORD error = GetLastError();
         SetConsoleCtrlHandler(leave_control_events_to_the_child, FALSE);
-        write_error_line("cannot start " + name + ": " + system_message(error));
+        write_error_line("cannot start " + name + ": " + system_message(error, name));
         return kCannotStart;
     }
     CloseHandle(process.hThread);

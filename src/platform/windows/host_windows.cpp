@@ -2,9 +2,10 @@
 // input and output, and the Windows file store.
 #include <windows.h>
 
-#include "platform/windows/console_windows.h"
-#include "platform/windows/files_windows.h"
 #include "platform/host.h"
+#include "platform/windows/console_windows.h"
+#include "platform/windows/error_mode_windows.h"
+#include "platform/windows/files_windows.h"
 
 namespace aspects {
 
@@ -26,6 +27,9 @@ std::unique_ptr<Terminal> open_terminal() {
 }
 
 std::unique_ptr<FileStore> open_file_store() {
+    // From the first look at a drive on: a drive with no medium is an error of the
+    // file calls, never the system's "No Disk" dialog.
+    quiet_critical_errors();
     return std::make_unique<WindowsFileStore>();
 }
 

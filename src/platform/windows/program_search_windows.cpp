@@ -18,23 +18,44 @@ bool is_separator(char c) {
     return c == '\\' || c == '/';
 }
 
-// The parts of a list separated by ";", each without surrounding quotes and spaces;
-// empty parts are left out.
+// The parts of a list separated by ";", each without surrounding spaces and quotes;
+// empty parts are left out. A ";" inside double quotes belongs to its part, as cmd.exe
+// reads PATH.
 std::vector<std::string> split_list(std::string_view list) {
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t end = list.find(';', start);
-        if (end == std::string_view::npos)
-            end = list.size();
-        std::string part = trim_spaces(list.substr(start, end - start));
-        if (part.size() >= 2 && part.front() == '"' && part.back() == '"')
-            part = part.substr(1, part.size() - 2);
-        if (!part.empty())
-            parts.push_back(part);
-        start = end + 1;
+    std::string part;
+    bool quoted = false;
+    const auto take = [&] {
+        std::string trimmed = trim_spaces(part);
+        if (!trimmed.empty())
+            parts.push_back(std::move(trimmed));
+        part.clear();
+    };
+    for (const char c : list) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ';' && !quoted)
+            take();
+        else
+            part += c;
     }
+    take();
     return parts;
+}
+
+// The extensions of PATHEXT that CreateProcessW can start, in PATHEXT's order: a
+// script extension (.JS, .VBS, .MSC ...) needs a program of its own to open it.
+std::vector<std::string> startable_extensions(std::string_view path_ext) {
+    std::vector<std::string> extensions;
+    for (std::string& extension : split_list(path_ext)) {
+        for (const std::string& startable : split_list(kDefaultPathExt)) {
+            if (equals_ignoring_case(extension, startable)) {
+                extensions.push_back(std::move(extension));
+                break;
+            }
+        }
+    }
+    return extensions;
 }
 
 std::string join(const std::string& folder, std::string_view name) {
@@ -62,7 +83,7 @@ std::vector<std::string> program_candidates(std::string_view typed, std::string_
         return {};
     if (has_drive_prefix(name) && !drive_exists(ascii_upper(name[0])))
         name = ".\\" + name.substr(2);
-    std::vector<std::string> extensions = split_list(path_ext);
+    std::vector<std::string> extensions = startable_extensions(path_ext);
     if (extensions.empty())
         extensions = split_list(kDefaultPathExt);
 
@@ -91,6 +112,18 @@ std::vector<std::string> program_candidates(std::string_view typed, std::string_
             candidates.push_back(path + extension);
     }
     return candidates;
+}
+
+std::optional<std::string> batch_refusal(std::string_view path) {
+    const std::string_view extension = extension_of(path);
+    if (!equals_ignoring_case(extension, ".BAT") && !equals_ignoring_case(extension, ".CMD"))
+        return std::nullopt;
+    // cmd.exe expands %NAME% and, with delayed expansion, !NAME! even inside quotes, so
+    // the file it would run could be another one; ^ and " change how it reads the rest.
+    if (path.find_first_of("%!^\"") == std::string_view::npos)
+        return std::nullopt;
+    return "a batch file whose path holds %, !, ^ or \" is not started, as cmd.exe would "
+           "read those characters as its own";
 }
 
 std::optional<std::string> resolve_program(std::string_view typed, std::string_view path_env,

@@ -10,19 +10,27 @@
 
 namespace aspects {
 
-// The extensions tried when PATHEXT is not set.
+// The extensions of the programs that CreateProcessW starts, and those tried when
+// PATHEXT names none of them.
 inline constexpr std::string_view kDefaultPathExt = ".COM;.EXE;.BAT;.CMD";
 
 // The paths, in the order they are tried, that a typed name (UTF-8) may stand for:
 // with a drive prefix ("B:Q47") only that drive's current folder, or the current
 // folder when there is no such drive, as at the drive prompt; with a "\" or "/"
 // only that path; otherwise the current folder and then each folder of PATH (split at
-// ";", quotes dropped, empty entries skipped). In each place a name that ends in an
-// extension of PATHEXT is taken as it is, any other gets each of those extensions in
-// turn. Letter case is the file system's business, which ignores it.
+// ";" outside double quotes, quotes dropped, empty entries skipped). The extensions are
+// those of PATHEXT that CreateProcessW can start (.COM, .EXE, .BAT, .CMD), in PATHEXT's
+// order. In each place a name that ends in one of them is taken as it is, any other
+// gets each of them in turn. Letter case is the file system's business, which ignores
+// it.
 std::vector<std::string> program_candidates(std::string_view typed, std::string_view path_env,
                                             std::string_view path_ext,
                                             const std::function<bool(char letter)>& drive_exists);
+
+// Why the program found at path is not started: a batch file (.BAT or .CMD), which
+// cmd.exe runs, whose path holds a character that cmd.exe would expand or take as
+// special there ("%", "!", "^" or a double quote). Nothing for any other path.
+std::optional<std::string> batch_refusal(std::string_view path);
 
 // The first candidate that is a regular file; nothing when none is.
 std::optional<std::string> resolve_program(std::string_view typed, std::string_view path_env,

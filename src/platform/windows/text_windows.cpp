@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -30,7 +31,7 @@ std::string to_utf8(std::wstring_view wide) {
     return utf8;
 }
 
-std::string system_message(unsigned long code) {
+std::string system_message(unsigned long code, std::string_view subject) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -45,7 +46,26 @@ std::string system_message(unsigned long code) {
         std::snprintf(figures, sizeof figures, code > 0xFFFF ? "0x%08lX" : "%lu", code);
         return std::string("error ") + figures;
     }
-    return to_utf8(text);
+    // The text is fetched with its inserts left as they are ("Bad EXE format for %1."),
+    // since no arguments are given for them; each is the subject instead.
+    const std::wstring wide_subject = to_wide(subject);
+    std::wstring filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'%' && i + 1 < text.size() && text[i + 1] >= L'1' && text[i + 1] <= L'9') {
+            ++i;
+            while (i + 1 < text.size() && text[i + 1] >= L'0' && text[i + 1] <= L'9')
+                ++i;
+            // An insert may carry its format between two "!" ("%1!s!").
+            if (i + 1 < text.size() && text[i + 1] == L'!') {
+                if (const std::size_t end = text.find(L'!', i + 2); end != std::wstring::npos)
+                    i = end;
+            }
+            filled += wide_subject;
+        } else {
+            filled += text[i];
+        }
+    }
+    return to_utf8(filled);
 }
 
 std::wstring full_path(const std::wstring& path) {
@@ -55,6 +75,41 @@ std::wstring full_path(const std::wstring& path) {
     std::wstring full(length, L'\0');
     full.resize(GetFullPathNameW(path.c_str(), length, full.data(), nullptr));
     return full;
+}
+
+namespace {
+
+constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
+// The longest path that every file call takes in the plain form: a folder's limit,
+// which leaves room for an 8.3 name in it under MAX_PATH.
+constexpr std::size_t kPlainPathLimit = MAX_PATH - 12;
+
+bool starts_with(const std::wstring& text, std::wstring_view start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+}  // namespace
+
+std::wstring long_path_form(const std::wstring& path) {
+    if (path.size() < kPlainPathLimit || starts_with(path, kLongPrefix))
+        return path;
+    // The long form is taken as it stands, so its separators must be the system's own.
+    std::wstring whole = path;
+    std::replace(whole.begin(), whole.end(), L'/', L'\\');
+    if (whole.size() >= 3 && whole[1] == L':' && whole[2] == L'\\')
+        return std::wstring(kLongPrefix) + whole;
+    if (starts_with(whole, L"\\\\"))
+        return std::wstring(kLongUncPrefix) + whole.substr(2);
+    return path;  // a relative path has no long form
+}
+
+std::wstring plain_path(const std::wstring& path) {
+    if (starts_with(path, kLongUncPrefix))
+        return L"\\\\" + path.substr(kLongUncPrefix.size());
+    if (starts_with(path, kLongPrefix))
+        return path.substr(kLongPrefix.size());
+    return path;
 }
 
 }  // namespace aspects

@@ -52,6 +52,14 @@ TEST(ProgramCandidates, FollowTheDosLoadersOrder) {
         // skipped, a trailing separator kept single.
         {"X", "C:\\A;;\"C:\\Program Files\\B\";C:\\;D:", ".EXE",
          ".\\X.EXE | C:\\A\\X.EXE | C:\\Program Files\\B\\X.EXE | C:\\X.EXE | D:X.EXE"},
+        // A folder in double quotes is one entry, ";" and all, as cmd.exe reads PATH.
+        {"X", "\"C:\\A;B\";C:\\C", ".EXE", ".\\X.EXE | C:\\A;B\\X.EXE | C:\\C\\X.EXE"},
+        {"X", "C:\\A\"\";\"D:\\Q\"", ".EXE", ".\\X.EXE | C:\\A\\X.EXE | D:\\Q\\X.EXE"},
+        // Only what CreateProcessW starts, in PATHEXT's order: script extensions are
+        // left out, and a name that ends in one gets the others after it.
+        {"X", "", ".CMD;.JS;.EXE;.VBS;.WSF;.MSC;.bat", ".\\X.CMD | .\\X.EXE | .\\X.bat"},
+        {"tool.js", "", ".COM;.EXE;.JS", ".\\tool.js.COM | .\\tool.js.EXE"},
+        {"X", "", ".JS;.VBS", ".\\X.COM | .\\X.EXE | .\\X.BAT | .\\X.CMD"},
         // Without PATHEXT, the extensions Windows has always run.
         {"X", "", "", ".\\X.COM | .\\X.EXE | .\\X.BAT | .\\X.CMD"},
         {"X", "", " ; ", ".\\X.COM | .\\X.EXE | .\\X.BAT | .\\X.CMD"},
@@ -98,6 +106,37 @@ TEST_F(ProgramFolders, TheFirstCandidateThatIsAFileWins) {
             EXPECT_TRUE(equals_ignoring_case(*found, *c.found)) << c.typed << ": " << *found;
         }
     }
+}
+
+TEST_F(ProgramFolders, AScriptThatCreateProcessCannotStartIsNotFound) {
+    folder.write("tool.js", "WScript.Echo(1)");
+    folder.write("tool.vbs", "WScript.Echo 1");
+    EXPECT_EQ(resolve_program("tool", "", ".COM;.EXE;.BAT;.CMD;.VBS;.JS", test_drive_exists),
+              std::nullopt);
+    EXPECT_EQ(resolve_program("tool.js", "", ".COM;.EXE;.BAT;.CMD;.VBS;.JS", test_drive_exists),
+              std::nullopt);
+}
+
+TEST(BatchRefusal, ABatchFileWhosePathCmdWouldRewriteIsNotStarted) {
+    struct Case {
+        std::string path;
+        bool refused;
+    };
+    for (const Case& c : {Case{"C:\\Q\\p%OS%q.bat", true},
+                          {"C:\\Q\\P%OS%Q.CMD", true},
+                          {"C:\\50%\\RUN.BAT", true},
+                          {"C:\\Q\\hi!there!.cmd", true},
+                          {"C:\\Q\\a^b.bat", true},
+                          {"C:\\Q\\a\"b.Bat", true},
+                          {"C:\\Q\\Q48.BAT", false},
+                          {"C:\\Program Files (x86)\\Q&A\\Q48.cmd", false},
+                          // Other programs are started without cmd.exe.
+                          {"C:\\Q\\p%OS%q.exe", false},
+                          {"C:\\Q\\100%.COM", false},
+                          {"C:\\Q\\p%OS%q.bat.exe", false}}) {
+        EXPECT_EQ(batch_refusal(c.path).has_value(), c.refused) << c.path;
+    }
+    EXPECT_NE(batch_refusal("p%OS%q.bat").value_or("").find("cmd.exe"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,499 @@
+// The life cycle of a save on Windows:
+//
+// 1. A folder or a read-only file of the name is refused, as opening it for writing
+//    would be. An existing file is opened to learn its kind, its hard links and its
+//    final path (GetFinalPathNameByHandleW), the file that symbolic links and junctions
+//    lead to; that file is the one replaced, so that a link stays a link.
+// 2. A new file, or one with no other hard link, gets a temporary file beside it,
+//    ASPxxxxxx.TMP, created new with the old file's hidden and system attributes. The
+//    bytes are written and flushed to the disk and the file is closed. A failed write or
+//    flush closes the handle, then deletes the file; the old file is untouched.
+// 3. The temporary file takes the old one's place: ReplaceFileW with a backup name
+//    beside it (ASPxxxxxx.BAK), or, where there was no old file, MoveFileExW with
+//    write-through. A sharing violation or a denied access, which a virus scanner or an
+//    indexer that has just opened the new file gives, is tried again for up to a second.
+// 4. A failed replace is undone from where it stopped. The old file still in place
+//    (error 1176 among others): only the temporary file is deleted. The old file left
+//    under the backup name (1177): it is renamed back. Where no step puts it right, the
+//    reason names the file that holds the old table and the one that holds the new
+//    table. A file that holds the only copy of either is never deleted.
+// 5. Once the new file is in place, the backup is deleted.
+//
+// A file with other hard links is rewritten in place instead, so that every name sees
+// the new table: its old content is copied to a flushed ASPxxxxxx.TMP beside it (or held
+// in memory only, where the folder takes no new file), then the file is truncated,
+// written and flushed. On a failure the old content is written back and the copy
+// deleted; where that fails too, the reason names the copy. An old file in a folder
+// that takes no new file is rewritten in place the same way.
+//
+// No path has a fixed size: every name is a std::wstring, and a long one is used in its
+// \\?\ form.
+#include "platform/windows/safe_write_windows.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <random>
+
+#include "platform/windows/text_windows.h"
+
+namespace aspects {
+
+namespace {
+
+constexpr const char* kNotRegularFile = "not a regular file";
+constexpr int kMaxNameAttempts = 100;
+constexpr DWORD kChunk = 1u << 20;
+// The attributes that a new file takes over from the old one; a read-only file is
+// never replaced, and the others are the file system's own.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+FileWrite failed(DWORD error) {
+    return {FileWrite::Status::Failed, system_message(error)};
+}
+
+FileWrite failed(DWORD error, const std::string& where) {
+    return {FileWrite::Status::Failed, system_message(error) + "; " + where};
+}
+
+// How a path reads in a message.
+std::string shown(const std::wstring& path) {
+    return to_utf8(plain_path(path));
+}
+
+// Six hexadecimal digits for a temporary name.
+std::wstring random_digits() {
+    static std::mt19937 generator(
+        std::random_device{}() ^
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+    std::uniform_int_distribution<int> pick(0, 15);
+    std::wstring digits(6, L'0');
+    for (wchar_t& c : digits)
+        c = kDigits[pick(generator)];
+    return digits;
+}
+
+std::wstring folder_of(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+// A name "ASPxxxxxx.<extension>" beside path; a long one in its \\?\ form.
+std::wstring name_beside(const std::wstring& path, const wchar_t* extension) {
+    return long_path_form(folder_of(path) + L"ASP" + random_digits() + extension);
+}
+
+// A handle closed through the seam, once.
+class Handle {
+  public:
+    Handle(HANDLE handle, const WindowsFileOps& ops) : handle_(handle), ops_(ops) {}
+    ~Handle() { close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    // Returns the error of the close, or 0; the handle is gone either way.
+    DWORD close() {
+        if (!valid())
+            return ERROR_SUCCESS;
+        const BOOL closed = ops_.close_handle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed ? ERROR_SUCCESS : GetLastError();
+    }
+
+  private:
+    HANDLE handle_;
+    const WindowsFileOps& ops_;
+};
+
+// Writes every byte. Returns the error, or 0.
+DWORD write_all(HANDLE file, std::string_view bytes, const WindowsFileOps& ops) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kChunk));
+        DWORD written = 0;
+        if (!ops.write_file(file, bytes.data(), chunk, &written))
+            return GetLastError();
+        if (written == 0)
+            return ERROR_WRITE_FAULT;
+        bytes.remove_prefix(written);
+    }
+    return ERROR_SUCCESS;
+}
+
+// Reads from the file's current place to its end. Returns the error, or 0.
+DWORD read_all(HANDLE file, std::string& text, const WindowsFileOps& ops) {
+    std::string buffer(65536, '\0');
+    for (;;) {
+        DWORD got = 0;
+        if (!ops.read_file(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got))
+            return GetLastError();
+        if (got == 0)
+            return ERROR_SUCCESS;
+        text.append(buffer.data(), got);
+        if (text.size() > kMaxDataFileSize)
+            return ERROR_FILE_TOO_LARGE;
+    }
+}
+
+// The old file as the save finds it.
+struct Target {
+    std::wstring path;  // the file to replace: the final path of an existing one
+    bool exists = false;
+    DWORD attributes = 0;
+    DWORD links = 1;
+};
+
+// The final path of an open file; the path it was opened by where the file system
+// cannot tell one.
+std::optional<DWORD> final_path(HANDLE file, const WindowsFileOps& ops, std::wstring& path) {
+    std::wstring buffer;
+    DWORD length = ops.get_final_path(file, nullptr, 0);
+    // The name may grow between the two calls; then the size asked for is bigger.
+    for (int attempt = 0; attempt < 3 && length > buffer.size(); ++attempt) {
+        buffer.assign(length, L'\0');
+        length = ops.get_final_path(file, buffer.data(), length);
+    }
+    if (length == 0) {
+        const DWORD error = GetLastError();
+        // Wine cannot tell it for a path longer than MAX_PATH, and says so by
+        // ERROR_MORE_DATA; a file system without links may not support the call.
+        if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
+            error == ERROR_MORE_DATA)
+            return std::nullopt;
+        return error;
+    }
+    if (length >= buffer.size())
+        return ERROR_FILENAME_EXCED_RANGE;
+    buffer.resize(length);
+    path = buffer;
+    return std::nullopt;
+}
+
+// Fills target from the file at path. Returns the refusal, if any.
+std::optional<FileWrite> find_target(const std::wstring& path, const WindowsFileOps& ops,
+                                     Target& target) {
+    target.path = long_path_form(path);
+    const DWORD attributes = ops.get_attributes(target.path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return std::nullopt;
+        return failed(error);
+    }
+    // A read-only file is refused, as opening it for writing would be: the replace must
+    // not get round it. A folder of the name cannot be written either.
+    if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        return failed(ERROR_ACCESS_DENIED);
+    Handle file(ops.create_file(target.path.c_str(), GENERIC_READ, kShareAll, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL),
+                ops);
+    if (!file.valid())
+        return failed(GetLastError());
+    if (ops.get_file_type(file.get()) != FILE_TYPE_DISK)
+        return FileWrite{FileWrite::Status::Failed, kNotRegularFile};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!ops.get_file_information(file.get(), &info))
+        return failed(GetLastError());
+    if (auto error = final_path(file.get(), ops, target.path))
+        return failed(*error);
+    target.path = long_path_form(target.path);
+    target.exists = true;
+    target.attributes = info.dwFileAttributes;
+    target.links = info.nNumberOfLinks;
+    return std::nullopt;
+}
+
+// The errors of creating a file that say the folder takes no new one; the old file
+// can then still be rewritten in place.
+bool folder_takes_no_new_file(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
+           error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
+
+// Creates a new file beside path, holding the attributes given; its name goes to name.
+HANDLE create_beside(const std::wstring& path, DWORD attributes, const WindowsFileOps& ops,
+                     std::wstring& name) {
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        name = name_beside(path, L".TMP");
+        const HANDLE file = ops.create_file(name.c_str(), GENERIC_WRITE, 0, CREATE_NEW,
+                                            attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL);
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return file;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+// Content, flush and close of a new file; the handle is closed on every path, and the
+// file deleted after it when any step failed. Returns the error, or 0.
+DWORD fill_close_or_delete(Handle& file, const std::wstring& name, std::string_view bytes,
+                           const WindowsFileOps& ops) {
+    DWORD error = write_all(file.get(), bytes, ops);
+    if (error == ERROR_SUCCESS && !ops.flush_file_buffers(file.get()))
+        error = GetLastError();
+    // The handle first: the file was opened without sharing, so it cannot be deleted
+    // while it is open.
+    const DWORD close_error = file.close();
+    if (error == ERROR_SUCCESS)
+        error = close_error;
+    if (error != ERROR_SUCCESS)
+        ops.delete_file(name.c_str());
+    return error;
+}
+
+// A name beside path that no file holds now, for ReplaceFileW's backup.
+std::optional<std::wstring> free_name_beside(const std::wstring& path, const WindowsFileOps& ops,
+                                             DWORD& error) {
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        std::wstring name = name_beside(path, L".BAK");
+        if (ops.get_attributes(name.c_str()) != INVALID_FILE_ATTRIBUTES)
+            continue;
+        error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return name;
+        return std::nullopt;
+    }
+    error = ERROR_FILE_EXISTS;
+    return std::nullopt;
+}
+
+bool may_pass_soon(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+// Runs step until it succeeds or fails for good; a sharing violation or a denied access
+// is tried again for up to a second. Returns the error, or 0.
+template <typename Step>
+DWORD with_retries(Step step, const WindowsFileOps& ops) {
+    for (int tries = 0;; ++tries) {
+        if (step())
+            return ERROR_SUCCESS;
+        const DWORD error = GetLastError();
+        if (!may_pass_soon(error) || tries == kRetrySteps)
+            return error;
+        ops.sleep(kRetryStepMilliseconds);
+    }
+}
+
+// Whether a file of the name is there: true, false, or nothing when that cannot be told.
+std::optional<bool> is_there(const std::wstring& path, const WindowsFileOps& ops) {
+    if (ops.get_attributes(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return false;
+    return std::nullopt;
+}
+
+// Puts things right after ReplaceFileW failed with error; temp holds the new table.
+FileWrite undo_replace(DWORD error, const Target& target, const std::wstring& temp,
+                       const std::wstring& backup, const WindowsFileOps& ops) {
+    const std::string new_in = "the new table is in " + shown(temp);
+    const std::optional<bool> target_there = error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+                                                 ? std::optional<bool>(false)
+                                                 : is_there(target.path, ops);
+    if (target_there == true) {
+        // The old file is still in its place (1176, a sharing violation and the like).
+        ops.delete_file(temp.c_str());
+        // A backup beside it is a second copy of the old table, or the only copy of it
+        // if the file in place is not the old one: kept, and named.
+        if (is_there(backup, ops) != false)
+            return failed(error, "a copy of the old table may be in " + shown(backup));
+        return failed(error);
+    }
+    if (!target_there.has_value())
+        return failed(
+            error, new_in + "; the old table is in " + shown(target.path) + " or " + shown(backup));
+    // No file in the old one's place (1177 among others): the old file is under the
+    // backup name, or gone.
+    const std::optional<bool> backup_there = is_there(backup, ops);
+    if (backup_there == true) {
+        if (ops.move_file(backup.c_str(), target.path.c_str(), 0)) {
+            ops.delete_file(temp.c_str());
+            return failed(error);
+        }
+        return failed(error, "the old table is in " + shown(backup) + ", " + new_in);
+    }
+    if (backup_there == false && ops.move_file(temp.c_str(), target.path.c_str(), 0))
+        return {FileWrite::Status::Written, {}};
+    return failed(error, "the old table is gone, " + new_in);
+}
+
+// The outcome of the temporary-file path: done, or not suited to this file, which is
+// then rewritten in place.
+struct ByRename {
+    bool suited = true;
+    FileWrite result;
+};
+
+ByRename replace_by_rename(const Target& target, std::string_view bytes,
+                           const WindowsFileOps& ops) {
+    std::wstring temp;
+    Handle file(create_beside(target.path, target.attributes & kKeptAttributes, ops, temp), ops);
+    if (!file.valid()) {
+        const DWORD error = GetLastError();
+        if (target.exists && folder_takes_no_new_file(error))
+            return {false, {}};
+        return {true, failed(error)};
+    }
+    if (const DWORD error = fill_close_or_delete(file, temp, bytes, ops); error != ERROR_SUCCESS)
+        return {true, failed(error)};
+
+    if (!target.exists) {
+        // No old file: a file of the name that came meanwhile is not written over.
+        const DWORD error = with_retries(
+            [&] {
+                return ops.move_file(temp.c_str(), target.path.c_str(), MOVEFILE_WRITE_THROUGH);
+            },
+            ops);
+        if (error != ERROR_SUCCESS) {
+            ops.delete_file(temp.c_str());
+            return {true, failed(error)};
+        }
+        return {true, {FileWrite::Status::Written, {}}};
+    }
+
+    DWORD error = ERROR_SUCCESS;
+    const std::optional<std::wstring> backup = free_name_beside(target.path, ops, error);
+    if (!backup) {
+        ops.delete_file(temp.c_str());
+        return {true, failed(error)};
+    }
+    error = with_retries(
+        [&] { return ops.replace_file(target.path.c_str(), temp.c_str(), backup->c_str()); }, ops);
+    if (error != ERROR_SUCCESS)
+        return {true, undo_replace(error, target, temp, *backup, ops)};
+    ops.delete_file(backup->c_str());
+    return {true, {FileWrite::Status::Written, {}}};
+}
+
+// Truncates the open file and writes bytes from its start, flushed. Returns the
+// error, or 0.
+DWORD overwrite(HANDLE file, std::string_view bytes, const WindowsFileOps& ops) {
+    if (!ops.seek(file, 0) || !ops.set_end_of_file(file))
+        return GetLastError();
+    if (const DWORD error = write_all(file, bytes, ops); error != ERROR_SUCCESS)
+        return error;
+    return ops.flush_file_buffers(file) ? ERROR_SUCCESS : GetLastError();
+}
+
+FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool copy_beside,
+                           const WindowsFileOps& ops) {
+    Handle file(ops.create_file(target.path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL),
+                ops);
+    if (!file.valid())
+        return failed(GetLastError());
+    std::string old;
+    if (const DWORD error = read_all(file.get(), old, ops); error != ERROR_SUCCESS)
+        return failed(error);
+
+    // The old content beside the file until the new one is flushed, so that a crash
+    // part-way leaves it on the disk; in memory only where the folder takes no new file.
+    std::wstring copy;
+    if (copy_beside) {
+        Handle copy_file(create_beside(target.path, 0, ops, copy), ops);
+        if (!copy_file.valid()) {
+            const DWORD error = GetLastError();
+            copy.clear();
+            if (!folder_takes_no_new_file(error))
+                return failed(error);
+        } else if (const DWORD error = fill_close_or_delete(copy_file, copy, old, ops);
+                   error != ERROR_SUCCESS) {
+            return failed(error);
+        }
+    }
+
+    if (const DWORD error = overwrite(file.get(), bytes, ops); error != ERROR_SUCCESS) {
+        const bool restored = overwrite(file.get(), old, ops) == ERROR_SUCCESS;
+        file.close();
+        if (restored) {
+            if (!copy.empty())
+                ops.delete_file(copy.c_str());
+            return failed(error);
+        }
+        return failed(error, copy.empty() ? "the file may be incomplete"
+                                          : "the old table is in " + shown(copy));
+    }
+    // The new content is written and flushed; a close that then fails leaves it in
+    // place, but not known to be on the disk.
+    const DWORD close_error = file.close();
+    if (!copy.empty())
+        ops.delete_file(copy.c_str());
+    if (close_error != ERROR_SUCCESS)
+        return {FileWrite::Status::WrittenNotDurable, system_message(close_error)};
+    return {FileWrite::Status::Written, {}};
+}
+
+}  // namespace
+
+const WindowsFileOps& windows_file_ops() {
+    static const WindowsFileOps ops = {
+        +[](const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+            return CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
+        },
+        +[](HANDLE file, void* bytes, DWORD size, DWORD* got) {
+            return ReadFile(file, bytes, size, got, nullptr);
+        },
+        +[](HANDLE file, const void* bytes, DWORD size, DWORD* written) {
+            return WriteFile(file, bytes, size, written, nullptr);
+        },
+        +[](HANDLE file) { return FlushFileBuffers(file); },
+        +[](HANDLE file) { return CloseHandle(file); },
+        +[](HANDLE file) { return GetFileType(file); },
+        +[](HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+            return GetFileInformationByHandle(file, info);
+        },
+        +[](HANDLE file, wchar_t* buffer, DWORD size) {
+            return GetFinalPathNameByHandleW(file, buffer, size, FILE_NAME_NORMALIZED);
+        },
+        +[](HANDLE file, LONGLONG offset) {
+            LARGE_INTEGER distance{};
+            distance.QuadPart = offset;
+            return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN);
+        },
+        +[](HANDLE file) { return SetEndOfFile(file); },
+        +[](const wchar_t* path) { return GetFileAttributesW(path); },
+        +[](const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
+            return ReplaceFileW(replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                nullptr, nullptr);
+        },
+        +[](const wchar_t* from, const wchar_t* to, DWORD flags) {
+            return MoveFileExW(from, to, flags);
+        },
+        +[](const wchar_t* path) { return DeleteFileW(path); },
+        +[](DWORD milliseconds) { Sleep(milliseconds); },
+    };
+    return ops;
+}
+
+FileWrite replace_file_windows(const std::wstring& path, std::string_view bytes,
+                               const WindowsFileOps& ops) {
+    Target target;
+    if (auto refused = find_target(path, ops, target))
+        return *refused;
+    // A missing folder is told as such, as a rename into it would.
+    if (!target.exists) {
+        const std::wstring folder = folder_of(target.path);
+        if (!folder.empty() && ops.get_attributes(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = GetLastError();
+            return failed(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
+        }
+    }
+    bool copy_beside = true;
+    if (target.links <= 1) {
+        ByRename renamed = replace_by_rename(target, bytes, ops);
+        if (renamed.suited)
+            return renamed.result;
+        copy_beside = false;
+    }
+    return rewrite_in_place(target, bytes, copy_beside, ops);
+}
+
+}  // namespace aspects

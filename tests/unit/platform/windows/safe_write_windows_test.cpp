@@ -1,0 +1,529 @@
+// The Windows save under Wine: a failure injected at each of its system calls in turn,
+// and at every call from one on, after which DATA1.SEQ holds the old or the new table
+// or the reason names where each table is, and no file is left that the reason does
+// not name; the errors that ReplaceFileW leaves half done (1176, 1177); virus scanners
+// that hold the new file for a moment; hard links, hidden files and long folders.
+#include "platform/windows/safe_write_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/windows/text_windows.h"
+#include "temp_folder.h"
+
+namespace aspects {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::read_bytes;
+using testing::write_bytes;
+
+// The calls of one save, and the ones to fail.
+struct Injection {
+    std::vector<std::string> calls;
+    int fail_at = -1;              // index into calls of the first call to fail; -1 for none
+    bool fail_after = false;       // when set, every call from fail_at on fails too
+    DWORD replace_error = 0;       // when set, ReplaceFileW fails so, doing what it leaves done
+    int busy_replaces = 0;         // replaces and moves to answer a sharing violation first
+    DWORD create_error = 0;        // when set, every file created new fails with it
+    bool move_back_fails = false;  // when set, a move of a .BAK file fails
+    int sleeps = 0;
+    DWORD slept = 0;
+    DWORD max_write = 5;  // short writes, so that a save takes several
+};
+
+Injection g_injection;
+
+// Records the call; true, with the last error set, when this call is to fail.
+bool fails(const char* op) {
+    const int index = static_cast<int>(g_injection.calls.size());
+    g_injection.calls.push_back(op);
+    const bool fail =
+        g_injection.fail_at >= 0 &&
+        (index == g_injection.fail_at || (g_injection.fail_after && index > g_injection.fail_at));
+    if (fail)
+        SetLastError(std::string(op) == "write_file" ? ERROR_DISK_FULL : ERROR_GEN_FAILURE);
+    return fail;
+}
+
+bool ends_with(const std::wstring& text, const wchar_t* end) {
+    const std::wstring tail(end);
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+HANDLE test_create_file(const wchar_t* path, DWORD access, DWORD share, DWORD disposition,
+                        DWORD flags) {
+    if (fails("create_file"))
+        return INVALID_HANDLE_VALUE;
+    if (disposition == CREATE_NEW && g_injection.create_error != 0) {
+        SetLastError(g_injection.create_error);
+        return INVALID_HANDLE_VALUE;
+    }
+    return windows_file_ops().create_file(path, access, share, disposition, flags);
+}
+
+BOOL test_read_file(HANDLE file, void* bytes, DWORD size, DWORD* got) {
+    if (fails("read_file"))
+        return FALSE;
+    return windows_file_ops().read_file(file, bytes, std::min(size, g_injection.max_write), got);
+}
+
+BOOL test_write_file(HANDLE file, const void* bytes, DWORD size, DWORD* written) {
+    if (fails("write_file"))
+        return FALSE;
+    return windows_file_ops().write_file(file, bytes, std::min(size, g_injection.max_write),
+                                         written);
+}
+
+BOOL test_flush(HANDLE file) {
+    if (fails("flush_file_buffers"))
+        return FALSE;
+    return windows_file_ops().flush_file_buffers(file);
+}
+
+// The handle goes even when the close reports an error.
+BOOL test_close(HANDLE file) {
+    const bool fail = fails("close_handle");
+    const BOOL closed = windows_file_ops().close_handle(file);
+    if (fail) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return FALSE;
+    }
+    return closed;
+}
+
+DWORD test_file_type(HANDLE file) {
+    if (fails("get_file_type"))
+        return FILE_TYPE_UNKNOWN;
+    return windows_file_ops().get_file_type(file);
+}
+
+BOOL test_file_information(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+    if (fails("get_file_information"))
+        return FALSE;
+    return windows_file_ops().get_file_information(file, info);
+}
+
+DWORD test_final_path(HANDLE file, wchar_t* buffer, DWORD size) {
+    if (fails("get_final_path"))
+        return 0;
+    return windows_file_ops().get_final_path(file, buffer, size);
+}
+
+BOOL test_seek(HANDLE file, LONGLONG offset) {
+    if (fails("seek"))
+        return FALSE;
+    return windows_file_ops().seek(file, offset);
+}
+
+BOOL test_set_end_of_file(HANDLE file) {
+    if (fails("set_end_of_file"))
+        return FALSE;
+    return windows_file_ops().set_end_of_file(file);
+}
+
+DWORD test_get_attributes(const wchar_t* path) {
+    if (fails("get_attributes"))
+        return INVALID_FILE_ATTRIBUTES;
+    return windows_file_ops().get_attributes(path);
+}
+
+// A sharing violation first, as while a virus scanner holds the new file.
+bool busy() {
+    if (g_injection.busy_replaces == 0)
+        return false;
+    --g_injection.busy_replaces;
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return true;
+}
+
+BOOL test_replace_file(const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
+    if (fails("replace_file") || busy())
+        return FALSE;
+    switch (g_injection.replace_error) {
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+            // Both files keep their names.
+            SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+            return FALSE;
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+            // The old file has gone to the backup name; the new one stays where it was.
+            if (!MoveFileExW(replaced, backup, 0))
+                return FALSE;
+            SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+            return FALSE;
+        default:
+            return windows_file_ops().replace_file(replaced, replacement, backup);
+    }
+}
+
+BOOL test_move_file(const wchar_t* from, const wchar_t* to, DWORD flags) {
+    if (fails("move_file") || busy())
+        return FALSE;
+    if (g_injection.move_back_fails && ends_with(from, L".BAK")) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return FALSE;
+    }
+    return windows_file_ops().move_file(from, to, flags);
+}
+
+// Cleaning up is never failed: a failing delete could only leave a file behind.
+BOOL test_delete_file(const wchar_t* path) {
+    g_injection.calls.push_back("delete_file");
+    return windows_file_ops().delete_file(path);
+}
+
+void test_sleep(DWORD milliseconds) {
+    g_injection.calls.push_back("sleep");
+    ++g_injection.sleeps;
+    g_injection.slept += milliseconds;
+}
+
+const WindowsFileOps kTestOps = {
+    test_create_file,
+    test_read_file,
+    test_write_file,
+    test_flush,
+    test_close,
+    test_file_type,
+    test_file_information,
+    test_final_path,
+    test_seek,
+    test_set_end_of_file,
+    test_get_attributes,
+    test_replace_file,
+    test_move_file,
+    test_delete_file,
+    test_sleep,
+};
+
+const std::string kOld = " 1 \r\n6.0000360.000SXT\r\n" + std::string(180, '0') + "\r\n";
+const std::string kNew =
+    " 2 \r\n6.0000360.000SXT\r\n8.0000190.000SQR\r\n" + std::string(180, '1') + "\r\n";
+
+std::set<std::string> names_in(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string shown(const FileWrite& result) {
+    static const char* const kStatus[] = {"Written", "WrittenNotDurable", "Failed"};
+    return std::string(kStatus[static_cast<int>(result.status)]) + " (" + result.reason + ")";
+}
+
+// What a folder holds before a save: DATA1.SEQ or none, and other files that the save
+// must leave alone.
+enum class Kind { NewFile, OldFile, HardLinked, Hidden };
+
+class WindowsSave : public ::testing::Test {
+  protected:
+    void SetUp() override { g_injection = Injection{}; }
+    void TearDown() override { g_injection = Injection{}; }
+
+    testing::TempFolder folder_;
+    std::string data() const { return folder_.file("DATA1.SEQ"); }
+    std::string other() const { return folder_.file("OTHER.SEQ"); }
+
+    void prepare(Kind kind) const {
+        for (const std::string& name : names_in(folder_.path())) {
+            const std::wstring path = to_wide(folder_.file(name));
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            fs::remove(folder_.file(name));
+        }
+        if (kind == Kind::NewFile)
+            return;
+        write_bytes(data(), kOld);
+        if (kind == Kind::HardLinked) {
+            ASSERT_TRUE(
+                CreateHardLinkW(to_wide(other()).c_str(), to_wide(data()).c_str(), nullptr));
+        }
+        if (kind == Kind::Hidden) {
+            ASSERT_TRUE(SetFileAttributesW(to_wide(data()).c_str(), FILE_ATTRIBUTE_HIDDEN));
+        }
+    }
+
+    // The names the folder holds after a save that wrote the file or failed cleanly.
+    static std::set<std::string> expected_names(Kind kind, bool written = true) {
+        if (kind == Kind::NewFile && !written)
+            return {};
+        if (kind == Kind::HardLinked)
+            return {"DATA1.SEQ", "OTHER.SEQ"};
+        return {"DATA1.SEQ"};
+    }
+
+    FileWrite save(Kind kind, const WindowsFileOps& ops = kTestOps) {
+        prepare(kind);
+        g_injection.calls.clear();
+        return replace_file_windows(to_wide(data()), kNew, ops);
+    }
+
+    // What must hold after any save: DATA1.SEQ has the new table, or the old one (none
+    // for a new file) after a failure; otherwise the reason names a file that holds the
+    // old table. Every file beside it that the folder did not hold is named by the
+    // reason and holds one of the two tables. A hard link sees what DATA1.SEQ holds.
+    void expect_tables_accounted_for(Kind kind, const FileWrite& result,
+                                     const std::string& what) const {
+        const bool failed = result.status == FileWrite::Status::Failed;
+        const bool present = fs::exists(data());
+        const std::string now = present ? read_bytes(data()) : "";
+        if (!failed) {
+            EXPECT_EQ(now, kNew) << what << ": " << shown(result);
+        } else if (kind == Kind::NewFile) {
+            EXPECT_FALSE(present && now != kNew) << what << ": " << shown(result);
+        } else if (now != kOld) {
+            bool old_named = false;
+            for (const std::string& name : names_in(folder_.path()))
+                old_named =
+                    old_named || (read_bytes(folder_.file(name)) == kOld &&
+                                  result.reason.find("old table is in " + folder_.file(name)) !=
+                                      std::string::npos);
+            EXPECT_TRUE(old_named) << what << ": DATA1.SEQ lost the old table, " << shown(result);
+        }
+        const std::set<std::string> expected = expected_names(kind, !failed);
+        for (const std::string& name : names_in(folder_.path())) {
+            if (expected.count(name) != 0)
+                continue;
+            EXPECT_NE(result.reason.find(folder_.file(name)), std::string::npos)
+                << what << ": " << name << " is left and not named, " << shown(result);
+            const std::string bytes = read_bytes(folder_.file(name));
+            EXPECT_TRUE(bytes == kOld || bytes == kNew) << what << ": " << name;
+        }
+        if (kind == Kind::HardLinked) {
+            EXPECT_EQ(read_bytes(other()), now) << what << ": the other name of the file";
+        }
+        if (kind == Kind::Hidden && present) {
+            const DWORD attributes = GetFileAttributesW(to_wide(data()).c_str());
+            EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u) << what << ": " << shown(result);
+        }
+    }
+};
+
+struct Scenario {
+    Kind kind;
+    const char* name;
+};
+const Scenario kScenarios[] = {{Kind::NewFile, "a new file"},
+                               {Kind::OldFile, "an old file"},
+                               {Kind::HardLinked, "a file with another hard link"},
+                               {Kind::Hidden, "a hidden file"}};
+
+TEST_F(WindowsSave, EachScenarioSavesAndLeavesNoOtherFile) {
+    for (const Scenario& s : kScenarios) {
+        g_injection = Injection{};
+        const FileWrite result = save(s.kind);
+        EXPECT_EQ(result.status, FileWrite::Status::Written) << s.name << ": " << shown(result);
+        EXPECT_EQ(names_in(folder_.path()), expected_names(s.kind)) << s.name;
+        expect_tables_accounted_for(s.kind, result, s.name);
+    }
+}
+
+// Every call of the save fails in turn; then every call from one on, so that the steps
+// that undo a failure fail as well.
+TEST_F(WindowsSave, AFailureAtAnyCallLosesNeitherTable) {
+    for (const Scenario& s : kScenarios) {
+        g_injection = Injection{};
+        save(s.kind);
+        const int calls = static_cast<int>(g_injection.calls.size());
+        ASSERT_GT(calls, 10) << s.name;
+        for (const bool after : {false, true}) {
+            for (int at = 0; at < calls; ++at) {
+                g_injection = Injection{};
+                g_injection.fail_at = at;
+                g_injection.fail_after = after;
+                const FileWrite result = save(s.kind);
+                const std::string what =
+                    std::string(s.name) + (after ? ", every call from " : ", call ") +
+                    std::to_string(at) + " (" +
+                    (at < static_cast<int>(g_injection.calls.size()) ? g_injection.calls[at]
+                                                                     : "none") +
+                    ")";
+                expect_tables_accounted_for(s.kind, result, what);
+                // A single failure is always put right: nothing is left to name.
+                if (!after) {
+                    EXPECT_EQ(names_in(folder_.path()),
+                              expected_names(s.kind, result.status != FileWrite::Status::Failed))
+                        << what << ": " << shown(result);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WindowsSave, AFailedWriteOrFlushReplacesNothingAndDeletesTheTemporaryFile) {
+    for (const char* op : {"write_file", "flush_file_buffers"}) {
+        for (const Scenario& s : kScenarios) {
+            g_injection = Injection{};
+            save(s.kind);
+            const auto& calls = g_injection.calls;
+            const int at =
+                static_cast<int>(std::find(calls.begin(), calls.end(), op) - calls.begin());
+            ASSERT_LT(at, static_cast<int>(calls.size())) << s.name << ": no " << op;
+            g_injection = Injection{};
+            g_injection.fail_at = at;
+            const FileWrite result = save(s.kind);
+            EXPECT_EQ(result.status, FileWrite::Status::Failed) << op << ", " << s.name;
+            EXPECT_EQ(result.reason,
+                      system_message(std::string(op) == "write_file" ? ERROR_DISK_FULL
+                                                                     : ERROR_GEN_FAILURE))
+                << op << ", " << s.name;
+            EXPECT_EQ(names_in(folder_.path()), expected_names(s.kind, false))
+                << op << ", " << s.name;
+            if (s.kind != Kind::NewFile) {
+                EXPECT_EQ(read_bytes(data()), kOld) << op << ", " << s.name;
+            }
+            // The temporary file is deleted only once its handle is closed.
+            const auto close = std::find(calls.begin() + at, calls.end(), "close_handle");
+            const auto remove = std::find(calls.begin() + at, calls.end(), "delete_file");
+            if (s.kind != Kind::HardLinked) {
+                EXPECT_LT(close, remove) << op << ", " << s.name;
+            }
+        }
+    }
+}
+
+TEST_F(WindowsSave, Error1176LeavesTheOldFileAndDeletesOnlyTheTemporaryOne) {
+    g_injection.replace_error = ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+    const FileWrite result = save(Kind::OldFile);
+    EXPECT_EQ(result.status, FileWrite::Status::Failed);
+    EXPECT_EQ(result.reason, system_message(ERROR_UNABLE_TO_MOVE_REPLACEMENT));
+    EXPECT_EQ(read_bytes(data()), kOld);
+    EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile));
+}
+
+TEST_F(WindowsSave, Error1177PutsTheOldFileBackFromItsBackupName) {
+    g_injection.replace_error = ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+    const FileWrite result = save(Kind::OldFile);
+    EXPECT_EQ(result.status, FileWrite::Status::Failed);
+    EXPECT_EQ(result.reason, system_message(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2));
+    EXPECT_EQ(read_bytes(data()), kOld);
+    EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile));
+}
+
+TEST_F(WindowsSave, Error1177ThatCannotBeUndoneNamesTheFileOfEachTable) {
+    g_injection.replace_error = ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+    g_injection.move_back_fails = true;
+    const FileWrite result = save(Kind::OldFile);
+    EXPECT_EQ(result.status, FileWrite::Status::Failed);
+    EXPECT_FALSE(fs::exists(data()));
+    std::string backup, temporary;
+    for (const std::string& name : names_in(folder_.path())) {
+        (name.ends_with(".BAK") ? backup : temporary) = folder_.file(name);
+    }
+    ASSERT_FALSE(backup.empty()) << shown(result);
+    ASSERT_FALSE(temporary.empty()) << shown(result);
+    EXPECT_EQ(read_bytes(backup), kOld);
+    EXPECT_EQ(read_bytes(temporary), kNew);
+    EXPECT_NE(result.reason.find("the old table is in " + backup), std::string::npos)
+        << result.reason;
+    EXPECT_NE(result.reason.find("the new table is in " + temporary), std::string::npos)
+        << result.reason;
+}
+
+TEST_F(WindowsSave, AReplaceHeldUpForAMomentIsTriedAgain) {
+    for (const Kind kind : {Kind::NewFile, Kind::OldFile}) {
+        g_injection = Injection{};
+        g_injection.busy_replaces = 5;
+        const FileWrite result = save(kind);
+        EXPECT_EQ(result.status, FileWrite::Status::Written) << shown(result);
+        EXPECT_EQ(g_injection.sleeps, 5);
+        EXPECT_EQ(read_bytes(data()), kNew);
+        EXPECT_EQ(names_in(folder_.path()), expected_names(kind));
+    }
+}
+
+TEST_F(WindowsSave, AReplaceHeldUpForMoreThanASecondFails) {
+    for (const Kind kind : {Kind::NewFile, Kind::OldFile}) {
+        g_injection = Injection{};
+        g_injection.busy_replaces = 1000;
+        const FileWrite result = save(kind);
+        EXPECT_EQ(result.status, FileWrite::Status::Failed);
+        EXPECT_EQ(result.reason, system_message(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(g_injection.slept, 1000u);
+        EXPECT_EQ(fs::exists(data()), kind == Kind::OldFile);
+        if (kind == Kind::OldFile) {
+            EXPECT_EQ(read_bytes(data()), kOld);
+        }
+        EXPECT_EQ(names_in(folder_.path()).size(), kind == Kind::OldFile ? 1u : 0u);
+    }
+}
+
+TEST_F(WindowsSave, OtherFailuresOfTheReplaceAreNotTriedAgain) {
+    for (const DWORD error :
+         {ERROR_UNABLE_TO_MOVE_REPLACEMENT, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}) {
+        g_injection = Injection{};
+        g_injection.replace_error = error;
+        save(Kind::OldFile);
+        EXPECT_EQ(g_injection.sleeps, 0) << error;
+    }
+}
+
+TEST_F(WindowsSave, AFolderThatTakesNoNewFileHasTheOldFileRewrittenInPlace) {
+    g_injection.create_error = ERROR_ACCESS_DENIED;
+    const FileWrite result = save(Kind::OldFile);
+    EXPECT_EQ(result.status, FileWrite::Status::Written) << shown(result);
+    EXPECT_EQ(read_bytes(data()), kNew);
+    EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile));
+    // There is no old file to rewrite: the denial is the reason.
+    g_injection = Injection{};
+    g_injection.create_error = ERROR_ACCESS_DENIED;
+    EXPECT_EQ(save(Kind::NewFile).reason, system_message(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(names_in(folder_.path()).empty());
+}
+
+TEST_F(WindowsSave, AReadOnlyFileOrAFolderOfTheNameIsRefused) {
+    prepare(Kind::OldFile);
+    ASSERT_TRUE(SetFileAttributesW(to_wide(data()).c_str(), FILE_ATTRIBUTE_READONLY));
+    FileWrite result = replace_file_windows(to_wide(data()), kNew);
+    EXPECT_EQ(result.status, FileWrite::Status::Failed);
+    EXPECT_EQ(result.reason, system_message(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(read_bytes(data()), kOld);
+    EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile));
+    SetFileAttributesW(to_wide(data()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    fs::remove(data());
+    fs::create_directory(data());
+    result = replace_file_windows(to_wide(data()), kNew);
+    EXPECT_EQ(result.status, FileWrite::Status::Failed);
+    EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile));
+}
+
+// The real calls: a folder whose path is longer than MAX_PATH takes a save like any
+// other, and DATA1.SEQ there reads back.
+TEST_F(WindowsSave, AFolderOfMoreThan260CharactersTakesTheSave) {
+    std::string folder = folder_.path();
+    while (folder.size() < 300)
+        folder += "\\" + std::string(40, 'f');
+    ASSERT_TRUE(fs::create_directories(long_path_form(to_wide(folder))));
+    const std::wstring path = to_wide(folder + "\\DATA1.SEQ");
+    for (const std::string& bytes : {kOld, kNew}) {
+        const FileWrite result = replace_file_windows(path, bytes);
+        EXPECT_EQ(result.status, FileWrite::Status::Written) << shown(result);
+    }
+    std::set<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(long_path_form(to_wide(folder + "\\*")).c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        names.insert(to_utf8(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "DATA1.SEQ"}));
+    const HANDLE in = CreateFileW(long_path_form(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(in, INVALID_HANDLE_VALUE);
+    std::string text(4096, '\0');
+    DWORD got = 0;
+    ReadFile(in, text.data(), static_cast<DWORD>(text.size()), &got, nullptr);
+    CloseHandle(in);
+    text.resize(got);
+    EXPECT_EQ(text, kNew);
+}
+
+}  // namespace
+}  // namespace aspects
