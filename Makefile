@@ -2,7 +2,6 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 LIBCXX_BUILD ?= build-libcxx
-BENCH_BUILD ?= build-bench
 WINDOWS_BUILD ?= build-windows
 # Parallel build jobs: the online CPUs as nproc tells them, else as getconf tells
 # them (the BSDs and macOS spell the name without the underscore), else 2.
@@ -81,14 +80,12 @@ install: $(BUILD)/aspects
 package: $(BUILD)/aspects
 	cmake --build $(BUILD) --target package
 
-# The program side by side with a minimal curses program on an 80x25 pseudo-terminal.
-# Its build folder links the C++ runtime statically, as a program this small would
-# ship where start-up and memory count; the package uses the shared one.
-bench: deps-bench
-	$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-	    -DASPECTS_STATIC_RUNTIME=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target aspects minimal_curses
-	bash tools/bench.sh $(BENCH_BUILD)
+# The program that ships (the default build's, which `make install` and the package
+# take) beside nano and a minimal curses program on an 80x25 pseudo-terminal, in one
+# interleaved run: the figures, their ratios and the targets met or missed.
+bench: deps-bench $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target aspects minimal_curses
+	bash tools/bench.sh $(BUILD)
 
 # Regenerates the picture of the main screen in docs/ from the sample table.
 .PHONY: screenshot
@@ -116,6 +113,6 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LIBCXX_BUILD) $(BENCH_BUILD) build-fuzz $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LIBCXX_BUILD) build-fuzz $(WINDOWS_BUILD)
 
 FORCE:

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# The benchmark: aspects side by side with tools/minimal_curses on an 80x25
-# pseudo-terminal: start-up time and peak memory at the drive prompt, bytes sent to
-# the terminal, CPU while idle; and beside nano, where it is installed, on the same
-# DATA1.SEQ: time to the first screen and peak memory then.
-# Usage: tools/bench.sh [BUILD_FOLDER] (default build).
+# The benchmark of the program that ships (the default build's, which the package
+# packs), beside nano and tools/minimal_curses, in one interleaved run on an 80x25
+# pseudo-terminal: time, CPU and peak memory at the drive prompt and at the main
+# screen, with their ratios to the other two; bytes sent to the terminal and CPU while
+# idle. Each target is marked met or missed; the status is 0 either way, as timings
+# on a shared machine are no test.
+# Usage: tools/bench.sh [BUILD_FOLDER] (default build). RUNS=N rounds (61).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
 build="${1:-$root/build}"
-runs="${RUNS:-21}"
+runs="${RUNS:-61}"
 aspects="$build/aspects"
 minimal="$build/tools/minimal_curses"
 pty_run=(python3 "$here/pty_run.py")
@@ -17,8 +19,8 @@ pty_run=(python3 "$here/pty_run.py")
 for program in "$aspects" "$minimal"; do
     [ -x "$program" ] || { echo "bench: $program is missing; build first (make)" >&2; exit 1; }
 done
-# NANO= leaves nano out; NANO=PATH names another one.
-nano="${NANO-$(command -v nano || true)}"
+nano="$(command -v nano || true)"
+[ -n "$nano" ] || { echo "bench: nano is missing; make deps-bench installs it" >&2; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -28,74 +30,97 @@ cp "$root/examples/DATA1.SEQ" "$work/DATA1.SEQ"
 field() { sed -n "s/^$1=//p"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+at_most() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { print (a <= f * b) }'; }
 
-# Start-up: the programs in turn, so that all see the same machine load.
-for _ in $(seq "$runs"); do
-    "${pty_run[@]}" startup "$aspects" "$work" >>"$work/aspects.startup"
-    "${pty_run[@]}" startup "$minimal" "$work" >>"$work/minimal.startup"
-    "${pty_run[@]}" main "$aspects" "$work" >>"$work/aspects.first"
-    [ -z "$nano" ] || "${pty_run[@]}" nano "$nano" "$work" >>"$work/nano.first"
+# One measure of each program per round, in an order that turns round by round, so
+# that all four meet the same machine load and none is always first.
+measure() {
+    case $1 in
+        prompt) "${pty_run[@]}" startup "$aspects" "$work" >>"$work/prompt" ;;
+        main) "${pty_run[@]}" main "$aspects" "$work" >>"$work/main" ;;
+        nano) "${pty_run[@]}" nano "$nano" "$work" >>"$work/nano" ;;
+        minimal) "${pty_run[@]}" startup "$minimal" "$work" >>"$work/minimal" ;;
+    esac
+}
+load_before="$(cut -d ' ' -f 1-3 /proc/loadavg 2>/dev/null || echo "?")"
+order=(prompt main nano minimal)
+for round in $(seq "$runs"); do
+    for i in 0 1 2 3; do
+        measure "${order[$(((round + i) % 4))]}"
+    done
 done
-a_ms="$(field startup_ms <"$work/aspects.startup" | median)"
-m_ms="$(field startup_ms <"$work/minimal.startup" | median)"
-a_kb="$(field vmhwm_kb <"$work/aspects.startup" | median)"
-m_kb="$(field vmhwm_kb <"$work/minimal.startup" | median)"
-a_prompt="$(field prompt_bytes <"$work/aspects.startup" | median)"
-m_prompt="$(field prompt_bytes <"$work/minimal.startup" | median)"
+load_after="$(cut -d ' ' -f 1-3 /proc/loadavg 2>/dev/null || echo "?")"
+
+# The median of key over one program's runs.
+med() { field "$2" <"$work/$1" | median; }
+for what in prompt main nano minimal; do
+    for key in ms cpu_ms vmhwm_kb; do
+        declare "${what}_${key}=$(med "$what" "$key")"
+    done
+done
+a_prompt_bytes="$(field prompt_bytes <"$work/prompt" | median)"
+m_prompt_bytes="$(field prompt_bytes <"$work/minimal" | median)"
 
 "${pty_run[@]}" idle "$minimal" "$work" >"$work/minimal.idle"
-"${pty_run[@]}" session "$aspects" "$work" >"$work/aspects.session"
-s() { field "$1" <"$work/aspects.session"; }
+"${pty_run[@]}" session "$aspects" "$work" >"$work/session"
+s() { field "$1" <"$work/session"; }
 m_idle_ticks="$(field idle_ticks <"$work/minimal.idle")"
 m_idle_us="$(field idle_cpu_us <"$work/minimal.idle")"
 
 cpus="$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo "?")"
-echo "Benchmark on $cpus CPUs, $(date -u +%Y-%m-%d), $runs runs each, pty 80x25, TERM=xterm, C.UTF-8"
-printf '%-52s %12s %12s %7s\n' "" "aspects" "minimal" "ratio"
-printf '%-52s %12s %12s %7s\n' "start to drive prompt, median (ms)" "$a_ms" "$m_ms" "$(ratio "$a_ms" "$m_ms")"
-printf '%-52s %12s %12s %7s\n' "peak memory at the prompt, median VmHWM (kB)" "$a_kb" "$m_kb" "$(ratio "$a_kb" "$m_kb")"
-printf '%-52s %12s %12s %7s\n' "bytes to the terminal up to the prompt" "$a_prompt" "$m_prompt" "$(ratio "$a_prompt" "$m_prompt")"
+version="$("$nano" --version | sed -n 's/.*version \([0-9.]*\).*/\1/p' | head -n 1)"
+echo "Benchmark of $aspects"
+echo "on $cpus CPUs, $(date -u +%Y-%m-%d), load average $load_before before and $load_after after;"
+echo "$runs rounds interleaved, medians; pty 80x25, TERM=xterm, C.UTF-8."
+echo "nano $version: nano -I DATA1.SEQ to its first screen (the file and the help bar)."
+echo "minimal: tools/minimal_curses to its \"Drive? B\"."
+row() { printf '%-36s %9s %9s %7s %9s %7s\n' "$@"; }
+# table LABEL PREFIX: one screen of aspects beside nano's and the minimal program's.
+table() {
+    local label=$1 a=$2 unit key
+    echo
+    row "$label" aspects nano ratio minimal ratio
+    for unit in "time (ms):ms" "CPU (ms):cpu_ms" "peak memory, VmHWM (kB):vmhwm_kb"; do
+        key=${unit#*:}
+        local av="${a}_${key}" nv="nano_${key}" mv="minimal_${key}"
+        row "  ${unit%%:*}" "${!av}" "${!nv}" "$(ratio "${!av}" "${!nv}")" \
+            "${!mv}" "$(ratio "${!av}" "${!mv}")"
+    done
+}
+table "At the drive prompt" prompt
+table "At the main screen (Enter at prompt)" main
+
+echo
+printf '%-52s %12s %12s\n' "" "aspects" "minimal"
+printf '%-52s %12s %12s\n' "bytes to the terminal up to the prompt" "$a_prompt_bytes" "$m_prompt_bytes"
 printf '%-52s %12s %12s\n' "CPU while waiting 2 s (ticks / microseconds)" \
     "$(s idle_ticks) / $(s idle_cpu_us)" "$m_idle_ticks / $m_idle_us"
-printf '%-52s %12s\n' "peak memory at the main screen, VmHWM (kB)" "$(s main_vmhwm_kb)"
 printf '%-52s %12s\n' "bytes for the first main screen (Enter at prompt)" "$(s first_screen_bytes)"
 printf '%-52s %12s\n' "bytes for a redraw (E, then N)" "$(s redraw_bytes)"
 printf '%-52s %12s\n' "bytes for 30 keys q at the main screen" "$(s idle_q_bytes)"
 printf '%-52s %12s\n' "bytes for 30 cursor-up keys at the main screen" "$(s idle_arrow_bytes)"
 printf '%-52s %12s\n' "exit status after X, D" "$(s exit_status)"
 
-
-# The targets: start-up and memory within 1.5 times the minimal program, nothing sent
-# for a key that changes nothing, a redraw no larger than the first screen, no CPU idle.
+# The targets: the main screen as fast and as small as nano's first screen; the drive
+# prompt within 1.5 times the minimal program; nothing sent for a key that changes
+# nothing, a redraw no larger than the first screen, no CPU while idle.
 check() {
     if [ "$2" = 1 ]; then echo "  met:    $1"; else echo "  MISSED: $1"; fi
 }
+echo
 echo "Targets:"
-check "start-up within 1.5x" "$(awk -v a="$a_ms" -v b="$m_ms" 'BEGIN { print (a <= 1.5 * b) }')"
-check "peak memory within 1.5x" "$(awk -v a="$a_kb" -v b="$m_kb" 'BEGIN { print (a <= 1.5 * b) }')"
+check "main screen time at most nano's ($(ratio "$main_ms" "$nano_ms")x)" \
+    "$(at_most "$main_ms" "$nano_ms" 1)"
+check "main screen CPU at most nano's ($(ratio "$main_cpu_ms" "$nano_cpu_ms")x)" \
+    "$(at_most "$main_cpu_ms" "$nano_cpu_ms" 1)"
+check "main screen peak memory at most nano's ($(ratio "$main_vmhwm_kb" "$nano_vmhwm_kb")x)" \
+    "$(at_most "$main_vmhwm_kb" "$nano_vmhwm_kb" 1)"
+check "drive prompt time within 1.5x the minimal program's ($(ratio "$prompt_ms" "$minimal_ms")x)" \
+    "$(at_most "$prompt_ms" "$minimal_ms" 1.5)"
+check "drive prompt peak memory within 1.5x the minimal program's ($(ratio "$prompt_vmhwm_kb" "$minimal_vmhwm_kb")x)" \
+    "$(at_most "$prompt_vmhwm_kb" "$minimal_vmhwm_kb" 1.5)"
 check "0 bytes for keys that change nothing" \
     "$(awk -v q="$(s idle_q_bytes)" -v k="$(s idle_arrow_bytes)" 'BEGIN { print (q == 0 && k == 0) }')"
 check "redraw no larger than the first screen" \
     "$(awk -v r="$(s redraw_bytes)" -v f="$(s first_screen_bytes)" 'BEGIN { print (r <= f) }')"
 check "no CPU while idle" "$(awk -v t="$(s idle_ticks)" 'BEGIN { print (t == 0) }')"
-
-# Beside the editor a user might open DATA1.SEQ with instead.
-echo
-a_first_ms="$(field first_screen_ms <"$work/aspects.first" | median)"
-a_first_kb="$(field first_screen_vmhwm_kb <"$work/aspects.first" | median)"
-if [ -n "$nano" ]; then
-    n_first_ms="$(field first_screen_ms <"$work/nano.first" | median)"
-    n_first_kb="$(field first_screen_vmhwm_kb <"$work/nano.first" | median)"
-    version="$("$nano" --version | sed -n 's/.*version \([0-9.]*\).*/\1/p' | head -n 1)"
-    echo "Beside nano $version on the same DATA1.SEQ (nano --ignorercfiles DATA1.SEQ):"
-    printf '%-52s %12s %12s %7s\n' "" "aspects" "nano" "ratio"
-    printf '%-52s %12s %12s %7s\n' "start to the first screen, median (ms)" \
-        "$a_first_ms" "$n_first_ms" "$(ratio "$a_first_ms" "$n_first_ms")"
-    printf '%-52s %12s %12s %7s\n' "peak memory at the first screen, median VmHWM (kB)" \
-        "$a_first_kb" "$n_first_kb" "$(ratio "$a_first_kb" "$n_first_kb")"
-    echo "  (aspects: its main screen, Enter sent at the drive prompt; nano: the file shown)"
-else
-    echo "nano is not installed, so the comparison with it is skipped (apt-get install nano)."
-    printf '%-52s %12s\n' "start to the main screen, median (ms)" "$a_first_ms"
-    printf '%-52s %12s\n' "peak memory at the main screen, median VmHWM (kB)" "$a_first_kb"
-fi

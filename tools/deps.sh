@@ -7,15 +7,15 @@
 #   base     the build, the unit tests, the end-to-end tests in tmux, the package
 #   clang    clang++ with libc++, its sanitizer and libFuzzer runtimes
 #   lintian  the package check
-#   bench    the benchmark's pseudo-terminal driver
+#   bench    the benchmark's pseudo-terminal driver, and nano to measure beside
 #   windows  the cross build and wine to run it (without recommended packages)
 set -euo pipefail
 
 declare -A packages=(
-    [base]="cmake g++ make libncurses-dev libgtest-dev tmux locales procps file dpkg-dev"
+    [base]="cmake g++ make libncurses-dev libgtest-dev tmux locales procps file dpkg-dev strace"
     [clang]="clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev"
     [lintian]="lintian"
-    [bench]="python3"
+    [bench]="python3 nano"
     [windows]="g++-mingw-w64-x86-64-posix wine wine64"
 )
 set_names=(base clang lintian bench windows)

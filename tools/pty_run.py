@@ -3,16 +3,16 @@
 # time to a text on the screen, peak memory, bytes written to the terminal, CPU used
 # while it waits. Standard library only. Prints key=value lines for tools/bench.sh.
 """Usage:
-  pty_run.py startup PROGRAM DIR     time to "Drive? B" and VmHWM at that moment
+  pty_run.py startup PROGRAM DIR     time to "Drive? B"; CPU and VmHWM at that screen
   pty_run.py idle PROGRAM DIR        CPU used in two seconds at the drive prompt
   pty_run.py session PROGRAM DIR     aspects only: bytes of the main screen, of a
                                      redraw, of keys that change nothing; idle CPU
   pty_run.py main PROGRAM DIR        aspects only: time from the start to the main
-                                     screen, Enter sent at the drive prompt, and
-                                     VmHWM then
-  pty_run.py nano PROGRAM DIR        nano on DIR/DATA1.SEQ: time to its first screen
-                                     (the file's last line and the help bar drawn)
-                                     and VmHWM then
+                                     screen, Enter sent at the drive prompt; CPU and
+                                     VmHWM at that screen
+  pty_run.py nano PROGRAM DIR        nano -I on DIR/DATA1.SEQ: time to its first
+                                     screen (the file's last line and the help bar
+                                     drawn); CPU and VmHWM at that screen
 """
 
 import fcntl
@@ -139,34 +139,34 @@ def idle_cpu(run):
         print("idle_cpu_us=%d" % ((run.cpu_nanoseconds() - nanos) // 1000))
 
 
+def screen_figures(run, seen):
+    """The time to a screen; once the program has gone quiet, its CPU time and peak
+    memory up to that screen."""
+    print("ms=%.3f" % ((seen - run.started) * 1000))
+    run.drain(0.05)
+    print("cpu_ms=%.3f" % (run.cpu_nanoseconds() / 1e6))
+    print("vmhwm_kb=%d" % run.status_field("VmHWM"))
+
+
 def startup(program, folder):
     run = Run(program, folder)
-    seen = run.wait_for(PROMPT)
-    print("startup_ms=%.3f" % ((seen - run.started) * 1000))
-    run.drain(0.05)
-    print("vmhwm_kb=%d" % run.status_field("VmHWM"))
+    screen_figures(run, run.wait_for(PROMPT))
     print("prompt_bytes=%d" % len(run.output))
     run.finish()
-
-
-def first_screen(run, seen):
-    print("first_screen_ms=%.3f" % ((seen - run.started) * 1000))
-    run.drain(0.05)
-    print("first_screen_vmhwm_kb=%d" % run.status_field("VmHWM"))
 
 
 def main_screen(program, folder):
     run = Run(program, folder)
     run.wait_for(PROMPT)
     run.send(b"\r")
-    first_screen(run, run.wait_for(MAIN_SCREEN))
+    screen_figures(run, run.wait_for(MAIN_SCREEN))
     run.finish()
 
 
 def nano(program, folder):
-    # No user or system nanorc: the editor as it comes.
-    run = Run(program, folder, ("--ignorercfiles", "DATA1.SEQ"))
-    first_screen(run, run.wait_for_all(NANO_SCREEN))
+    # No user or system nanorc (-I): the editor as it comes.
+    run = Run(program, folder, ("-I", "DATA1.SEQ"))
+    screen_figures(run, run.wait_for_all(NANO_SCREEN))
     run.finish(CTRL_X)
 
 

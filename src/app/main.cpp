@@ -1,15 +1,35 @@
-// The entry point: checks for a terminal, runs the session on it, and carries out how
-// the session ended once the terminal is restored.
+// The entry point: answers --help and --version, checks for a terminal, runs the
+// session on it, and carries out how the session ended once the terminal is restored.
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "app/arguments.h"
 #include "app/main_screen.h"
 #include "platform/end_signals.h"
 #include "platform/handover.h"
 #include "platform/host.h"
 
-int main() {
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kManual = "README.txt beside aspects.exe";
+#else
+constexpr const char* kManual = "man aspects";
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
     using namespace aspects;
+    // Answered before the terminal is touched, with or without one.
+    if (auto answer = answer_arguments(std::vector<std::string>(argv + 1, argv + argc),
+                                       ASPECTS_VERSION, kManual)) {
+        std::fputs(answer->out.c_str(), stdout);
+        std::fputs(answer->err.c_str(), stderr);
+        return answer->status;
+    }
     prepare_locale();
     if (auto why = missing_terminal()) {
         std::fprintf(stderr, "aspects: %s\n", why->c_str());

@@ -34,15 +34,26 @@ std::string border(char left, char between, char right) {
     return line;
 }
 
+// A field shown from a record, cut or padded with spaces to its width in the row, so
+// that a record of another length (as a file can hold) keeps the frame in line.
+std::string fitted(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+constexpr std::size_t kAngleWidth = 6;
+constexpr std::size_t kNameWidth = 3;
+constexpr std::size_t kTypeWidth = 1;
+
 void draw_aspect_row(Console& con, const AspectTable& table, int slot) {
     const std::string& record = table.slots[slot];
     const std::string number = number_text(slot);
     const std::string cells[] = {
         "#" + number.substr(number.size() - 2) + "= ",
-        degrees_to_text(record_value(record)) + " ",
-        " " + record_name(record),
-        degrees_to_text(record_orb(record)),
-        " " + record_type(record) + " ",
+        fitted(degrees_to_text(record_value(record)), kAngleWidth) + " ",
+        " " + fitted(record_name(record), kNameWidth),
+        fitted(degrees_to_text(record_orb(record)), kAngleWidth),
+        " " + fitted(record_type(record), kTypeWidth) + " ",
     };
     std::string row(1, box::kDoubleVertical);
     for (const std::string& cell : cells)

@@ -108,8 +108,9 @@ bool enter_aspect(Console& con, AspectTable& table, int slot) {
     auto claimed = claim_cells(released, slot, typed);
     if (!claimed) {
         print_line(con);
-        beep(con);
+        // The beep after the message, so that it sounds once the message stands.
         print_line_highlight(con, " ORB OVERLAP! PRESS TO TRY AGAIN ");
+        beep(con);
         wait_key(con);
         return false;
     }

@@ -1,9 +1,10 @@
 // Saving with its message at row 11, column 43. A DATA1.SEQ that another program has
 // changed since it was read is written over only when the user says so. A failed save
 // does not end the program: the reason replaces the message, and the edits stay in
-// memory. A save that the system could not sync says so, within the row.
+// memory. A save that the system could not sync says so, wrapped as a failure is.
 #include "commands/save.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/pc_keys.h"
@@ -22,21 +23,33 @@ constexpr std::string_view kChangedOnDisk = "  FILE CHANGED ON DISK. SAVE (Y/N)?
 constexpr std::string_view kNotSynced = "  SAVED; NOT SYNCED: ";
 
 // Prints text highlighted from the message's column, going on at the same column
-// of the rows below where it is longer than the row.
-void print_failure(Console& con, std::string text) {
+// of the rows below where it is longer than the row, so that no word of a reason is
+// cut. Gives the text as printed, padded to cover the save message.
+std::string print_wrapped(Console& con, std::string text) {
     if (text.size() < kSaving.size())
         text.resize(kSaving.size(), ' ');
     int row = kMessageRow;
-    for (std::size_t at = 0; at < text.size() && row <= kRows; at += kMessageWidth, ++row) {
+    std::size_t at = 0;
+    for (; at < text.size() && row <= kRows; at += kMessageWidth, ++row) {
         locate(con, row, kMessageColumn);
         print_highlight(con, std::string_view(text).substr(at, kMessageWidth));
+    }
+    return text.substr(0, std::min(at, text.size()));
+}
+
+// Spaces in normal colours over a text that print_wrapped printed.
+void cover_wrapped(Console& con, std::string_view printed) {
+    int row = kMessageRow;
+    for (std::size_t at = 0; at < printed.size(); at += kMessageWidth, ++row) {
+        locate(con, row, kMessageColumn);
+        print(con, std::string(std::min(kMessageWidth, printed.size() - at), ' '));
     }
 }
 
 // The failure's reason (UTF-8, as the system gives it), a beep and a key; false, for
 // the caller to draw its screen afresh.
 bool fail(Console& con, const std::string& reason) {
-    print_failure(con, "  NOT SAVED: " + utf8_to_cp437(reason));
+    print_wrapped(con, "  NOT SAVED: " + utf8_to_cp437(reason));
     beep(con);
     wait_key(con);
     return false;
@@ -66,6 +79,9 @@ bool may_write_over(Console& con) {
 }  // namespace
 
 bool save_with_message(Console& con, AspectTable& table, FileStore& files) {
+    // Looked up again in the same folder, as at the load: another program may have
+    // renamed the file to another letter case since, and that file is the table.
+    table.data_path = files.data_path(table.drive);
     const DiskCheck disk = check_data_file(table, files);
     if (disk.state == DiskCheck::State::Unreadable)
         return fail(con, disk.reason);
@@ -81,11 +97,10 @@ bool save_with_message(Console& con, AspectTable& table, FileStore& files) {
     if (written.status == FileWrite::Status::WrittenNotDurable) {
         // The new table is in DATA1.SEQ, but may not survive a power loss.
         const std::string warning =
-            (std::string(kNotSynced) + utf8_to_cp437(written.reason)).substr(0, kMessageWidth);
-        show_message(con, warning);
+            print_wrapped(con, std::string(kNotSynced) + utf8_to_cp437(written.reason));
         beep(con);
         wait_key(con);
-        cover_message(con, warning);
+        cover_wrapped(con, warning);
         locate(con, kMessageRow, kMessageColumn + static_cast<int>(kSaving.size()));
     }
     return true;

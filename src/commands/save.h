@@ -8,7 +8,8 @@
 
 namespace aspects {
 
-// True when the file was written. Where DATA1.SEQ on disk is no longer what was last
+// True when the file was written. DATA1.SEQ is looked up again in the drive's folder
+// first, whatever the case of its name there now. Where it is no longer what was last
 // loaded or saved, "FILE CHANGED ON DISK. SAVE (Y/N)?" is asked first; any key but Y
 // writes nothing and gives false. On failure the reason stands highlighted from
 // row 11, column 43, a beep sounds and a key is awaited. A save the system could not

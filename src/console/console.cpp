@@ -50,7 +50,9 @@ std::string read_line(Console& con) {
             screen_new_line(con.screen);
             return answer;
         }
-        if (key == Key(1, kBackspace)) {
+        if (key == kUntypableKey) {
+            beep(con);  // a character that cannot be typed here
+        } else if (key == Key(1, kBackspace)) {
             if (!answer.empty()) {
                 answer.pop_back();
                 erase_last_cell(con.screen);
@@ -111,6 +113,8 @@ void print_number(Console& con, double n) {
 }
 
 void beep(Console& con) {
+    // The screen first, so that the beep sounds with the message or warning it goes with.
+    con.terminal->show(con.screen);
     con.terminal->beep();
 }
 

@@ -24,6 +24,7 @@ void print_line(Console& con, std::string_view text = "");
 void print_highlight(Console& con, std::string_view text);       // (0,7), then (7,0)
 void print_line_highlight(Console& con, std::string_view text);  // the same, with its line end
 void print_number(Console& con, double n);
+// Shows the screen, then beeps.
 void beep(Console& con);
 
 // Shows the screen on the terminal now, for a message that stands while work goes on.
@@ -35,7 +36,8 @@ Key poll_key(Console& con);
 Key wait_key(Console& con);
 
 // Line entry. input_text and input_number print the prompt and "? "; the answer is
-// echoed, Backspace edits it, Enter ends it and moves to the next row.
+// echoed, Backspace edits it, Enter ends it and moves to the next row. A character
+// that code page 437 lacks beeps and adds nothing.
 // input_text drops spaces around the answer.
 std::string input_text(Console& con, std::string_view prompt);
 // An answer that is not a number prints a notice, repeats the row's prompt on the

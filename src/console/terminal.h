@@ -18,6 +18,10 @@ struct SessionEnd : std::runtime_error {
     SessionEnd(const std::string& why, int status_) : std::runtime_error(why), status(status_) {}
 };
 
+// The key of a character that code page 437 lacks (Alt+x in xterm sends ø, the € key
+// sends €): no PC key gives it, so it means nothing outside line entry, where it beeps.
+inline const Key kUntypableKey = scan_key('\0');
+
 class Terminal {
   public:
     virtual ~Terminal() = default;

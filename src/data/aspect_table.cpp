@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "notation/notation.h"
+#include "notation/whole.h"
 
 namespace aspects {
 
@@ -36,9 +37,9 @@ void init_table(AspectTable& table) {
 
 double round_as_written(double x) {
     // Taken as DATA1.SEQ writes it (16 significant digits), so that a save and a new
-    // load list the same slots: 2.5000000000000004 is written " 2.5 ". nearbyint under
-    // the default rounding mode takes a half to the even neighbour.
-    return std::isfinite(x) ? std::nearbyint(text_to_number(number_text(x))) : x;
+    // load list the same slots: 2.5000000000000004 is written " 2.5 ". A half goes to
+    // the even neighbour.
+    return std::isfinite(x) ? nearest_whole(text_to_number(number_text(x))) : x;
 }
 
 int rounded_whole(double x) {

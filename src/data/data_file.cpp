@@ -4,6 +4,7 @@
 
 #include "data/data_text.h"
 #include "notation/cp437.h"
+#include "notation/text.h"
 
 namespace aspects {
 
@@ -13,6 +14,12 @@ constexpr std::string_view kFileName = "DATA1.SEQ";
 
 }  // namespace
 
+bool names_a_drive(std::string_view drive) {
+    const std::string answer = trim_spaces(drive);
+    return answer.empty() || (is_ascii_letter(answer[0]) &&
+                              (answer.size() == 1 || (answer.size() == 2 && answer[1] == ':')));
+}
+
 std::string data_file_name(std::string_view drive) {
     // "B" and "B:" both name B:DATA1.SEQ.
     const bool has_colon = !drive.empty() && drive.back() == ':';
@@ -20,6 +27,10 @@ std::string data_file_name(std::string_view drive) {
 }
 
 std::string file_message(const AspectTable& table, std::string_view reason) {
+    // A folder answer is named by the file's path alone: "/data:DATA1.SEQ" would name
+    // no file at all.
+    if (!names_a_drive(table.drive))
+        return table.data_path + ": " + std::string(reason);
     return cp437_to_utf8(data_file_name(table.drive)) + " (" + table.data_path +
            "): " + std::string(reason);
 }

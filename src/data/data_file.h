@@ -15,8 +15,13 @@ namespace aspects {
 // for an answer that ends in its own.
 std::string data_file_name(std::string_view drive);
 
+// Whether a drive answer names a drive: a single letter, with or without its colon
+// (spaces around it dropped), or nothing. Any other answer names a folder.
+bool names_a_drive(std::string_view drive);
+
 // "B:DATA1.SEQ (./DATA1.SEQ): reason", the form of every file message, in the
-// host's UTF-8 (the DOS name is typed in code page 437).
+// host's UTF-8 (the DOS name is typed in code page 437); for a folder answer the
+// file's path alone, "/data/DATA1.SEQ: reason".
 std::string file_message(const AspectTable& table, std::string_view reason);
 
 // Finds and reads DATA1.SEQ for the table's drive, sets data_path, disk_text and the

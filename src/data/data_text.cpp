@@ -14,6 +14,9 @@ namespace {
 constexpr char kEndOfFile = 26;  // Ctrl-Z: a DOS text file ends at the first one
 constexpr const char* kEndsEarly = "the file ends before all its fields are read";
 constexpr std::string_view kEmptyQuoted = "\"\"";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kBeginsWithMark = "begins with a byte order mark";
+constexpr const char* kNoCount = "does not begin with the count of aspects";
 
 bool is_line_end(char c) {
     return c == '\r' || c == '\n';
@@ -47,16 +50,17 @@ std::string_view take_to_separator(FieldReader& in) {
 }
 
 // A number runs to the next space, comma or line end; a comma that ends it is consumed.
-std::optional<double> read_number_field(FieldReader& in) {
+// Gives its text, or nothing when the text ends before it.
+std::optional<std::string_view> read_number_text(FieldReader& in) {
     if (!skip_to_field(in))
         return std::nullopt;
     std::size_t start = in.pos;
     while (!in.at_end() && in.peek() != ' ' && in.peek() != ',' && !is_line_end(in.peek()))
         ++in.pos;
-    double value = text_to_number(in.text.substr(start, in.pos - start));
+    std::string_view taken = in.text.substr(start, in.pos - start);
     if (!in.at_end() && in.peek() == ',')
         ++in.pos;
-    return value;
+    return taken;
 }
 
 // A quoted text runs to the next quote, and what follows up to the next comma or line
@@ -172,13 +176,21 @@ std::optional<std::string> parse_data_text(std::string_view text, AspectTable& t
     FieldReader in{text.substr(0, text.find(kEndOfFile))};
     AspectTable read = table;
 
-    std::optional<double> count = read_number_field(in);
-    if (!count)
+    // A file that does not begin with its count is no table of aspects, or one that an
+    // editor has changed: read as a count of 0, its first save would move every field.
+    // A count with text after its number ("6abc") reads as the number.
+    if (text.starts_with(kByteOrderMark))
+        return kBeginsWithMark;
+    std::optional<std::string_view> count_text = read_number_text(in);
+    if (!count_text)
         return kEndsEarly;
-    int listed = rounded_whole(*count);
+    if (number_prefix_length(*count_text) == 0)
+        return kNoCount;
+    const double count = text_to_number(*count_text);
+    int listed = rounded_whole(count);
     if (listed > kMaxAspects)
-        return too_many_message(*count);
-    read.count = *count;
+        return too_many_message(count);
+    read.count = count;
 
     for (int slot = 1; slot <= listed; ++slot) {
         std::optional<std::string> record = read_text_field(in);

@@ -11,8 +11,9 @@
 namespace aspects {
 
 // Reads DATA1.SEQ text into count, slots, map and pass-through lines. Returns the
-// reason when the text ends before all its fields or lists more than 15 aspects;
-// the table is then unchanged.
+// reason when the text begins with a byte order mark or with anything but a number
+// (after spaces and line ends), ends before all its fields or lists more than 15
+// aspects; the table is then unchanged.
 std::optional<std::string> parse_data_text(std::string_view text, AspectTable& table);
 
 // The text of DATA1.SEQ for the table, every line ended by CR LF. Each field is

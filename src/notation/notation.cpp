@@ -3,13 +3,14 @@
 // display and the six-character record field.
 #include "notation/notation.h"
 
-#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <system_error>
+
+#include "notation/whole.h"
 
 namespace aspects {
 
@@ -39,16 +40,13 @@ std::size_t count_digits(std::string_view text, std::size_t pos) {
 struct NumberScan {
     std::size_t length = 0;        // 0 when there is no number
     std::size_t mantissa_end = 0;  // end of the sign, digits and point
-    bool negative = false;
 };
 
 NumberScan scan_number(std::string_view text) {
     NumberScan scan;
     std::size_t pos = 0;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        scan.negative = text[pos] == '-';
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
         ++pos;
-    }
     std::size_t digits = count_digits(text, pos);
     pos += digits;
     if (pos < text.size() && text[pos] == '.') {
@@ -73,44 +71,12 @@ NumberScan scan_number(std::string_view text) {
     return scan;
 }
 
-// For a number that does not fit a double: whether it is too large (true) or too
-// small (false). The power of ten of its first significant digit decides, since the
-// two cases lie hundreds of powers apart.
-bool overflows(std::string_view number, const NumberScan& scan) {
-    long power = 0;
-    bool before_point = true;
-    bool found = false;
-    for (std::size_t i = 0; i < scan.mantissa_end; ++i) {
-        char c = number[i];
-        if (c == '.') {
-            before_point = false;
-        } else if (is_digit(c)) {
-            if (before_point) {
-                if (found || c != '0') {
-                    if (found)
-                        ++power;
-                    found = true;
-                }
-            } else if (!found) {
-                --power;
-                if (c != '0')
-                    found = true;
-            }
-        }
-    }
-    long exponent = 0;
-    bool exponent_negative = false;
-    for (std::size_t i = scan.mantissa_end + 1; i < scan.length; ++i) {
-        char c = number[i];
-        if (c == '-') {
-            exponent_negative = true;
-        } else if (is_digit(c) && exponent < 1000000) {
-            exponent = exponent * 10 + (c - '0');
-        }
-    }
-    if (exponent_negative)
-        exponent = -exponent;
-    return power + exponent > 0;
+// Whether the digits of a number prefix hold one that is not 0.
+bool has_significant_digit(std::string_view number, const NumberScan& scan) {
+    for (std::size_t i = 0; i < scan.mantissa_end; ++i)
+        if (number[i] >= '1' && number[i] <= '9')
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -125,18 +91,23 @@ std::string number_text(double x) {
         return " 0";
 
     // Scientific form with 15 fraction digits gives the 16 significant digits, correctly
-    // rounded and free of the locale, as d.ddddddddddddddde+XX.
+    // rounded, as d.ddddddddddddddde+XX. The point is whatever the numeric locale
+    // makes it, so the digits are taken around it, and the exponent after the e.
     char buffer[40];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
-                                       std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const int length =
+        std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, x < 0 ? -x : x);
+    const std::string_view scientific(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
     const std::size_t e = scientific.find('e');
-    std::string digits(1, scientific[0]);
-    digits += scientific.substr(2, e - 2);
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i)
+        if (is_digit(scientific[i]))
+            digits += scientific[i];
     int exponent = 0;
-    const std::size_t exponent_start = e + (scientific[e + 1] == '+' ? 2 : 1);
-    std::from_chars(scientific.data() + exponent_start, scientific.data() + scientific.size(),
-                    exponent);
+    for (std::size_t i = e + 1; i < scientific.size(); ++i)
+        if (is_digit(scientific[i]))
+            exponent = exponent * 10 + (scientific[i] - '0');
+    if (scientific[e + 1] == '-')
+        exponent = -exponent;
 
     std::string significant = digits;
     while (significant.size() > 1 && significant.back() == '0')
@@ -148,7 +119,7 @@ std::string number_text(double x) {
         if (significant.size() > 1)
             body += "." + significant.substr(1);
         body += exponent < 0 ? "E-" : "E+";
-        body += std::to_string(std::abs(exponent));
+        body += std::to_string(exponent < 0 ? -exponent : exponent);
     } else if (exponent >= 0) {
         const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
         body = digits.substr(0, whole);
@@ -174,48 +145,32 @@ double text_to_number(std::string_view text) {
     if (scan.length == 0)
         return 0;
 
-    // from_chars takes no "+" and knows only "e" as the exponent letter.
+    // strtod knows only E as the exponent letter, and the point of the numeric locale,
+    // which is "." unless the program was given another.
+    const std::string_view point = std::localeconv()->decimal_point;
     std::string number;
     for (std::size_t i = 0; i < scan.length; ++i) {
-        char c = rest[i];
-        if (c == '+' && i == 0)
-            continue;
-        if (c == 'E' || c == 'D' || c == 'd')
-            c = 'e';
-        number += c;
+        const char c = rest[i];
+        if (c == '.')
+            number += point;
+        else
+            number += c == 'D' || c == 'd' ? 'E' : c;
     }
-    double value = 0;
-    bool out_of_range = false;
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec != std::errc() && result.ec != std::errc::result_out_of_range)
+    const double value = std::strtod(number.c_str(), nullptr);
+    // A number too small for a double is 0, without a sign; one too large is infinite,
+    // as strtod makes it.
+    if (value == 0 && has_significant_digit(rest, scan))
         return 0;
-    out_of_range = result.ec == std::errc::result_out_of_range;
-#else
-    // A C++ library without from_chars for doubles: strtod, which reads the same text
-    // once the point is the one of the locale in force, and rounds as from_chars does.
-    const std::string point = std::localeconv()->decimal_point;
-    std::string local;
-    for (char c : number)
-        local += c == '.' ? point : std::string(1, c);
-    value = std::strtod(local.c_str(), nullptr);
-    out_of_range = std::isinf(value);
-#endif
-    if (out_of_range) {
-        if (!overflows(rest, scan))
-            return 0;
-        return scan.negative ? -HUGE_VAL : HUGE_VAL;
-    }
     return value;
 }
 
 double dms_to_degrees(double x) {
     const double s = x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
     const double a = std::fabs(x);
-    const double d = std::floor(a);
+    const double d = whole_below(a);
     const double m100 = (a - d) * 100;
     // The 0.001 keeps 1.20 at 20 minutes, where the product alone falls just short.
-    const double m = std::floor(m100 + 0.001);
+    const double m = whole_below(m100 + 0.001);
     return s * (d + (m + (m100 - m) * 100 / 60) / 60);
 }
 
@@ -223,8 +178,8 @@ std::string degrees_to_text(double x) {
     if (!std::isfinite(x))
         return "*** **";
     const double a = std::fabs(x);
-    double d = std::floor(a);
-    double m = std::floor((a - d) * 60 + 0.5);
+    double d = whole_below(a);
+    double m = whole_below((a - d) * 60 + 0.5);
     if (m == 60) {
         m = 0;
         d += 1;
@@ -236,7 +191,7 @@ std::string degrees_to_text(double x) {
     } else {
         // Degrees past a 16-bit whole number show their last three digits; number text
         // would turn to exponent form for the largest of them.
-        const int last = static_cast<int>(std::fmod(d, 1000.0));  // 0 to 999
+        const int last = static_cast<int>(remainder_of(d, 1000));  // 0 to 999
         degrees = {static_cast<char>('0' + last / 100), static_cast<char>('0' + last / 10 % 10),
                    static_cast<char>('0' + last % 10)};
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "data/aspect_table.h"
+#include "notation/whole.h"
 
 namespace aspects {
 
@@ -65,13 +66,13 @@ CellRange aspect_range(Angles angles) {
     // with every cell, so such a range covers nothing, and an infinite one covers all.
     CellRange range;
     range.lo = angles.value - angles.orb;
-    if (range.lo - std::floor(range.lo) != 0) {
-        range.lo = std::floor(range.lo);
+    if (range.lo - whole_below(range.lo) != 0) {
+        range.lo = whole_below(range.lo);
         range.partial_lo = true;
     }
     range.hi = angles.value + angles.orb;
-    if (range.hi - std::floor(range.hi) != 0) {
-        range.hi = std::floor(range.hi) + 1;
+    if (range.hi - whole_below(range.hi) != 0) {
+        range.hi = whole_below(range.hi) + 1;
         range.partial_hi = true;
     }
     return range;

@@ -6,12 +6,14 @@
 
 namespace aspects {
 
-// Notes every signal's disposition and the mask as the program was started, installs
-// the handlers and holds the end signals back; signals the caller ignored stay
-// ignored, and end signals it blocked stay blocked and unhandled.
+// Installs the handlers, one call for each signal handled, noting the disposition it
+// replaces and the mask as the program was started, and holds the end signals back;
+// signals the caller ignored stay ignored, end signals it blocked stay blocked and
+// unhandled, and the signals left alone are not touched.
 void install_end_signals();
-// Gives back the signal mask and every signal's disposition as the program was
-// started; an end signal pending then takes its default action.
+// Gives back the signal mask and the dispositions of the handled signals, and of those
+// the terminal library takes over, as the program was started; an end signal pending
+// then takes its default action.
 void release_end_signals();
 // The end signal that came, or 0; one that is pending while held back is taken now.
 int pending_end_signal();

@@ -11,7 +11,7 @@
 
 namespace aspects {
 
-// Takes the user's locale for the terminal's character set.
+// Takes the user's locale for the terminal's character set and the system's messages.
 void prepare_locale();
 // Why the program cannot run here (no terminal on standard input and output), if so.
 std::optional<std::string> missing_terminal();

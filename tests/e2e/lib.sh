@@ -20,6 +20,10 @@ EXAMPLES=${EXAMPLES:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd
 TEST_NAME=$(basename "$0" .sh)
 WAIT_SECONDS=${WAIT_SECONDS:-10}
 
+# Files and folders made here are writable by their owner alone, whatever the
+# caller's umask: the program refuses to start one of them after P otherwise.
+umask 022
+
 # tmux itself reads and writes UTF-8 whatever the caller's locale.
 export LANG=C.UTF-8
 unset LC_ALL LC_CTYPE TMUX

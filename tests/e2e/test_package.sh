@@ -76,8 +76,7 @@ top_entry="$(gzip -dc "$doc/changelog.Debian.gz" | head -n 1)"
 cmp -s "$doc/copyright" "$source_dir/docs/copyright" || fail "the copyright differs from docs/copyright"
 
 # The program in the package is the one built (the same build id), stripped, with the
-# C++ runtime as a shared library; its debug symbols are in the dbgsym package under
-# that build id.
+# C++ runtime linked in; its debug symbols are in the dbgsym package under that build id.
 program="$out/root/usr/bin/aspects"
 build_id() { readelf -n "$1" | sed -n 's/^ *Build ID: //p'; }
 id="$(build_id "$build/aspects")"
@@ -85,8 +84,20 @@ id="$(build_id "$build/aspects")"
 [ "$(build_id "$program")" = "$id" ] || fail "the packaged program is not $build/aspects"
 sections="$(readelf -S -W "$program")"
 ! grep -Eq ' \.(debug_[a-z]+|symtab) ' <<<"$sections" || fail "the packaged program is not stripped"
-grep -Eq 'NEEDED.*\[(libstdc\+\+\.so|libc\+\+\.so)' <<<"$(readelf -d "$program")" ||
-    fail "the packaged program does not link a shared C++ runtime"
+# Only the C library and curses are loaded at start: libstdc++ and libgcc are linked
+# in, and nothing uses libm. The dynamic loader, which may be named for its own few
+# functions (thread-local storage, the unwinder's lookup), is loaded in any case. A
+# build under the sanitizers or with another C++ library (RUNTIME_LINKED_IN=OFF) loads
+# those runtimes as shared libraries instead.
+needed="$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' |
+    grep -v '^ld-linux' | sort | tr '\n' ' ')"
+if [ "${RUNTIME_LINKED_IN:-ON}" = ON ]; then
+    [ "$needed" = "libc.so.6 libncursesw.so.6 libtinfo.so.6 " ] ||
+        fail "the packaged program needs: $needed (expected libc, libncursesw, libtinfo only)"
+    ! grep -Eq 'libstdc\+\+|libgcc' <<<"$depends" || fail "Depends names a runtime linked in: '$depends'"
+else
+    echo "this build loads its C++ runtime as a shared library: $needed"
+fi
 
 [ "$(field "$ddeb" Package)" = aspects-dbgsym ] || fail "the debug package is '$(field "$ddeb" Package)'"
 [ "$(field "$ddeb" Depends)" = "aspects (= $version)" ] || fail "the debug package depends on '$(field "$ddeb" Depends)'"

@@ -25,6 +25,7 @@ struct Commands : ::testing::Test {
     std::string original;
 
     void SetUp() override {
+        table.drive = folder.path();  // typed as a folder answer
         table.data_path = folder.file("DATA1.SEQ");
         original = format_data_text(table);
         folder.write("DATA1.SEQ", original);
@@ -99,6 +100,7 @@ TEST_F(Commands, SaveThenAKeyGoesOnWithoutRedrawing) {
 TEST_F(Commands, FailedSaveShowsTheReasonAndKeepsTheEdits) {
     make_unsaved_change();
     const AspectTable edited = table;
+    table.drive = folder.file("gone");  // a folder that has gone since the load
     table.data_path = folder.file("gone/DATA1.SEQ");
     draw_main_screen(t.con, table);
     t.terminal.press("k");
@@ -119,11 +121,13 @@ TEST_F(Commands, FailedSaveShowsTheReasonAndKeepsTheEdits) {
 TEST_F(Commands, FailedSaveFromTheMainScreenRedrawsItAndCanBeTriedAgain) {
     make_unsaved_change();
     const std::string path = table.data_path;
+    table.drive = folder.file("gone");  // a folder that has gone since the load
     table.data_path = folder.file("gone/DATA1.SEQ");
     t.terminal.type("sk");
     run_main_loop();
     EXPECT_EQ(t.row(11), "");  // drawn afresh: the reason is gone
     EXPECT_EQ(t.row(9).substr(40), "  SAVE ASPECTS       EXIT");
+    table.drive = folder.path();
     table.data_path = path;
     t.terminal.type("s");
     run_main_loop();
@@ -200,6 +204,7 @@ TEST_F(Commands, ProgramPromptHandsOverOrEnds) {
 
 TEST_F(Commands, FailedSaveAtTheQuestionGoesBackToTheMainScreen) {
     make_unsaved_change();
+    table.drive = folder.file("gone");  // a folder that has gone since the load
     table.data_path = folder.file("gone/DATA1.SEQ");
     t.terminal.type("yk");
     EXPECT_FALSE(exit_dialog(t.con, table, t.files).has_value());
@@ -279,8 +284,12 @@ TEST_F(Commands, AFileChangedOnDiskIsWrittenOverAfterY) {
         EXPECT_TRUE(table.saved);
         // The question was covered, then the save's message stood while the file was
         // written, and was covered in turn.
-        ASSERT_EQ(local.terminal.frames.size(), 2u);  // the question, then the message
-        const Screen& saving = local.terminal.frames[1];
+        // The question with its beep, the question while the key is awaited, then the message.
+        ASSERT_EQ(local.terminal.frames.size(), 3u);
+        EXPECT_EQ(local.terminal.frames_at_beeps, std::vector<std::size_t>{1});
+        EXPECT_EQ(cp437_to_utf8(row_text(local.terminal.frames[0], 11).substr(42, 35)),
+                  "  FILE CHANGED ON DISK. SAVE (Y/N)?");
+        const Screen& saving = local.terminal.frames[2];
         EXPECT_EQ(cp437_to_utf8(row_text(saving, 11).substr(42)),
                   "  SAVING ASPECTS..." + std::string(19, ' '));
         EXPECT_EQ(row_colours(saving, 11).substr(42), std::string(19, 'H') + std::string(19, '.'));
@@ -320,6 +329,35 @@ TEST_F(Commands, AFileThatVanishedIsSimplyWritten) {
     EXPECT_EQ(on_disk(), format_data_text(table));
 }
 
+// Renamed to another letter case by another program since the load: that file is the
+// table, checked and written, and no second file is made beside it.
+TEST_F(Commands, AFileRenamedToAnotherCaseIsTheOneSaved) {
+    std::filesystem::rename(folder.file("DATA1.SEQ"), folder.file("data1.seq"));
+    // Wine keeps a name that a rename changes only in letter case.
+    if (folder.listing() != "data1.seq")
+        GTEST_SKIP() << "this file system renames no file to another letter case";
+    table.data_path = folder.file("data1.seq");  // as loaded
+    std::filesystem::rename(folder.file("data1.seq"), folder.file("Data1.Seq"));
+    make_unsaved_change();
+    ASSERT_TRUE(save_with_message(t.con, table, t.files));
+    EXPECT_EQ(t.terminal.beeps, 0);  // its bytes are as loaded: nothing is asked
+    EXPECT_EQ(folder.listing(), "Data1.Seq");
+    EXPECT_EQ(folder.read("Data1.Seq"), format_data_text(table));
+    EXPECT_EQ(table.data_path, folder.file("Data1.Seq"));
+
+    // Renamed once more, and changed by the other program on the way: the question.
+    std::filesystem::rename(folder.file("Data1.Seq"), folder.file("DATA1.SEQ"));
+    folder.write("DATA1.SEQ", changed_by_another_program(table.disk_text));
+    const std::string theirs = on_disk();
+    make_unsaved_change();
+    table.slots[1] = make_record({61, 6}, '3', "SXT");
+    t.terminal.press("n");
+    EXPECT_FALSE(save_with_message(t.con, table, t.files));
+    EXPECT_EQ(t.terminal.beeps, 1);
+    EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+    EXPECT_EQ(on_disk(), theirs);
+}
+
 TEST_F(Commands, AFileThatCannotBeReadBackIsNotWrittenOver) {
     make_unsaved_change();
     std::filesystem::remove(table.data_path);
@@ -346,14 +384,18 @@ struct UnsyncedStore : FileStore {
     }
 };
 
-TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoWithinTheRow) {
+// The reason is never cut: it goes on at column 43 of the rows below, as that of a
+// failed save does, and all of it is covered once a key has been pressed.
+TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoInFull) {
     const struct {
         const char* reason;
-        const char* shown;
+        std::vector<std::string> rows;  // from row 11, column 43
     } cases[] = {
-        {"EIO", "  SAVED; NOT SYNCED: EIO"},
-        {"Input/output error", "  SAVED; NOT SYNCED: Input/output erro"},
-        {"Remote I/O error on a long way to the disk", "  SAVED; NOT SYNCED: Remote I/O error "},
+        {"EIO", {"  SAVED; NOT SYNCED: EIO"}},
+        {"Input/output error", {"  SAVED; NOT SYNCED: Input/output erro", "r"}},
+        {"Remote I/O error on a long way to the disk, and further on still",
+         {"  SAVED; NOT SYNCED: Remote I/O error ", "on a long way to the disk, and further",
+          " on still"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -368,15 +410,23 @@ TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoWithinTheRow) {
         EXPECT_EQ(table.disk_text, on_disk());
         EXPECT_EQ(local.terminal.beeps, 1);
         EXPECT_TRUE(local.terminal.keys.empty());
-        // The warning stood, highlighted and within row 11, while the key was awaited.
+        // The warning stood, highlighted, while the key was awaited.
         const Screen& warning = local.terminal.frames.back();
-        const std::string shown = c.shown;
-        EXPECT_EQ(cp437_to_utf8(row_text(warning, 11).substr(42, shown.size())), shown);
-        EXPECT_EQ(row_colours(warning, 11).substr(42),
-                  std::string(shown.size(), 'H') + std::string(38 - shown.size(), '.'));
-        EXPECT_EQ(row_text(warning, 12), row_text(local.terminal.frames.front(), 12));
-        // Then it was covered, and the cursor stands where a save leaves it.
-        EXPECT_EQ(local.row(11), "");
+        const int last = 11 + static_cast<int>(c.rows.size()) - 1;
+        for (int row = 11; row <= last; ++row) {
+            const std::string& shown = c.rows[static_cast<std::size_t>(row - 11)];
+            EXPECT_EQ(cp437_to_utf8(row_text(warning, row).substr(42, shown.size())), shown)
+                << "row " << row;
+            EXPECT_EQ(row_colours(warning, row).substr(42),
+                      std::string(shown.size(), 'H') + std::string(38 - shown.size(), '.'))
+                << "row " << row;
+        }
+        EXPECT_EQ(row_text(warning, last + 1), row_text(local.terminal.frames.front(), last + 1));
+        // Then all of it was covered, and the cursor stands where a save leaves it.
+        for (int row = 11; row <= last; ++row) {
+            EXPECT_EQ(local.row(row), "") << "row " << row;
+            EXPECT_EQ(row_colours(local.screen(), row), std::string(kColumns, '.'));
+        }
         EXPECT_EQ(local.screen().row, 11);
         EXPECT_EQ(local.screen().column, 62);
     }

@@ -81,6 +81,17 @@ TEST(LineEntry, KeysThatAreNoCharactersAreNotEchoed) {
     EXPECT_EQ(input_whole_line(t.con, "> "), "AB");
 }
 
+// A character that code page 437 lacks beeps once in a line entry and adds nothing.
+TEST(LineEntry, ACharacterCodePage437LacksBeepsAndIsLeftOut) {
+    TestConsole t;
+    t.terminal.type("A");
+    t.terminal.press(kUntypableKey);
+    t.terminal.answer("B");
+    EXPECT_EQ(input_text(t.con, "NAME"), "AB");
+    EXPECT_EQ(t.terminal.beeps, 1);
+    EXPECT_EQ(t.row(1), "NAME? AB");
+}
+
 TEST(LineEntry, WholeLineKeepsSpacesAndCommasAndInputTextTrims) {
     TestConsole t;
     t.terminal.answer("  A, B  ");

@@ -2,7 +2,6 @@
 // quotes, kept spaces, pass-through lines), the refusals that leave the table
 // unchanged, and the text written back.
 #include "data/data_file.h"
-#include "data/data_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "data/aspect_table.h"
+#include "data/data_text.h"
 #include "data_file_helpers.h"
 #include "temp_folder.h"
 
@@ -234,6 +234,53 @@ TEST(ParseDataText, ATextThatEndsEarlyIsRefusedAndLeavesTheTable) {
     }
     AspectTable table = busy_table();
     EXPECT_EQ(parse_data_text(full, table), std::nullopt);  // the full text is fine
+}
+
+// A first field that is no number would read as a count of 0, and the first save
+// would then write " 0 " over the count and shift every line after it.
+TEST(ParseDataText, AFirstFieldThatIsNoNumberIsRefusedAndLeavesTheTable) {
+    const std::string rest = "\r\n6.0000360.000SXT\r\nMAP\r\n" + nine_lines("\r\n");
+    const struct {
+        const char* label;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"a UTF-8 byte order mark", "\xEF\xBB\xBF 1 " + rest, "begins with a byte order mark"},
+        {"a byte order mark before the number",
+         "\xEF\xBB\xBF"
+         "1 " +
+             rest,
+         "begins with a byte order mark"},
+        {"a tab first", "\t1 " + rest, "does not begin with the count of aspects"},
+        {"letters", "ABC " + rest, "does not begin with the count of aspects"},
+        {"letters before a number", "X1 " + rest, "does not begin with the count of aspects"},
+        {"a comma first", ", 1 " + rest, "does not begin with the count of aspects"},
+        {"a sign alone", "- 1 " + rest, "does not begin with the count of aspects"},
+        {"a quote", "\"1\" " + rest, "does not begin with the count of aspects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AspectTable table = busy_table();
+        EXPECT_EQ(parse_data_text(c.text, table), c.reason);
+        expect_same_table(table, busy_table());
+    }
+}
+
+TEST(ParseDataText, ACountWithTextAfterItsNumberReadsAsTheNumber) {
+    const struct {
+        const char* first;
+        double count;
+    } cases[] = {{"1abc", 1}, {"1.0X", 1}, {"+1", 1}, {"\r\n  1", 1}, {".9Z", 0.9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        AspectTable table = initial_table();
+        ASSERT_EQ(parse_data_text(std::string(c.first) + " \r\nR1\r\nMAP\r\n" + nine_lines("\r\n"),
+                                  table),
+                  std::nullopt);
+        EXPECT_EQ(table.count, c.count);
+        EXPECT_EQ(table.slots[1], "R1");
+        EXPECT_EQ(table.map, "MAP");
+    }
 }
 
 TEST(FormatDataText, WritesTheCountLineThenTheListedSlots) {
@@ -505,6 +552,30 @@ TEST(DataFileName, IsTheAnswerAsTyped) {
     table.data_path = "./DATA1.SEQ";
     EXPECT_EQ(file_message(table, "No such file or directory"),
               "B:DATA1.SEQ (./DATA1.SEQ): No such file or directory");
+}
+
+// The drive form is for a single letter only; a folder answer is named by the path
+// of the file in it.
+TEST(DataFileName, AFolderAnswerIsNamedByTheFilesPath) {
+    const struct {
+        const char* drive;
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"b:", "./DATA1.SEQ", "b:DATA1.SEQ (./DATA1.SEQ): gone"},
+        {" c ", "./data1.seq", " c :DATA1.SEQ (./data1.seq): gone"},
+        {"/nonexistent", "/nonexistent/DATA1.SEQ", "/nonexistent/DATA1.SEQ: gone"},
+        {"d3/", "d3/data1.seq", "d3/data1.seq: gone"},
+        {"BB", "BB/DATA1.SEQ", "BB/DATA1.SEQ: gone"},
+        {"B:SUB", "B:SUB/DATA1.SEQ", "B:SUB/DATA1.SEQ: gone"},
+        {"1", "1/DATA1.SEQ", "1/DATA1.SEQ: gone"},
+    };
+    for (const auto& c : cases) {
+        AspectTable table = initial_table();
+        table.drive = c.drive;
+        table.data_path = c.path;
+        EXPECT_EQ(file_message(table, "gone"), c.message) << c.drive;
+    }
 }
 
 }  // namespace

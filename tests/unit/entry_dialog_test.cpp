@@ -74,6 +74,12 @@ TEST_F(Dialog, OverlappingAdditionIsRefusedAndChangesNothing) {
     EXPECT_EQ(t.row(18), " ORB OVERLAP! PRESS TO TRY AGAIN");
     EXPECT_EQ(t.colours(18).substr(0, 34), std::string(33, 'H') + ".");
     EXPECT_EQ(t.terminal.beeps, 1);
+    // The message stood on the terminal when the beep sounded.
+    ASSERT_EQ(t.terminal.frames_at_beeps.size(), 1u);
+    ASSERT_GE(t.terminal.frames_at_beeps[0], 1u);
+    const Screen& at_beep = t.terminal.frames[t.terminal.frames_at_beeps[0] - 1];
+    EXPECT_EQ(row_text(at_beep, 18).substr(0, 34), " ORB OVERLAP! PRESS TO TRY AGAIN  ");
+    EXPECT_EQ(row_colours(at_beep, 18).substr(0, 34), std::string(33, 'H') + ".");
     EXPECT_TRUE(t.terminal.keys.empty());  // the key was awaited
     EXPECT_EQ(table.count, before.count);
     EXPECT_EQ(table.slots, before.slots);

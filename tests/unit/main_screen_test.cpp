@@ -121,6 +121,34 @@ TEST(MainScreen, TwelveAspectsWithABlankSlotAndTwoDigitNumbers) {
     EXPECT_EQ(t.screen().row, 21);
 }
 
+// Records of another length, as another program may leave them in the file: every
+// field is cut or padded to its width, so each row keeps its 31 characters and its
+// frame under the borders; the records themselves stay as they were.
+TEST(MainScreen, RecordsOfAnyLengthLineUpUnderTheBorders) {
+    const struct {
+        std::string record;
+        std::string row;
+    } cases[] = {
+        {"", "║# 1= ║  0 00 ║    ║  0 00║   ║"},
+        {"8", "║# 1= ║  0 00 ║ 8  ║  8 00║   ║"},
+        {"12", "║# 1= ║  0 00 ║ 12 ║ 12 00║   ║"},
+        {"6.00003", "║# 1= ║  0 00 ║ 003║  6 00║ 3 ║"},
+        {"6.0000360", "║# 1= ║ 60 00 ║ 360║  6 00║ 3 ║"},
+        {"6.0000360.000SXT and more", "║# 1= ║ 60 00 ║ ore║  6 00║ 3 ║"},
+        {"32767.4100000ABC", "║# 1= ║000 00 ║ ABC║767 00║ 4 ║"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        TestConsole t;
+        AspectTable table = table_with({c.record});
+        draw_main_screen(t.con, table);
+        EXPECT_EQ(t.row(4), kTop + kPad13 + "1 = CONJUNCTION");
+        EXPECT_EQ(t.row(5), c.row + kPad13 + "2 = OPPOSITION");
+        EXPECT_EQ(t.row(6), kBottom + kPad13 + "3 = TRINE");
+        EXPECT_EQ(table.slots[1], c.record);
+    }
+}
+
 TEST(MainScreen, OneAspectSharesRowNineWithSaveAndExit) {
     TestConsole t;
     AspectTable table = table_with({"6.0000360.000ABC"});

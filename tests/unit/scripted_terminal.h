@@ -35,7 +35,12 @@ class ScriptedTerminal : public Terminal {
         keys.pop_front();
         return key;
     }
-    void beep() override { ++beeps; }
+    // The frames shown before each beep: the screen a beep goes with is its last.
+    std::vector<std::size_t> frames_at_beeps;
+    void beep() override {
+        ++beeps;
+        frames_at_beeps.push_back(frames.size());
+    }
 
     // Each character of text as a key of its own (UTF-8 in, CP437 keys out).
     void type(std::string_view text) {

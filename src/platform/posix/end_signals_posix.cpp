@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/posix/crash_restore_posix.h"
 #include "platform/end_signals.h"
+#include "platform/posix/crash_restore_posix.h"
 #include "platform/posix/signal_classes_posix.h"
 
 namespace aspects {
@@ -98,9 +98,12 @@ void take_pending_end_signal() {
 
 void install_end_signals() {
     end_signal = 0;
-    sigprocmask(SIG_SETMASK, nullptr, &start_mask);
-    for (int sig = 1; sig < NSIG; ++sig)
-        start_action_known[sig] = sigaction(sig, nullptr, &start_actions[sig]) == 0;
+    // Everything held back while the handlers go in, so that a signal that comes
+    // meanwhile meets the disposition it ends up with: one the caller ignored is
+    // discarded when its SIG_IGN is put back.
+    sigset_t everything;
+    sigfillset(&everything);
+    sigprocmask(SIG_SETMASK, &everything, &start_mask);
 
     struct sigaction on_end {};
     on_end.sa_handler = note_end_signal;
@@ -119,30 +122,38 @@ void install_end_signals() {
     sigset_t crash_signals;
     sigemptyset(&crash_signals);
     for (int sig = 1; sig < NSIG; ++sig) {
-        // A signal the caller ignored (as nohup does) stays ignored; one it blocked stays
-        // blocked and is left to whoever unblocks it.
-        if (!start_action_known[sig] || ignored_at_start(sig))
+        start_action_known[sig] = false;
+        const SignalClass what = signal_class(sig);
+        if (what == SignalClass::Leave) {
+            // Left alone, but for those that curses takes over while it runs: their
+            // dispositions are noted, to be given back at the end.
+            if (sig == SIGTSTP || sig == SIGWINCH)
+                start_action_known[sig] = sigaction(sig, nullptr, &start_actions[sig]) == 0;
             continue;
-        switch (signal_class(sig)) {
-            case SignalClass::End:
-                if (sigismember(&start_mask, sig) == 1)
-                    break;
-                if (sigaction(sig, &on_end, nullptr) == 0)
-                    sigaddset(&end_signals, sig);
-                break;
-            case SignalClass::Crash:
-                // Never blocked while the program runs: a fault while its signal is
-                // blocked would end the program without a handler.
-                if (sigaction(sig, &on_crash, nullptr) == 0)
-                    sigaddset(&crash_signals, sig);
-                break;
-            case SignalClass::Ignore:
-                // SIGXFSZ: a save past the file size limit fails with its reason instead.
-                sigaction(sig, &ignore, nullptr);
-                break;
-            case SignalClass::Leave:
-                break;
         }
+        // An end signal the caller blocked stays blocked and is left to whoever
+        // unblocks it.
+        if (what == SignalClass::End && sigismember(&start_mask, sig) == 1)
+            continue;
+        // One call sets the disposition and tells the one it replaces.
+        const struct sigaction& ours = what == SignalClass::End     ? on_end
+                                       : what == SignalClass::Crash ? on_crash
+                                                                    : ignore;
+        if (sigaction(sig, &ours, &start_actions[sig]) != 0)
+            continue;
+        if (ignored_at_start(sig)) {
+            // A signal the caller ignored (as nohup does) stays ignored.
+            if (what != SignalClass::Ignore)
+                sigaction(sig, &start_actions[sig], nullptr);
+            continue;
+        }
+        start_action_known[sig] = true;
+        if (what == SignalClass::End)
+            sigaddset(&end_signals, sig);
+        else if (what == SignalClass::Crash)
+            sigaddset(&crash_signals, sig);
+        // SignalClass::Ignore, SIGXFSZ: a save past the file size limit fails with its
+        // reason instead.
     }
     // Held back everywhere but in the wait for a key, so that nothing (a save above
     // all) is ever cut short; a resize is taken in the same wait, so it is never missed.

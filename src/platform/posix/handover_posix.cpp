@@ -12,7 +12,9 @@
 
 #include "notation/cp437.h"
 #include "platform/handover.h"
+#include "platform/posix/paths_posix.h"
 #include "platform/posix/program_search_posix.h"
+#include "platform/posix/program_trust_posix.h"
 
 namespace aspects {
 
@@ -45,6 +47,16 @@ int carry_out(const Ending& ending) {
     if (!path) {
         std::fprintf(stderr, "aspects: cannot start %s: %s\n", name.c_str(), std::strerror(ENOENT));
         return 127;
+    }
+    // One found in the current folder by the search, rather than by a path the user
+    // typed or a folder of PATH the user chose, may have been put there by someone
+    // else: as in a folder that anyone may write, such as /tmp.
+    if (name.find('/') == std::string::npos && folder_of(*path) == ".") {
+        if (auto why = untrusted_program_here(*path)) {
+            std::fprintf(stderr, "aspects: cannot start %s: %s: %s\n", name.c_str(), path->c_str(),
+                         why->c_str());
+            return 126;
+        }
     }
     std::vector<char*> argv = {const_cast<char*>(name.c_str()), nullptr};
     std::fflush(nullptr);

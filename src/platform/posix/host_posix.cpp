@@ -4,14 +4,18 @@
 
 #include <clocale>
 
-#include "platform/posix/files_posix.h"
 #include "platform/host.h"
+#include "platform/posix/files_posix.h"
 #include "platform/posix/terminal_curses.h"
 
 namespace aspects {
 
 void prepare_locale() {
-    std::setlocale(LC_ALL, "");
+    // Only the character set, which the terminal's glyphs and keys need, and the
+    // language of the system's messages; the rest stays "C", so numbers are always
+    // written and read with a point, and no other locale file is opened.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
 }
 
 std::optional<std::string> missing_terminal() {

@@ -1,10 +1,13 @@
-// The ncursesw terminal: the whole frame is put into curses' window and updated at
-// once, so curses sends only what changed; keys are read blocking, so no CPU is used
+// The ncursesw terminal: only the cells that differ from the last frame are put into
+// curses' window, which is refreshed only when something changed, so a key that
+// changes nothing costs next to nothing; keys are read blocking, so no CPU is used
 // while the program waits, and a sequence that curses does not know is read whole.
 #include "platform/posix/terminal_curses.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +91,15 @@ std::optional<Key> read_escape_sequence() {
     return std::nullopt;
 }
 
+// curses takes no size from the environment, and then does not ask the terminal
+// again at a resize either: the new size is asked for here.
+void follow_terminal_size() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS))
+        resize_term(size.ws_row, size.ws_col);
+}
+
 [[noreturn]] void end_of_input(const char* why) {
     if (const int sig = pending_end_signal(); sig != 0)
         throw SessionEnd(strsignal(sig), 128 + sig);
@@ -98,6 +111,10 @@ std::optional<Key> read_escape_sequence() {
 CursesTerminal::CursesTerminal() {
     const char* term = std::getenv("TERM");
     keep_terminal_modes(STDOUT_FILENO);  // as they were, for a crash to put back
+    // The size is the terminal's own, asked of it now and at each resize: LINES and
+    // COLUMNS left in the environment would fix the screen at their size.
+    use_env(FALSE);
+    use_tioctl(TRUE);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr)
         throw std::runtime_error(std::string("unknown terminal type '") + (term ? term : "") + "'");
@@ -112,6 +129,7 @@ CursesTerminal::CursesTerminal() {
         throw std::runtime_error(std::string("terminal type '") + (term ? term : "") +
                                  "' cannot place the cursor");
     }
+    utf8_locale_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     for (int byte = 0; byte < 256; ++byte)
         glyph_shown_[byte] = locale_has_glyph(cp437_to_unicode(static_cast<std::uint8_t>(byte)));
     cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
@@ -127,7 +145,12 @@ CursesTerminal::CursesTerminal() {
         init_pair(kNormalPair, COLOR_WHITE, COLOR_BLACK);
         init_pair(kHighlightPair, COLOR_BLACK, COLOR_WHITE);
         colours_ = true;
+        // Every cell blank in the normal colours from the start, as the frame's blanks
+        // are, so that a frame puts only the cells that hold something.
+        bkgd(' ' | COLOR_PAIR(kNormalPair));
     }
+    shown_known_.fill(true);  // blank, as the frame's Cell{} is
+    getmaxyx(stdscr, shown_lines_, shown_columns_);
     arm_crash_restore(terminal_reset_bytes());
 }
 
@@ -142,30 +165,73 @@ void CursesTerminal::show(const Screen& screen) {
     int lines = 0;
     int columns = 0;
     getmaxyx(stdscr, lines, columns);
+    if (lines != shown_lines_ || columns != shown_columns_) {
+        // A new size: the window holds what curses kept of it and blanks, so every cell
+        // is put again.
+        shown_known_.fill(false);
+        shown_lines_ = lines;
+        shown_columns_ = columns;
+    }
     // A terminal of fewer rows shows those around the cursor; a narrower one the left part.
     const int visible = std::min(lines, kRows);
+    const int width = std::min(columns, kColumns);
     const int top = std::clamp(screen.row - visible, 0, kRows - visible);
+    // Only the spans of cells that differ from the last frame are put; curses then works
+    // out the bytes for those alone. A row as it was is passed over at once.
+    bool changed = false;
     for (int r = 0; r < visible; ++r) {
-        for (int c = 0; c < std::min(columns, kColumns); ++c) {
-            const Cell& cell = screen.cells[top + r][c];
-            const bool high = is_highlight(cell);
-            // With colours the pair says it all; without, the highlight is reverse video.
-            const short pair = colours_ ? (high ? kHighlightPair : kNormalPair) : 0;
-            const attr_t attrs = !colours_ && high ? A_REVERSE : A_NORMAL;
-            const char32_t glyph = cp437_to_unicode(cell.ch);
-            if (glyph_shown_[cell.ch]) {
-                wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-                cchar_t wide;
-                setcchar(&wide, text, attrs, pair, nullptr);
-                mvadd_wch(r, c, &wide);
-            } else {
-                mvaddch(r, c, line_drawing(glyph) | attrs | COLOR_PAIR(pair));
+        const auto& row = screen.cells[top + r];
+        auto& shown = shown_[r];
+        if (!shown_known_[r]) {
+            shown_known_[r] = true;
+            shown = row;
+            put_span(row, r, 0, width);
+            changed = true;
+            continue;
+        }
+        if (std::memcmp(row.data(), shown.data(), sizeof row) == 0)
+            continue;
+        int c = 0;
+        while (c < width) {
+            if (row[c] == shown[c]) {
+                ++c;
+                continue;
             }
+            const int from = c;
+            for (; c < width && !(row[c] == shown[c]); ++c)
+                shown[c] = row[c];
+            put_span(row, r, from, c);
+            changed = true;
         }
     }
-    move(std::min(screen.row - 1 - top, lines - 1),
-         std::min({screen.column, kColumns, columns}) - 1);
+    const int cursor_row = std::min(screen.row - 1 - top, lines - 1);
+    const int cursor_column = std::min({screen.column, kColumns, columns}) - 1;
+    if (!changed && cursor_row == shown_cursor_row_ && cursor_column == shown_cursor_column_)
+        return;  // nothing to send
+    move(cursor_row, cursor_column);
+    shown_cursor_row_ = cursor_row;
+    shown_cursor_column_ = cursor_column;
     refresh();
+}
+
+void CursesTerminal::put_span(const std::array<Cell, kColumns>& row, int r, int from, int to) {
+    move(r, from);
+    for (int c = from; c < to; ++c) {
+        const Cell& cell = row[c];
+        const bool high = is_highlight(cell);
+        // With colours the pair says it all; without, the highlight is reverse video.
+        const short pair = colours_ ? (high ? kHighlightPair : kNormalPair) : 0;
+        const attr_t attrs = !colours_ && high ? A_REVERSE : A_NORMAL;
+        const char32_t glyph = cp437_to_unicode(cell.ch);
+        if (glyph_shown_[cell.ch]) {
+            wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+            cchar_t wide;
+            setcchar(&wide, text, attrs, pair, nullptr);
+            add_wch(&wide);
+        } else {
+            addch(line_drawing(glyph) | attrs | COLOR_PAIR(pair));
+        }
+    }
 }
 
 std::optional<Key> CursesTerminal::read_key(bool wait) {
@@ -173,7 +239,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
         end_of_input("");
     timeout(0);
     wint_t ch = 0;
-    int kind = get_wch(&ch);
+    int kind = read_character(&ch);
     // Wake-ups that brought nothing a key could be made of, in a row: a terminal that
     // only ever reports end of input ends the program instead of spinning.
     int idle_wakeups = 0;
@@ -187,7 +253,7 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
             end_of_input("");
         if (waited == InputWait::Failed)
             end_of_input("the terminal has gone away");
-        kind = get_wch(&ch);
+        kind = read_character(&ch);
         // A keyboard that hangs up stays readable and gives nothing, at once, each time.
         if (kind == ERR && waited == InputWait::Ready && ++idle_wakeups > kMaxIdleWakeups)
             end_of_input("the terminal has gone away");
@@ -205,7 +271,9 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
     if (is_line_feed_after_cr(line_end_, kind == KEY_CODE_YES ? 0 : static_cast<char32_t>(ch)))
         return std::nullopt;
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        follow_terminal_size();
         clearok(curscr, TRUE);  // the next frame repaints the whole terminal
+        shown_lines_ = 0;       // and puts every cell again
         return std::nullopt;
     }
     if (kind == KEY_CODE_YES) {
@@ -218,8 +286,45 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
         return read_escape_sequence();
     if (Key key = character_key(static_cast<char32_t>(ch)); !key.empty())
         return key;
-    ::beep();  // a character that cannot be typed here
-    return std::nullopt;
+    return kUntypableKey;
+}
+
+// As get_wch, but a character whose bytes come in separate reads is put together
+// however far apart they come (get_wch drops the first bytes when the rest is not
+// there yet): its leading bytes are kept in the decoder until the next read.
+int CursesTerminal::read_character(wint_t* ch) {
+    for (;;) {
+        const int got = getch();
+        if (got == ERR)
+            return ERR;
+        if (got >= KEY_MIN) {
+            // A key that is no character breaks off the one being put together.
+            reset_utf8(utf8_);
+            multibyte_ = std::mbstate_t{};
+            *ch = static_cast<wint_t>(got);
+            return KEY_CODE_YES;
+        }
+        const auto byte = static_cast<std::uint8_t>(got);
+        if (utf8_locale_) {
+            const Utf8Step step = feed_utf8(utf8_, byte);
+            if (step.kind != Utf8Step::Kind::Character)
+                continue;
+            *ch = static_cast<wint_t>(step.ch);
+            return OK;
+        }
+        // Any other character set of the locale, one byte at a time as well.
+        const char text = static_cast<char>(byte);
+        wchar_t wide = 0;
+        const std::size_t used = std::mbrtowc(&wide, &text, 1, &multibyte_);
+        if (used == static_cast<std::size_t>(-2))
+            continue;
+        if (used == static_cast<std::size_t>(-1)) {
+            multibyte_ = std::mbstate_t{};
+            continue;
+        }
+        *ch = static_cast<wint_t>(wide);
+        return OK;
+    }
 }
 
 void CursesTerminal::beep() {

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <chrono>
+#include <cwchar>
 #include <optional>
 
 #include "console/escape_grammar.h"
 #include "console/terminal.h"
+#include "console/utf8_decoder.h"
 
 namespace aspects {
 
@@ -24,11 +26,26 @@ class CursesTerminal : public Terminal {
     void beep() override;
 
   private:
-    void* screen_ = nullptr;               // the ncurses SCREEN
+    int read_character(wint_t* ch);
+    // Puts the cells of window row r, columns [from, to), from that row of the frame.
+    void put_span(const std::array<Cell, kColumns>& row, int r, int from, int to);
+
+    void* screen_ = nullptr;  // the ncurses SCREEN
+    // The last frame handed to curses, row by row of its window, with the window's size
+    // and cursor then; a row not known (all of them, after a resize) is put again whole.
+    std::array<std::array<Cell, kColumns>, kRows> shown_{};
+    std::array<bool, kRows> shown_known_{};
+    int shown_lines_ = 0;
+    int shown_columns_ = 0;
+    int shown_cursor_row_ = -1;
+    int shown_cursor_column_ = -1;
     std::array<bool, 256> glyph_shown_{};  // by CP437 byte: the locale has the glyph
     bool colours_ = false;
     LineEndState line_end_;
     std::chrono::steady_clock::time_point last_read_;  // when the last character came
+    bool utf8_locale_ = false;
+    Utf8Decoder utf8_;            // the leading bytes of a character still coming
+    std::mbstate_t multibyte_{};  // the same, in a locale of another character set
 };
 
 }  // namespace aspects

@@ -165,10 +165,7 @@ bool WindowsConsole::take_events() {
                           static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState,
                           event.wRepeatCount});
     }
-    EventKeys keys = keys_of_events(events, GetTickCount64(), untypable_);
-    if (keys.beep)
-        beep();
-    for (Key& key : keys.keys)
+    for (Key& key : keys_of_events(events, GetTickCount64(), untypable_))
         keys_.push_back(std::move(key));
     return true;
 }

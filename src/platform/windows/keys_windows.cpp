@@ -167,22 +167,22 @@ ConsoleKey console_key(const ConsoleKeyEvent& event) {
     return {ConsoleKey::Kind::Untypable, {}};
 }
 
-EventKeys keys_of_events(const std::vector<ConsoleKeyEvent>& events, std::uint64_t now_ms,
-                         UntypableBurst& burst) {
-    EventKeys got;
+std::vector<Key> keys_of_events(const std::vector<ConsoleKeyEvent>& events, std::uint64_t now_ms,
+                                UntypableBurst& burst) {
+    std::vector<Key> keys;
     for (const ConsoleKeyEvent& event : events) {
         const ConsoleKey key = console_key(event);
         if (key.kind == ConsoleKey::Kind::Untypable) {
             if (!burst.any || now_ms - burst.last_ms >= kBurstGapMilliseconds)
-                got.beep = true;
+                keys.push_back(kUntypableKey);
             burst = {true, now_ms};
         }
         if (key.kind != ConsoleKey::Kind::Key)
             continue;
         for (std::uint16_t n = 0; n < std::max<std::uint16_t>(event.repeat, 1); ++n)
-            got.keys.push_back(key.key);
+            keys.push_back(key.key);
     }
-    return got;
+    return keys;
 }
 
 }  // namespace aspects

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/pc_keys.h"
+#include "console/terminal.h"
 
 namespace aspects {
 
@@ -36,9 +37,9 @@ struct ConsoleKey {
 // character_key, or Untypable where code page 437 lacks them.
 ConsoleKey console_key(const ConsoleKeyEvent& event);
 
-// Keys that cannot be typed come in bursts (a paste of text in another script); the
-// first of a burst beeps, the rest do not. A burst ends once no such key has come for
-// this long.
+// Keys that cannot be typed come in bursts (a paste of text in another script); only
+// the first of a burst is given, as kUntypableKey, so that line entry beeps once for
+// it. A burst ends once no such key has come for this long.
 inline constexpr std::uint64_t kBurstGapMilliseconds = 500;
 
 struct UntypableBurst {
@@ -46,14 +47,9 @@ struct UntypableBurst {
     std::uint64_t last_ms = 0;  // when the last one came
 };
 
-struct EventKeys {
-    std::vector<Key> keys;  // in order, each repeated as its event says
-    bool beep = false;
-};
-
-// The keys of the events read together at now_ms (a steady clock's milliseconds), and
-// whether to beep for keys that cannot be typed.
-EventKeys keys_of_events(const std::vector<ConsoleKeyEvent>& events, std::uint64_t now_ms,
-                         UntypableBurst& burst);
+// The keys of the events read together at now_ms (a steady clock's milliseconds), in
+// order, each repeated as its event says.
+std::vector<Key> keys_of_events(const std::vector<ConsoleKeyEvent>& events, std::uint64_t now_ms,
+                                UntypableBurst& burst);
 
 }  // namespace aspects

@@ -80,8 +80,7 @@ TEST_F(DataFileOnDisk, AMissingFileGivesTheWholeMessage) {
     expect_same_table(table, busy_table());
 
     table.drive = "sub";
-    EXPECT_EQ(load_data_file(table, files),
-              "sub:DATA1.SEQ (sub/DATA1.SEQ): No such file or directory");
+    EXPECT_EQ(load_data_file(table, files), "sub/DATA1.SEQ: No such file or directory");
 }
 
 TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
@@ -93,8 +92,7 @@ TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
     EXPECT_EQ(table.data_path, "Ära/DATA1.SEQ");
 
     table.drive = "\x8ere";  // the message is UTF-8 throughout
-    EXPECT_EQ(load_data_file(table, files),
-              "Äre:DATA1.SEQ (Äre/DATA1.SEQ): No such file or directory");
+    EXPECT_EQ(load_data_file(table, files), "Äre/DATA1.SEQ: No such file or directory");
 }
 
 // What is not a regular file of at most 1 MiB is never read: a FIFO (which would
@@ -359,9 +357,7 @@ TEST_F(LoadDataFile, EightPassThroughLinesAreRefused) {
     AspectTable table = busy_table();
     table.drive = kFixtures + "/ends_early";
     EXPECT_EQ(load_data_file(table, files),
-              table.drive + ":DATA1.SEQ (" + table.drive +
-                  "/DATA1.SEQ): the file ends before all its fields are "
-                  "read");
+              table.drive + "/DATA1.SEQ: the file ends before all its fields are read");
     AspectTable expected = busy_table();
     expected.drive = table.drive;
     expect_same_table(table, expected);

@@ -14,6 +14,9 @@ namespace {
 struct Programs : ::testing::Test {
     TempFolder folder{true};
     void SetUp() override {
+        // Written by the user alone, whatever the umask: a program is started from
+        // the current folder only then.
+        chmod(".", 0755);
         std::filesystem::create_directories("sub");
         std::filesystem::create_directories("bin");
         for (const char* name : {"Q47", "sub/prog", "bin/tool", "plain"}) {

@@ -118,32 +118,28 @@ TEST(ConsoleKeys, KeysHeldDownComeAsOftenAsTheirCount) {
     UntypableBurst burst;
     ConsoleKeyEvent held{true, 0x26, 72, 0, kEnhanced};
     held.repeat = 3;
-    const EventKeys got = keys_of_events({held, {true, 'A', 30, u'a', 0}}, 0, burst);
-    EXPECT_EQ(got.keys, (std::vector<Key>{scan_key(72), scan_key(72), scan_key(72), "a"}));
-    EXPECT_FALSE(got.beep);
+    EXPECT_EQ(keys_of_events({held, {true, 'A', 30, u'a', 0}}, 0, burst),
+              (std::vector<Key>{scan_key(72), scan_key(72), scan_key(72), "a"}));
 }
 
-// A paste of 200 characters that code page 437 lacks beeps once, in however many reads
-// it comes; a key typed later that cannot be typed beeps again.
-TEST(ConsoleKeys, OneBeepForABurstOfKeysThatCannotBeTyped) {
+// A paste of 200 characters that code page 437 lacks gives one untypable key, for one
+// beep, in however many reads it comes; one typed later gives one again.
+TEST(ConsoleKeys, OneUntypableKeyForABurstOfThem) {
     const ConsoleKeyEvent euro{true, 0, 0, u'\u20AC', 0};
     const ConsoleKeyEvent letter{true, 'A', 30, u'a', 0};
     UntypableBurst burst;
     std::uint64_t now = 1000;
-    int beeps = 0;
-    std::size_t keys = 0;
+    std::vector<Key> keys;
     for (int read = 0; read < 20; ++read, now += 5) {
-        const EventKeys got = keys_of_events(std::vector<ConsoleKeyEvent>(10, euro), now, burst);
-        beeps += got.beep ? 1 : 0;
-        keys += got.keys.size();
+        for (Key& key : keys_of_events(std::vector<ConsoleKeyEvent>(10, euro), now, burst))
+            keys.push_back(std::move(key));
     }
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(keys, 0u);
-    // Typable keys between make no beep and do not end the burst.
-    EXPECT_FALSE(keys_of_events({letter, euro, letter}, now, burst).beep);
-    EXPECT_TRUE(keys_of_events({euro}, now + kBurstGapMilliseconds, burst).beep);
-    EXPECT_FALSE(keys_of_events({euro}, now + kBurstGapMilliseconds + 1, burst).beep);
-    EXPECT_FALSE(keys_of_events({letter}, now + 10 * kBurstGapMilliseconds, burst).beep);
+    EXPECT_EQ(keys, std::vector<Key>{kUntypableKey});
+    // Typable keys between do not end the burst.
+    EXPECT_EQ(keys_of_events({letter, euro, letter}, now, burst), (std::vector<Key>{"a", "a"}));
+    EXPECT_EQ(keys_of_events({euro}, now + kBurstGapMilliseconds, burst),
+              std::vector<Key>{kUntypableKey});
+    EXPECT_TRUE(keys_of_events({euro}, now + kBurstGapMilliseconds + 1, burst).empty());
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+# The command line: --help and --version answer with status 0, with or without a
+# terminal; any other argument ends with status 2 and a message before the
+# terminal is touched.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh" "$1"
+
+# Without a terminal.
+"$ASPECTS" --help </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
+status=$?
+[ "$status" = 0 ] || fail "--help without a terminal: status $status"
+head -1 "$WORK/out.txt" | grep -qxF "Usage: aspects [--help | --version]" ||
+    fail "--help prints \"$(cat "$WORK/out.txt")\""
+grep -qF "man aspects" "$WORK/out.txt" || fail "--help does not say where the manual is"
+[ ! -s "$WORK/err.txt" ] || fail "--help wrote to standard error: $(cat "$WORK/err.txt")"
+"$ASPECTS" --version </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
+status=$?
+[ "$status" = 0 ] || fail "--version without a terminal: status $status"
+grep -qxE "aspects [0-9]+\.[0-9]+\.[0-9]+" "$WORK/out.txt" ||
+    fail "--version prints \"$(cat "$WORK/out.txt")\""
+"$ASPECTS" -x </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
+status=$?
+[ "$status" = 2 ] || fail "-x without a terminal: status $status"
+[ "$(cat "$WORK/err.txt")" = "aspects: unknown argument: -x
+Usage: aspects [--help | --version]" ] || fail "-x: stderr \"$(cat "$WORK/err.txt")\""
+[ ! -s "$WORK/out.txt" ] || fail "-x wrote to standard output"
+pass "without a terminal: --help and --version status 0, -x status 2"
+
+# In a terminal: the help stands on the pane, and an unknown argument sends the
+# terminal nothing at all.
+mkdir "$WORK/data"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
+# shellcheck disable=SC2016
+LAUNCHER=(sh -c '"$0" --help')
+start_program "$WORK/data"
+expect_status 0
+wait_for "Usage: aspects [--help | --version]"
+expect_terminal_restored
+pass "--help in a terminal: status 0, the usage on the pane"
+
+# shellcheck disable=SC2016
+LAUNCHER=(sh -c 'sleep 0.3; exec "$0" B:DATA1.SEQ')
+start_program "$WORK/data"
+record_output "$WORK/bytes.txt"
+expect_status 2
+wait_for "[shell] the program ended"
+stop_recording
+grep -qF "aspects: unknown argument: B:DATA1.SEQ" "$WORK/stderr.txt" ||
+    fail "stderr holds \"$(cat "$WORK/stderr.txt")\""
+[ "$(tr -d '\r' <"$WORK/bytes.txt")" = "[shell] the program ended" ] ||
+    fail "the program sent the terminal: $(od -c "$WORK/bytes.txt" | head -5)"
+expect_terminal_restored
+cmp -s "$WORK/data/DATA1.SEQ" "$EXAMPLES/DATA1.SEQ" || fail "DATA1.SEQ changed"
+pass "an unknown argument in a terminal: status 2, nothing sent to the terminal"
+finish

@@ -1,0 +1,90 @@
+# DATA1.SEQ as other programs leave it: a first field that is no count (a byte order
+# mark, a tab, letters) is refused and left byte for byte; a file renamed to another
+# letter case while the program runs is the one saved.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh" "$1"
+
+# refused_at_load LABEL FIRST-BYTES REASON: DATA1.SEQ of the sample with those bytes
+# in front ends the program at the load with status 1 and the reason, untouched.
+refused_at_load() {
+    local label=$1 first=$2 reason=$3
+    rm -rf "$WORK/data"
+    mkdir "$WORK/data"
+    { printf '%b' "$first"; cat "$EXAMPLES/DATA1.SEQ"; } >"$WORK/data/DATA1.SEQ"
+    cp "$WORK/data/DATA1.SEQ" "$WORK/before.seq"
+    start_program "$WORK/data"
+    wait_for "Drive? B"
+    keys Enter
+    expect_status 1
+    grep -qxF "aspects: B:DATA1.SEQ (./DATA1.SEQ): $reason" "$WORK/stderr.txt" ||
+        fail "$label: stderr holds \"$(cat "$WORK/stderr.txt")\""
+    expect_terminal_restored
+    cmp -s "$WORK/data/DATA1.SEQ" "$WORK/before.seq" || fail "$label: DATA1.SEQ changed"
+    [ "$(ls -A "$WORK/data")" = DATA1.SEQ ] || fail "$label: files left: $(ls -A "$WORK/data")"
+    pass "$label first: refused at the load, status 1, the file untouched"
+}
+refused_at_load "a byte order mark" '\xef\xbb\xbf' "begins with a byte order mark"
+refused_at_load "a tab" '\t' "does not begin with the count of aspects"
+refused_at_load "letters" 'COUNT' "does not begin with the count of aspects"
+# Loaded as data1.seq, renamed to DATA1.SEQ by another program before S: that file is
+# saved, no second one is written, and the next start shows the new table.
+rm -rf "$WORK/case"
+mkdir "$WORK/case"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/case/data1.seq"
+start_program "$WORK/case"
+wait_for "Drive? B"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+mv "$WORK/case/data1.seq" "$WORK/case/DATA1.SEQ"
+keys E
+wait_for "CLEAR ALL ASPECTS (Y/N)?"
+keys y
+wait_for "ERASE CURRENT ASPECTS"
+keys S
+wait_gone "SAVING ASPECTS..."
+[ "$(ls -A "$WORK/case")" = DATA1.SEQ ] || fail "files after the save: $(ls -A "$WORK/case")"
+data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"
+wait_for_file "$WORK/case/DATA1.SEQ" "$WORK/erased.seq" "the renamed file does not hold the saved table"
+keys X
+wait_for "Exit to DOS"
+keys D
+expect_status 0
+start_program "$WORK/case"
+wait_for "Drive? B"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+wait_row 5 "╚═════╩═══════╩════╩══════╩═══╝             2 = OPPOSITION"
+pass "a file renamed to another case before S is the one saved, and the next start shows it"
+
+# A folder answer is named in messages by the file's path, not in drive form.
+for answer in /nonexistent "d3/"; do
+    start_program "$WORK/data"
+    wait_for "Drive? B"
+    type_line "$answer"
+    expect_status 1
+    want="aspects: ${answer%/}/DATA1.SEQ: No such file or directory"
+    [ "$(cat "$WORK/stderr.txt")" = "$want" ] ||
+        fail "answer $answer: stderr \"$(cat "$WORK/stderr.txt")\", expected \"$want\""
+done
+pass "a folder answer is named as the path of the file"
+
+# Records shorter or longer than 16 characters, as another program may write them:
+# each row of the main screen keeps its frame, and a save writes them back as read.
+mkdir -p "$WORK/short"
+data_file_bytes 3 "$(make_map)" "8" "6.00003" "6.0000360.000SXT LONG" >"$WORK/short/DATA1.SEQ"
+start_at_main_screen "$WORK/short"
+{
+    echo " Q-47/Q-48 CURRENT ASPECTS ARE:"
+    echo "                                          INTERPRETATION TYPES:"
+    echo "ASPECT│ VALUE │NAME│ ORB  │TYPE"
+    echo "╔═════╦═══════╦════╦══════╦═══╗             1 = CONJUNCTION"
+    echo "║# 1= ║  0 00 ║ 8  ║  8 00║   ║             2 = OPPOSITION"
+    echo "║# 2= ║  0 00 ║ 003║  6 00║ 3 ║             3 = TRINE"
+    echo "║# 3= ║ 60 00 ║ ONG║  6 00║ 3 ║             4 = SQUARE"
+    echo "╚═════╩═══════╩════╩══════╩═══╝"
+    echo "                                          SAVE ASPECTS       EXIT"
+    echo "CHANGE AN ASPECT  ADD AN ASPECT"
+    echo "     ERASE CURRENT ASPECTS"
+} | expect_screen
+pass "records of 1, 7 and 21 characters line up under the borders"
+finish

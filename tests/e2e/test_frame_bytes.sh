@@ -1,0 +1,40 @@
+# What the program sends to the terminal, which no machine load changes: nothing for
+# keys that change nothing at the main screen, and for the main screen drawn again on
+# the cleared screen of the erase question (E, then N) no more than for its first
+# drawing.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh" "$1"
+
+bytes_of() { wc -c <"$1" | tr -d ' '; }
+
+mkdir "$WORK/data"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
+start_program "$WORK/data"
+wait_for "Drive? B"
+record_output "$WORK/first"
+keys Enter
+expected_sample_screen | expect_screen
+sleep 0.3
+stop_recording
+first=$(bytes_of "$WORK/first")
+[ "$first" -gt 0 ] || fail "nothing was recorded for the first main screen"
+
+record_output "$WORK/idle"
+keys q Q z 7 Space Up Down Left Right PageUp F1
+sleep 0.5
+stop_recording
+[ ! -s "$WORK/idle" ] || fail "keys that change nothing sent: $(od -An -c "$WORK/idle" | head -3)"
+pass "keys that change nothing send nothing"
+
+keys E
+wait_for "CLEAR ALL ASPECTS"
+sleep 0.3
+record_output "$WORK/redraw"
+keys N
+expected_sample_screen | expect_screen
+sleep 0.3
+stop_recording
+redraw=$(bytes_of "$WORK/redraw")
+[ "$redraw" -le "$first" ] || fail "the redraw sent $redraw bytes, the first screen $first"
+pass "the redraw sent $redraw bytes, the first main screen $first"
+finish
