@@ -37,6 +37,15 @@ struct FileOps {
     // a new file would not get; 0 when not (always, where the system has none); -1 and
     // errno when that cannot be told.
     int (*has_access_list)(const char* path);
+    // The extended attributes, as listxattr, getxattr and fsetxattr (ENOTSUP where the
+    // system or the file system has none).
+    ssize_t (*list_attributes)(const char* path, char* names, std::size_t size);
+    ssize_t (*get_attribute)(const char* path, const char* name, void* value, std::size_t size);
+    int (*set_attribute)(int fd, const char* name, const void* value, std::size_t size);
+    // The inode flags of Linux, of a file by its path and on an open file (ENOTTY where
+    // the system or the file system has none).
+    int (*get_inode_flags)(const char* path, unsigned* flags);
+    int (*set_inode_flags)(int fd, unsigned flags);
 };
 
 // The real POSIX calls.
@@ -50,13 +59,15 @@ const FileOps& posix_file_ops();
 // - Refuses a file that is not a regular one, and one the user may not write: the
 //   rename must not get round its permissions.
 // - A new file, or an old one with one name, no access control list, and an owner,
-//   group and permission bits that a new file can carry, is replaced by rename.
+//   group, permission bits, extended attributes and inode flags that a new file can
+//   carry, is replaced by rename.
 // - Any other old file is rewritten in place, so that its owner, group, access lists
 //   and other names stay.
 //
 // The order of calls, by rename:
-// 1. Create a temporary file beside it; give it the old file's owner and group, then
-//    its permission bits (a change of owner clears the set-ID bits).
+// 1. Create a temporary file beside it, which a crash from here on removes; give it
+//    the old file's owner and group, then its permission bits (a change of owner
+//    clears the set-ID bits), then its extended attributes and inode flags.
 // 2. Write the bytes, sync, close.
 // 3. Rename the temporary file over the old one, then sync the folder.
 //
