@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "data/dos_names.h"
 #include "notation/cp437.h"
@@ -49,7 +50,6 @@ FileRead PosixFileStore::read(const std::string& path) {
     // The end signals come through while the file is opened and read, so that a folder
     // that hangs cannot hold the program: the call is interrupted, and the read fails.
     const EndSignalsThrough through;
-    FileRead file;
     int fd = -1;
     // Not blocking, so that a FIFO or a device of the name cannot hang the program; no
     // terminal of the name becomes the program's own.
@@ -57,47 +57,45 @@ FileRead PosixFileStore::read(const std::string& path) {
         const int error = errno;
         if (interrupted_only(error))
             continue;
-        file.status = error == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
-        file.reason = std::strerror(error);
-        return file;
+        return {error == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed,
+                {},
+                std::strerror(error)};
     }
-    file.reason = read_regular_file(fd, file.text);
+    FileRead file = read_regular_file(fd);
     ops_.close(fd);
-    if (file.reason.empty())
-        file.status = FileRead::Status::Read;
-    else
-        file.text.clear();
     return file;
 }
 
-// Checks that fd is a regular file of at most kMaxDataFileSize and reads it whole; the
-// reason on failure, else empty.
-std::string PosixFileStore::read_regular_file(int fd, std::string& text) {
+FileRead PosixFileStore::read_regular_file(int fd) {
+    const auto failed = [](std::string reason) {
+        return FileRead{FileRead::Status::Failed, {}, std::move(reason)};
+    };
     struct stat info {};
     if (ops_.fstat(fd, &info) != 0)
-        return std::strerror(errno);
+        return failed(std::strerror(errno));
     if (!S_ISREG(info.st_mode))
-        return kNotRegularFile;
+        return failed(kNotRegularFile);
     if (info.st_size > static_cast<off_t>(kMaxDataFileSize))
-        return kTooLarge;
+        return failed(kTooLarge);
     // A regular file: reading it may block as any file's read does.
     if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     char buffer[65536];
+    std::string text;
     for (;;) {
         const ssize_t got = ops_.read(fd, buffer, sizeof buffer);
         if (got < 0) {
             const int error = errno;
             if (interrupted_only(error))
                 continue;
-            return std::strerror(error);
+            return failed(std::strerror(error));
         }
         if (got == 0)
-            return {};
+            return {FileRead::Status::Read, std::move(text), {}};
         text.append(buffer, static_cast<std::size_t>(got));
-        // A file that grows while it is read is cut off at the limit.
+        // A file that grows while it is read is refused at the limit.
         if (text.size() > kMaxDataFileSize)
-            return kTooLarge;
+            return failed(kTooLarge);
     }
 }
 

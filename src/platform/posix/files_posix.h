@@ -25,7 +25,8 @@ class PosixFileStore : public FileStore {
     FileWrite replace(const std::string& path, std::string_view bytes) override;
 
   private:
-    std::string read_regular_file(int fd, std::string& text);
+    // Checks that fd is a regular file of at most kMaxDataFileSize and reads it whole.
+    FileRead read_regular_file(int fd);
 
     const FileOps& ops_;
 };
