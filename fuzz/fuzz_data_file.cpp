@@ -48,7 +48,7 @@ void check_round_trip(const AspectTable& first) {
     const std::string text = format_data_text(first);
     AspectTable second;
     init_table(second);
-    check(!parse_data_text(text, second));
+    check(!parse_data_text(text, second).failed());
     check(second.count == first.count ||
           std::fabs(second.count - first.count) <= 2e-15 * std::fabs(first.count) + 1e-300);
     check(rounded_count(second) == rounded_count(first));
@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AspectTable initial;
     init_table(initial);
     AspectTable table = initial;
-    if (auto reason = parse_data_text(text, table)) {
-        check(!reason->empty());
+    if (const Outcome parsed = parse_data_text(text, table); parsed.failed()) {
+        check(!parsed.reason().empty());
         check(same_table(table, initial));
         return 0;
     }

@@ -302,7 +302,7 @@ void check_saved_file(Run& run) {
     check(table.saved);
     AspectTable saved;
     init_table(saved);
-    check(!parse_data_text(read_file(table.data_path), saved));
+    check(!parse_data_text(read_file(table.data_path), saved).failed());
     check(saved.count == table.count);
     for (int slot = 1; slot <= rounded_count(table); ++slot)
         check(saved.slots[slot] == table.slots[slot]);
@@ -341,7 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view start = (setting & 2)   ? kFullTable
                                    : (setting & 4) ? kEmptyTable
                                                    : kSmallTable;
-    check(!parse_data_text(start, run.table));
+    check(!parse_data_text(start, run.table).failed());
     for (int slot = 1; slot <= rounded_count(run.table); ++slot)
         run.angles[slot] = record_angles(run.table.slots[slot]);
     check_claims(run);

@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
 
     AspectTable table;
     init_table(table);
-    if (auto reason = parse_data_text(text.str(), table)) {
-        std::fprintf(stderr, "screen_svg: %s: %s\n", argv[1], reason->c_str());
+    if (const Outcome parsed = parse_data_text(text.str(), table); parsed.failed()) {
+        std::fprintf(stderr, "screen_svg: %s: %s\n", argv[1], parsed.reason().c_str());
         return 1;
     }
     Console con;  // drawing only: no terminal is needed while no key is read

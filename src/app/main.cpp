@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
         return answer->status;
     }
     prepare_locale();
-    if (auto why = missing_terminal()) {
-        std::fprintf(stderr, "aspects: %s\n", why->c_str());
+    if (const Outcome checked = terminal_check(); checked.failed()) {
+        std::fprintf(stderr, "aspects: %s\n", checked.reason().c_str());
         return 1;
     }
     Ending ending;

@@ -150,8 +150,8 @@ Ending show_main_screen(Console& con, AspectTable& table, FileStore& files) {
 Ending run_session(Console& con, AspectTable& table, FileStore& files) {
     init_table(table);
     table.drive = ask_drive(con);
-    if (auto error = load_data_file(table, files))
-        return error_ending(*error);
+    if (const Outcome loaded = load_data_file(table, files); loaded.failed())
+        return error_ending(loaded.reason());
     return show_main_screen(con, table, files);
 }
 

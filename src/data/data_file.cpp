@@ -29,17 +29,17 @@ std::string file_message(const AspectTable& table, std::string_view reason) {
            "): " + std::string(reason);
 }
 
-std::optional<std::string> load_data_file(AspectTable& table, FileStore& files) {
+Outcome load_data_file(AspectTable& table, FileStore& files) {
     table.data_path = files.data_path(table.drive);
     FileRead file = files.read(table.data_path);
     if (file.status != FileRead::Status::Read)
-        return file_message(table, file.reason);
-    if (auto reason = parse_data_text(file.text, table))
-        return file_message(table, *reason);
+        return Outcome::failure(file_message(table, file.reason));
+    if (const Outcome parsed = parse_data_text(file.text, table); parsed.failed())
+        return Outcome::failure(file_message(table, parsed.reason()));
     table.disk_text = std::move(file.text);
     table.claimed.fill(std::nullopt);  // the map's cells are as the file has them
     table.saved = true;
-    return std::nullopt;
+    return Outcome::done();
 }
 
 FileWrite save_data_file(AspectTable& table, FileStore& files) {

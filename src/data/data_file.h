@@ -8,6 +8,7 @@
 
 #include "data/aspect_table.h"
 #include "data/file_store.h"
+#include "notation/outcome.h"
 
 namespace aspects {
 
@@ -25,8 +26,8 @@ bool names_a_drive(std::string_view drive);
 std::string file_message(const AspectTable& table, std::string_view reason);
 
 // Finds and reads DATA1.SEQ for the table's drive, sets data_path, disk_text and the
-// saved flag. Returns the whole error message (file_message) on failure.
-std::optional<std::string> load_data_file(AspectTable& table, FileStore& files);
+// saved flag. On failure the reason is the whole error message (file_message).
+Outcome load_data_file(AspectTable& table, FileStore& files);
 
 // Writes the table to data_path through the store; sets the saved flag and disk_text
 // unless the write failed, in which case the old file is as it was.

@@ -172,7 +172,7 @@ std::string too_many_message(double count) {
 
 }  // namespace
 
-std::optional<std::string> parse_data_text(std::string_view text, AspectTable& table) {
+Outcome parse_data_text(std::string_view text, AspectTable& table) {
     FieldReader in{text.substr(0, text.find(kEndOfFile))};
     AspectTable read = table;
 
@@ -180,37 +180,37 @@ std::optional<std::string> parse_data_text(std::string_view text, AspectTable& t
     // editor has changed: read as a count of 0, its first save would move every field.
     // A count with text after its number ("6abc") reads as the number.
     if (text.starts_with(kByteOrderMark))
-        return kBeginsWithMark;
+        return Outcome::failure(kBeginsWithMark);
     std::optional<std::string_view> count_text = read_number_text(in);
     if (!count_text)
-        return kEndsEarly;
+        return Outcome::failure(kEndsEarly);
     if (number_prefix_length(*count_text) == 0)
-        return kNoCount;
+        return Outcome::failure(kNoCount);
     const double count = text_to_number(*count_text);
     int listed = rounded_whole(count);
     if (listed > kMaxAspects)
-        return too_many_message(count);
+        return Outcome::failure(too_many_message(count));
     read.count = count;
 
     for (int slot = 1; slot <= listed; ++slot) {
         std::optional<std::string> record = read_text_field(in);
         if (!record)
-            return kEndsEarly;
+            return Outcome::failure(kEndsEarly);
         read.slots[slot] = std::move(*record);
     }
     std::optional<std::string> map = read_text_field(in);
     if (!map)
-        return kEndsEarly;
+        return Outcome::failure(kEndsEarly);
     read.map = std::move(*map);
     for (std::string& line : read.pass_through) {
         std::optional<std::string> passed = read_pass_through_line(in);
         if (!passed)
-            return kEndsEarly;
+            return Outcome::failure(kEndsEarly);
         line = std::move(*passed);
     }
 
     table = std::move(read);
-    return std::nullopt;
+    return Outcome::done();
 }
 
 std::string format_data_text(const AspectTable& table) {

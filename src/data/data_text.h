@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/aspect_table.h"
+#include "notation/outcome.h"
 
 namespace aspects {
 
@@ -14,7 +15,7 @@ namespace aspects {
 // reason when the text begins with a byte order mark or with anything but a number
 // (after spaces and line ends), ends before all its fields or lists more than 15
 // aspects; the table is then unchanged.
-std::optional<std::string> parse_data_text(std::string_view text, AspectTable& table);
+Outcome parse_data_text(std::string_view text, AspectTable& table);
 
 // The text of DATA1.SEQ for the table, every line ended by CR LF. Each field is
 // written so that parse_data_text gives it back in its place: a slot text or the map

@@ -3,18 +3,19 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "console/terminal.h"
 #include "data/file_store.h"
+#include "notation/outcome.h"
 
 namespace aspects {
 
 // Takes the user's locale for the terminal's character set and the system's messages.
 void prepare_locale();
-// Why the program cannot run here (no terminal on standard input and output), if so.
-std::optional<std::string> missing_terminal();
+// Whether the program can run here: it fails without a terminal on standard input and
+// output, and says so.
+Outcome terminal_check();
 // The terminal, restored when it is destroyed; throws std::runtime_error when there is
 // no usable one.
 std::unique_ptr<Terminal> open_terminal();

@@ -66,7 +66,7 @@ TEST(ParseDataText, CountLayoutsAndLineEndsReadAlike) {
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.label);
         AspectTable table = initial_table();
-        ASSERT_EQ(parse_data_text(c.text, table), std::nullopt);
+        ASSERT_EQ(parse_data_text(c.text, table), Outcome::done());
         EXPECT_EQ(table.count, 3);
         EXPECT_EQ(table.slots[1], "6.0000360.000SXT");
         EXPECT_EQ(table.slots[2], "8.00002180.00OPP");
@@ -133,7 +133,7 @@ TEST(ParseDataText, FieldRules) {
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.label);
         AspectTable table = busy_table();
-        ASSERT_EQ(parse_data_text(c.text + nine_lines("\r\n"), table), std::nullopt);
+        ASSERT_EQ(parse_data_text(c.text + nine_lines("\r\n"), table), Outcome::done());
         const std::size_t listed = c.slots.size();
         for (std::size_t slot = 1; slot <= listed; ++slot)
             EXPECT_EQ(table.slots[slot], c.slots[slot - 1]) << "slot " << slot;
@@ -159,7 +159,7 @@ TEST(ParseDataText, PassThroughLinesAreKeptWholeAndWrittenBack) {
         text += lines[line] + "\r\n";
 
     AspectTable table = initial_table();
-    ASSERT_EQ(parse_data_text(text, table), std::nullopt);
+    ASSERT_EQ(parse_data_text(text, table), Outcome::done());
     std::string expected = " 1 \r\n6.0000360.000SXT\r\nMAP\r\n";
     for (int line = 0; line < kPassThroughLines; ++line) {
         EXPECT_EQ(table.pass_through[line], lines[line]) << "line " << line + 1;
@@ -188,7 +188,7 @@ TEST(ParseDataText, MoreThanFifteenIsRefusedAndLeavesTheTable) {
         AspectTable table = busy_table();
         auto reason =
             parse_data_text(c.count + ("\r\n" + records) + "MAP\r\n" + nine_lines("\r\n"), table);
-        EXPECT_EQ(reason, c.message);
+        EXPECT_EQ(reason, Outcome::failure(c.message));
         expect_same_table(table, busy_table());
     }
 }
@@ -201,7 +201,7 @@ TEST(ParseDataText, FifteenAndFourteenAndAHalfAreRead) {
             text += "R" + std::to_string(slot) + "\r\n";
         text += "MAP\r\n" + nine_lines("\r\n");
         AspectTable table = initial_table();
-        ASSERT_EQ(parse_data_text(text, table), std::nullopt);
+        ASSERT_EQ(parse_data_text(text, table), Outcome::done());
         const int listed = rounded_count(table);
         EXPECT_EQ(table.slots[listed], "R" + std::to_string(listed));
         // 14.5 lists 14: the fifteenth record is then read as the map.
@@ -229,11 +229,11 @@ TEST(ParseDataText, ATextThatEndsEarlyIsRefusedAndLeavesTheTable) {
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.label);
         AspectTable table = busy_table();
-        EXPECT_EQ(parse_data_text(c.text, table), kEndsEarly);
+        EXPECT_EQ(parse_data_text(c.text, table), Outcome::failure(kEndsEarly));
         expect_same_table(table, busy_table());
     }
     AspectTable table = busy_table();
-    EXPECT_EQ(parse_data_text(full, table), std::nullopt);  // the full text is fine
+    EXPECT_EQ(parse_data_text(full, table), Outcome::done());  // the full text is fine
 }
 
 // A first field that is no number would read as a count of 0, and the first save
@@ -261,7 +261,7 @@ TEST(ParseDataText, AFirstFieldThatIsNoNumberIsRefusedAndLeavesTheTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         AspectTable table = busy_table();
-        EXPECT_EQ(parse_data_text(c.text, table), c.reason);
+        EXPECT_EQ(parse_data_text(c.text, table), Outcome::failure(c.reason));
         expect_same_table(table, busy_table());
     }
 }
@@ -276,7 +276,7 @@ TEST(ParseDataText, ACountWithTextAfterItsNumberReadsAsTheNumber) {
         AspectTable table = initial_table();
         ASSERT_EQ(parse_data_text(std::string(c.first) + " \r\nR1\r\nMAP\r\n" + nine_lines("\r\n"),
                                   table),
-                  std::nullopt);
+                  Outcome::done());
         EXPECT_EQ(table.count, c.count);
         EXPECT_EQ(table.slots[1], "R1");
         EXPECT_EQ(table.map, "MAP");
@@ -319,7 +319,7 @@ TEST(FormatDataText, ReadsBackAsTheSameTable) {
     const std::string text = format_data_text(table);
     AspectTable back = initial_table();
     back.drive = table.drive;
-    ASSERT_EQ(parse_data_text(text, back), std::nullopt);
+    ASSERT_EQ(parse_data_text(text, back), Outcome::done());
     for (int slot = 1; slot <= 3; ++slot)
         EXPECT_EQ(back.slots[slot], table.slots[slot]);
     EXPECT_EQ(back.count, 3);
@@ -333,12 +333,12 @@ TEST(FormatDataText, ACountJustAboveAHalfListsWhatItsWrittenFormLists) {
     // or the next load reads a record as the map.
     const std::string text = read_bytes(FIXTURES_DIR "/fuzz/count_above_half.seq");
     AspectTable first = initial_table();
-    ASSERT_EQ(parse_data_text(text, first), std::nullopt);
+    ASSERT_EQ(parse_data_text(text, first), Outcome::done());
     EXPECT_EQ(rounded_count(first), 2);
     const std::string written = format_data_text(first);
     EXPECT_EQ(written.substr(0, 7), " 2.5 \r\n");
     AspectTable second = initial_table();
-    ASSERT_EQ(parse_data_text(written, second), std::nullopt);
+    ASSERT_EQ(parse_data_text(written, second), Outcome::done());
     EXPECT_EQ(second.slots, first.slots);
     EXPECT_EQ(second.map, first.map);
     EXPECT_EQ(second.pass_through, first.pass_through);
@@ -385,7 +385,7 @@ TEST(FormatDataText, WritesEachFieldSoThatItReadsBackWhole) {
                             "OLD 1\r\nOLD 2\r\nOLD 3\r\nOLD 4\r\nOLD 5\r\nOLD 6\r\nOLD 7\r\n"
                             "OLD 8\r\nOLD 9\r\n");
         AspectTable back = initial_table();
-        ASSERT_EQ(parse_data_text(text, back), std::nullopt);
+        ASSERT_EQ(parse_data_text(text, back), Outcome::done());
         EXPECT_EQ(back.slots[1], c.back);
         EXPECT_EQ(back.slots[2], table.slots[2]);
         EXPECT_EQ(back.map, c.back);
@@ -418,7 +418,7 @@ TEST(FormatDataText, WritesEachPassThroughLineSoThatItReadsBack) {
         EXPECT_EQ(text, " 0 \r\nMAP\r\n" + c.line + "\r\nP2\r\nP3\r\nP4\r\n" + c.line +
                             "\r\nP6\r\nP7\r\nP8\r\nP9\r\n");
         AspectTable back = initial_table();
-        ASSERT_EQ(parse_data_text(text, back), std::nullopt);
+        ASSERT_EQ(parse_data_text(text, back), Outcome::done());
         EXPECT_EQ(back.pass_through[0], c.back);
         EXPECT_EQ(back.pass_through[4], c.back);
         EXPECT_EQ(back.pass_through[8], "P9");
@@ -430,11 +430,11 @@ TEST(FormatDataText, AnInfiniteCountReadsBackAsItself) {
         SCOPED_TRACE(count);
         AspectTable first = initial_table();
         ASSERT_EQ(parse_data_text(std::string(count) + " \r\nMAP\r\n" + nine_lines("\r\n"), first),
-                  std::nullopt);
+                  Outcome::done());
         const std::string written = format_data_text(first);
         EXPECT_EQ(written, "-1E+999 \r\nMAP\r\n" + nine_lines("\r\n"));
         AspectTable second = initial_table();
-        ASSERT_EQ(parse_data_text(written, second), std::nullopt);
+        ASSERT_EQ(parse_data_text(written, second), Outcome::done());
         EXPECT_EQ(second.count, first.count);
         EXPECT_LT(second.count, -1e308);
     }
@@ -458,11 +458,11 @@ TEST(FormatDataText, ACountIsWrittenAsATextThatReadsBackToItself) {
         ASSERT_EQ(
             parse_data_text(
                 std::string(c.read) + "\r\nR1\r\nR2\r\nR3\r\nMAP\r\n" + nine_lines("\r\n"), first),
-            std::nullopt);
+            Outcome::done());
         const std::string written = format_data_text(first);
         EXPECT_EQ(written.substr(0, written.find('\r')), c.written);
         AspectTable second = initial_table();
-        ASSERT_EQ(parse_data_text(written, second), std::nullopt);
+        ASSERT_EQ(parse_data_text(written, second), Outcome::done());
         EXPECT_EQ(rounded_count(second), rounded_count(first));
         EXPECT_EQ(format_data_text(second), written);
     }
@@ -475,7 +475,7 @@ TEST(FormatDataText, QuotedFieldsComeBackFromTwoLoadsAndSaves) {
     const std::string bytes = read_bytes(FIXTURES_DIR "/data/quoted_fields/DATA1.SEQ");
     ASSERT_FALSE(bytes.empty());
     AspectTable first = initial_table();
-    ASSERT_EQ(parse_data_text(bytes, first), std::nullopt);
+    ASSERT_EQ(parse_data_text(bytes, first), Outcome::done());
     EXPECT_EQ(first.count, 3);
     EXPECT_EQ(first.slots[1], "");
     EXPECT_EQ(first.slots[2], "6.0000360.000S,T");
@@ -486,7 +486,7 @@ TEST(FormatDataText, QuotedFieldsComeBackFromTwoLoadsAndSaves) {
     const std::string saved = format_data_text(first);
     EXPECT_EQ(saved, bytes);
     AspectTable second = initial_table();
-    ASSERT_EQ(parse_data_text(saved, second), std::nullopt);
+    ASSERT_EQ(parse_data_text(saved, second), Outcome::done());
     expect_same_table(second, first);
     EXPECT_EQ(format_data_text(second), saved);
 }
@@ -514,7 +514,7 @@ TEST(FormatDataText, AnyTableReadsBackWithItsFieldsInPlace) {
             line = random_text();
         const std::string text = format_data_text(table);
         AspectTable back = initial_table();
-        ASSERT_EQ(parse_data_text(text, back), std::nullopt) << ::testing::PrintToString(text);
+        ASSERT_EQ(parse_data_text(text, back), Outcome::done()) << ::testing::PrintToString(text);
         EXPECT_EQ(format_data_text(back), text);
         EXPECT_EQ(back.count, table.count);
         auto keeps_field = [](const std::string& field) {

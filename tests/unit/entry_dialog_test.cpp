@@ -233,7 +233,7 @@ TEST_F(Dialog, TheLoneEdgeOfALoadedRecordIsGivenBackToo) {
     add();
     AspectTable loaded;
     init_table(loaded);
-    ASSERT_EQ(parse_data_text(format_data_text(table), loaded), std::nullopt);
+    ASSERT_EQ(parse_data_text(format_data_text(table), loaded), Outcome::done());
     table = loaded;
     answers({"1", "90", "0", "A", "1"});
     change();

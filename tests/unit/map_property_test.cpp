@@ -119,7 +119,7 @@ void run_random_edits(std::mt19937& rng, int runs, Value value_of, Orb orb_of) {
         }
         AspectTable loaded;
         init_table(loaded);
-        ASSERT_EQ(parse_data_text(format_data_text(table), loaded), std::nullopt);
+        ASSERT_EQ(parse_data_text(format_data_text(table), loaded), Outcome::done());
         EXPECT_EQ(loaded.count, table.count);
         for (int slot = 1; slot <= rounded_count(table); ++slot)
             EXPECT_EQ(loaded.slots[slot], table.slots[slot]);

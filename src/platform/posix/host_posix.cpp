@@ -18,10 +18,10 @@ void prepare_locale() {
     std::setlocale(LC_MESSAGES, "");
 }
 
-std::optional<std::string> missing_terminal() {
+Outcome terminal_check() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        return "needs a terminal on standard input and output";
-    return std::nullopt;
+        return Outcome::failure("needs a terminal on standard input and output");
+    return Outcome::done();
 }
 
 std::unique_ptr<Terminal> open_terminal() {

@@ -55,32 +55,33 @@ struct Target {
     struct stat info {};
 };
 
-std::optional<std::string> resolve_target(const std::string& path, const FileOps& ops,
-                                          Target& target) {
+// Follows the symbolic links from path to the file they finally name, into target.
+// Returns errno, or 0; a target that does not exist is no error.
+int resolve_target(const std::string& path, const FileOps& ops, Target& target) {
     target.path = path;
     for (int hops = 0;; ++hops) {
         if (ops.lstat(target.path.c_str(), &target.info) != 0) {
             if (errno == ENOENT) {
                 target.exists = false;
-                return std::nullopt;
+                return 0;
             }
-            return reason_of(errno);
+            return errno;
         }
         if (!S_ISLNK(target.info.st_mode)) {
             target.exists = true;
-            return std::nullopt;
+            return 0;
         }
         if (hops == kMaxLinkHops)
-            return reason_of(ELOOP);
+            return ELOOP;
         char buffer[kLinkBufferSize];
         ssize_t length = ops.readlink(target.path.c_str(), buffer, sizeof buffer);
         if (length < 0)
-            return reason_of(errno);
+            return errno;
         if (static_cast<std::size_t>(length) == sizeof buffer)
-            return reason_of(ENAMETOOLONG);
+            return ENAMETOOLONG;
         std::string destination(buffer, static_cast<std::size_t>(length));
         if (destination.empty())
-            return reason_of(ENOENT);
+            return ENOENT;
         target.path =
             destination[0] == '/' ? destination : join_path(folder_of(target.path), destination);
     }
@@ -472,8 +473,8 @@ const FileOps& posix_file_ops() {
 
 FileWrite replace_file(const std::string& path, std::string_view bytes, const FileOps& ops) {
     Target target;
-    if (auto reason = resolve_target(path, ops, target))
-        return {FileWrite::Status::Failed, *reason};
+    if (const int error = resolve_target(path, ops, target); error != 0)
+        return failed(error);
     bool copy_beside = true;
     if (target.exists) {
         if (!S_ISREG(target.info.st_mode))

@@ -14,12 +14,12 @@ void prepare_locale() {
     // wide (UTF-16) calls only, whatever the code pages.
 }
 
-std::optional<std::string> missing_terminal() {
+Outcome terminal_check() {
     DWORD mode = 0;
     if (!GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) ||
         !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
-        return "needs a console on standard input and output";
-    return std::nullopt;
+        return Outcome::failure("needs a console on standard input and output");
+    return Outcome::done();
 }
 
 std::unique_ptr<Terminal> open_terminal() {

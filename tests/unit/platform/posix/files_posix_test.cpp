@@ -75,12 +75,13 @@ class DataFileOnDisk : public ::testing::Test {
 TEST_F(DataFileOnDisk, AMissingFileGivesTheWholeMessage) {
     AspectTable table = busy_table();
     auto message = load_data_file(table, files);
-    EXPECT_EQ(message, "B:DATA1.SEQ (./DATA1.SEQ): No such file or directory");
+    EXPECT_EQ(message, Outcome::failure("B:DATA1.SEQ (./DATA1.SEQ): No such file or directory"));
     EXPECT_EQ(table.data_path, "./DATA1.SEQ");
     expect_same_table(table, busy_table());
 
     table.drive = "sub";
-    EXPECT_EQ(load_data_file(table, files), "sub/DATA1.SEQ: No such file or directory");
+    EXPECT_EQ(load_data_file(table, files),
+              Outcome::failure("sub/DATA1.SEQ: No such file or directory"));
 }
 
 TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
@@ -88,11 +89,12 @@ TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
     write_bytes("Ära/DATA1.SEQ", " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
     AspectTable table = busy_table();
     table.drive = "\x8era";
-    EXPECT_EQ(load_data_file(table, files), std::nullopt);
+    EXPECT_EQ(load_data_file(table, files), Outcome::done());
     EXPECT_EQ(table.data_path, "Ära/DATA1.SEQ");
 
     table.drive = "\x8ere";  // the message is UTF-8 throughout
-    EXPECT_EQ(load_data_file(table, files), "Äre/DATA1.SEQ: No such file or directory");
+    EXPECT_EQ(load_data_file(table, files),
+              Outcome::failure("Äre/DATA1.SEQ: No such file or directory"));
 }
 
 // What is not a regular file of at most 1 MiB is never read: a FIFO (which would
@@ -119,7 +121,7 @@ TEST_F(DataFileOnDisk, OnlyARegularFileOfAtMostOneMibIsRead) {
         c.make();
         AspectTable table = busy_table();
         EXPECT_EQ(load_data_file(table, files),
-                  std::string("B:DATA1.SEQ (./DATA1.SEQ): ") + c.reason);
+                  Outcome::failure(std::string("B:DATA1.SEQ (./DATA1.SEQ): ") + c.reason));
         expect_same_table(table, busy_table());
         fs::remove_all("DATA1.SEQ");
     }
@@ -223,7 +225,8 @@ TEST_F(DataFileOnDisk, AFileThatEndsEarlyGivesTheMessageAndLeavesTheTable) {
     write_bytes("DATA1.SEQ", " 3 \r\nR1\r\n");
     AspectTable table = busy_table();
     EXPECT_EQ(load_data_file(table, files),
-              "B:DATA1.SEQ (./DATA1.SEQ): the file ends before all its fields are read");
+              Outcome::failure(
+                  "B:DATA1.SEQ (./DATA1.SEQ): the file ends before all its fields are read"));
     expect_same_table(table, busy_table());
 }
 
@@ -255,7 +258,7 @@ TEST_F(DataFileOnDisk, SaveWritesExactBytesAndSetsTheFlag) {
     write_bytes("data1.seq", loaded);
     AspectTable table = initial_table();
     table.drive = "b:";
-    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    ASSERT_EQ(load_data_file(table, files), Outcome::done());
     EXPECT_EQ(table.data_path, "./data1.seq");
     EXPECT_TRUE(table.saved);
     EXPECT_EQ(table.disk_text, loaded);  // the bytes as read, for the check before a save
@@ -279,7 +282,7 @@ TEST_F(DataFileOnDisk, SaveWritesExactBytesAndSetsTheFlag) {
 void save_an_added_aspect(FileStore& files) {
     AspectTable table = initial_table();
     table.drive = "B";
-    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    ASSERT_EQ(load_data_file(table, files), Outcome::done());
     table.count = 1;
     table.slots[1] = "6.0000360.000SXT";
     ASSERT_EQ(save_data_file(table, files).status, FileWrite::Status::Written);
@@ -292,7 +295,7 @@ TEST_F(DataFileOnDisk, AHardLinkedFileShowsTheNewTableUnderBothNames) {
     save_an_added_aspect(files);
     AspectTable other = initial_table();
     other.drive = "other";
-    ASSERT_EQ(load_data_file(other, files), std::nullopt);
+    ASSERT_EQ(load_data_file(other, files), Outcome::done());
     EXPECT_EQ(other.count, 1);
     EXPECT_EQ(other.slots[1], "6.0000360.000SXT");
     EXPECT_EQ(read_bytes("other/DATA1.SEQ"), read_bytes("DATA1.SEQ"));
@@ -314,7 +317,7 @@ TEST_F(DataFileOnDisk, SaveIntoAVanishedFolderGivesTheReasonAndKeepsTheFlag) {
     write_bytes("gone/DATA1.SEQ", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
     AspectTable table = initial_table();
     table.drive = "gone";
-    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    ASSERT_EQ(load_data_file(table, files), Outcome::done());
     fs::remove_all("gone");
     table.saved = false;
     EXPECT_EQ(save_data_file(table, files).reason, "No such file or directory");
@@ -326,7 +329,7 @@ TEST_F(DataFileOnDisk, SaveIntoAVanishedFolderGivesTheReasonAndKeepsTheFlag) {
 TEST_F(LoadDataFile, CountAndRecordOnOneLineWithLfEnds) {
     AspectTable table = initial_table();
     table.drive = kFixtures + "/same_line";
-    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    ASSERT_EQ(load_data_file(table, files), Outcome::done());
     EXPECT_EQ(table.data_path, kFixtures + "/same_line/DATA1.SEQ");
     EXPECT_TRUE(table.saved);
     EXPECT_EQ(table.count, 2);
@@ -345,7 +348,7 @@ TEST_F(LoadDataFile, CountAndRecordOnOneLineWithLfEnds) {
 TEST_F(LoadDataFile, LowerCaseNameLoneCrAndCtrlZ) {
     AspectTable table = initial_table();
     table.drive = " " + kFixtures + "/lone_cr ";
-    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    ASSERT_EQ(load_data_file(table, files), Outcome::done());
     EXPECT_EQ(table.data_path, kFixtures + "/lone_cr/data1.seq");
     EXPECT_EQ(table.count, 1);
     EXPECT_EQ(table.slots[1], "8.00003120.00TRI");
@@ -356,8 +359,9 @@ TEST_F(LoadDataFile, LowerCaseNameLoneCrAndCtrlZ) {
 TEST_F(LoadDataFile, EightPassThroughLinesAreRefused) {
     AspectTable table = busy_table();
     table.drive = kFixtures + "/ends_early";
-    EXPECT_EQ(load_data_file(table, files),
-              table.drive + "/DATA1.SEQ: the file ends before all its fields are read");
+    EXPECT_EQ(
+        load_data_file(table, files),
+        Outcome::failure(table.drive + "/DATA1.SEQ: the file ends before all its fields are read"));
     AspectTable expected = busy_table();
     expected.drive = table.drive;
     expect_same_table(table, expected);
@@ -368,7 +372,7 @@ TEST_F(LoadDataFile, TheSampleLoadsAndFormatsBackByteForByte) {
     ASSERT_FALSE(bytes.empty()) << kSample;
     AspectTable table = initial_table();
     table.drive = fs::path(kSample).parent_path().string();
-    ASSERT_EQ(load_data_file(table, files), std::nullopt);
+    ASSERT_EQ(load_data_file(table, files), Outcome::done());
     EXPECT_EQ(format_data_text(table), bytes);
 
     ASSERT_EQ(table.count, 6);

@@ -69,7 +69,7 @@ TEST_F(WindowsFiles, AFolderTypedInCodePage437IsFoundByItsUnicodeName) {
     table.drive =
         "\x8e"
         "ra";
-    EXPECT_EQ(load_data_file(table, files), std::nullopt);
+    EXPECT_EQ(load_data_file(table, files), Outcome::done());
     EXPECT_EQ(table.count, 0);
     EXPECT_EQ(table.map, std::string(180, '0'));
 }
@@ -102,8 +102,8 @@ TEST_F(WindowsFiles, AMissingFileOrFolderIsMissingWithTheSystemsReason) {
     }
     AspectTable table = busy_table();
     const auto message = load_data_file(table, files);
-    ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(message->substr(0, 13 + here("DATA1.SEQ").size()),
+    ASSERT_TRUE(message.failed());
+    EXPECT_EQ(message.reason().substr(0, 13 + here("DATA1.SEQ").size()),
               "B:DATA1.SEQ (" + here("DATA1.SEQ"));
     expect_same_table(table, busy_table());
 }
