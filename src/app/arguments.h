@@ -20,7 +20,8 @@ struct ArgumentsAnswer {
 // program does and where its manual is (`manual`); --version the name and version;
 // both status 0. Any other argument gives "aspects: unknown argument: X" and the
 // usage line on standard error, status 2.
-std::optional<ArgumentsAnswer> answer_arguments(const std::vector<std::string>& args,
-                                                std::string_view version, std::string_view manual);
+[[nodiscard]] std::optional<ArgumentsAnswer> answer_arguments(const std::vector<std::string>& args,
+                                                              std::string_view version,
+                                                              std::string_view manual);
 
 }  // namespace aspects

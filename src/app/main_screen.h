@@ -10,16 +10,16 @@
 namespace aspects {
 
 // The drive prompt: answers the drive ("B" for an empty answer).
-std::string ask_drive(Console& con);
+[[nodiscard]] std::string ask_drive(Console& con);
 
 // Draws the main screen from a cleared screen; the cursor ends at column 1 of row 9 + n.
 void draw_main_screen(Console& con, const AspectTable& table);
 
 // The main loop: draws the main screen, reads command keys; returns only when the
 // program is to end.
-Ending show_main_screen(Console& con, AspectTable& table, FileStore& files);
+[[nodiscard]] Ending show_main_screen(Console& con, AspectTable& table, FileStore& files);
 
 // The whole run: init, drive prompt, load, main loop.
-Ending run_session(Console& con, AspectTable& table, FileStore& files);
+[[nodiscard]] Ending run_session(Console& con, AspectTable& table, FileStore& files);
 
 }  // namespace aspects

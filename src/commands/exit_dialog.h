@@ -12,6 +12,6 @@
 namespace aspects {
 
 // Nothing means back to the main screen.
-std::optional<Ending> exit_dialog(Console& con, AspectTable& table, FileStore& files);
+[[nodiscard]] std::optional<Ending> exit_dialog(Console& con, AspectTable& table, FileStore& files);
 
 }  // namespace aspects

@@ -16,6 +16,6 @@ namespace aspects {
 // writes nothing and gives false. On failure the reason stands highlighted from
 // row 11, column 43, a beep sounds and a key is awaited. A save the system could not
 // sync is a save, said so at row 11 with a beep and a key.
-bool save_with_message(Console& con, AspectTable& table, FileStore& files);
+[[nodiscard]] bool save_with_message(Console& con, AspectTable& table, FileStore& files);
 
 }  // namespace aspects

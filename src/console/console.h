@@ -41,11 +41,11 @@ Key wait_key(Console& con);
 // echoed, Backspace edits it, Enter ends it and moves to the next row. A character
 // that code page 437 lacks beeps and adds nothing.
 // input_text drops spaces around the answer.
-std::string input_text(Console& con, std::string_view prompt);
+[[nodiscard]] std::string input_text(Console& con, std::string_view prompt);
 // An answer that is not a number prints a notice, repeats the row's prompt on the
 // next row and is asked again; an empty answer is 0.
-double input_number(Console& con, std::string_view prompt);
+[[nodiscard]] double input_number(Console& con, std::string_view prompt);
 // Prints the prompt unchanged and returns the answer with every character in it.
-std::string input_whole_line(Console& con, std::string_view prompt);
+[[nodiscard]] std::string input_whole_line(Console& con, std::string_view prompt);
 
 }  // namespace aspects

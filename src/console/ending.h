@@ -14,13 +14,13 @@ struct Ending {
     std::string text;  // the program name for RunProgram, the message for Error
 };
 
-inline Ending exit_ending() {
+[[nodiscard]] inline Ending exit_ending() {
     return {Ending::Kind::Exit, 0, {}};
 }
-inline Ending run_ending(std::string name) {
+[[nodiscard]] inline Ending run_ending(std::string name) {
     return {Ending::Kind::RunProgram, 0, std::move(name)};
 }
-inline Ending error_ending(std::string message, int status = 1) {
+[[nodiscard]] inline Ending error_ending(std::string message, int status = 1) {
     return {Ending::Kind::Error, status, std::move(message)};
 }
 

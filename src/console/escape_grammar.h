@@ -32,7 +32,7 @@ struct SequenceDecode {
 // Alt with that key (dropped where the PC keyboard has no such key), and a sequence cut
 // short is dropped. Bytes after `used` are keys of their own. A key sent as ESC before
 // its sequence is that key with Alt.
-SequenceDecode decode_sequence(std::string_view bytes, bool more_may_come);
+[[nodiscard]] SequenceDecode decode_sequence(std::string_view bytes, bool more_may_come);
 
 // Whether the character ch that came from the terminal is a LF directly after a CR,
 // and so part of the same Enter. state carries the CR from one call to the next; every
@@ -40,6 +40,6 @@ SequenceDecode decode_sequence(std::string_view bytes, bool more_may_come);
 struct LineEndState {
     bool after_cr = false;
 };
-bool is_line_feed_after_cr(LineEndState& state, char32_t ch);
+[[nodiscard]] bool is_line_feed_after_cr(LineEndState& state, char32_t ch);
 
 }  // namespace aspects

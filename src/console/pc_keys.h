@@ -10,7 +10,7 @@ namespace aspects {
 // A key text: one CP437 character, or a NUL and the PC scan code.
 using Key = std::string;
 
-inline Key scan_key(char code) {
+[[nodiscard]] inline Key scan_key(char code) {
     return Key{'\0', code};
 }
 inline constexpr char kEnter = 13;
@@ -21,7 +21,7 @@ inline constexpr char kBackspace = 8;
 // any other control character as itself, and any other character as its code page
 // 437 byte, but never one of the control positions, whose glyphs (such as the note of
 // 13) would act as Enter or Esc. Empty for a character that code page 437 lacks.
-Key character_key(char32_t ch);
+[[nodiscard]] Key character_key(char32_t ch);
 
 // The scan codes of one cursor, editing or function key, alone and with each
 // modifier, as the PC keyboard gives them.
@@ -42,7 +42,7 @@ inline constexpr ScanCodes kInsert{82, 82, 146, 162};
 inline constexpr ScanCodes kDelete{83, 83, 147, 163};
 
 // F1 to F12.
-constexpr ScanCodes function_key(int n) {
+[[nodiscard]] constexpr ScanCodes function_key(int n) {
     if (n == 11)
         return {133, 135, 137, 139};
     if (n == 12)
@@ -57,15 +57,15 @@ inline constexpr char kShiftTabCode = 15;
 
 // The key text of a cursor, editing or function key with the modifiers held; with
 // more than one the PC keyboard takes Alt before Ctrl before Shift.
-Key modified_key(const ScanCodes& codes, bool shift, bool ctrl, bool alt);
+[[nodiscard]] Key modified_key(const ScanCodes& codes, bool shift, bool ctrl, bool alt);
 
 // True when the key is the letter, in upper or lower case.
-bool is_key(const Key& key, char letter);
+[[nodiscard]] bool is_key(const Key& key, char letter);
 
 // The PC scan code of Alt with a key of the main keyboard: a letter in either case
 // (Alt-Q 16 ... Alt-M 50), a digit (Alt-1 120 ... Alt-0 129), the punctuation keys that
 // have one (Alt-- 130, Alt-= 131, Alt-[ 26 ...), and DEL as Alt-Backspace (14); 0 for
 // any other character.
-char alt_scan_code(char ch);
+[[nodiscard]] char alt_scan_code(char ch);
 
 }  // namespace aspects

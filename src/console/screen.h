@@ -30,7 +30,7 @@ struct Screen {
     std::uint8_t bg = kBlack;
 };
 
-inline bool is_highlight(const Cell& cell) {
+[[nodiscard]] inline bool is_highlight(const Cell& cell) {
     return cell.fg == kBlack && cell.bg == kLightGrey;
 }
 
@@ -56,7 +56,7 @@ struct Viewport {
 
 // Row r (from 1) as text: CP437 bytes, and the same row with 'H' for each
 // highlighted cell and '.' for each normal one.
-std::string row_text(const Screen& screen, int row);
-std::string row_colours(const Screen& screen, int row);
+[[nodiscard]] std::string row_text(const Screen& screen, int row);
+[[nodiscard]] std::string row_colours(const Screen& screen, int row);
 
 }  // namespace aspects

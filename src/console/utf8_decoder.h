@@ -29,7 +29,7 @@ struct Utf8Step {
 // byte that cannot continue it, which then counts for itself: an ASCII character is
 // a character, a leading byte begins the next one. Overlong forms, surrogates and
 // code points past U+10FFFF are invalid.
-Utf8Step feed_utf8(Utf8Decoder& decoder, std::uint8_t byte);
+[[nodiscard]] Utf8Step feed_utf8(Utf8Decoder& decoder, std::uint8_t byte);
 
 // Drops what is pending, as when a key that is no character comes between the bytes.
 inline void reset_utf8(Utf8Decoder& decoder) {

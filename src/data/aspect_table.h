@@ -45,21 +45,21 @@ void init_table(AspectTable& table);
 // gives two, 3.5 four), as the DOS-era BASIC programs that read DATA1.SEQ round. The
 // number is taken as DATA1.SEQ writes it, to 16 significant digits, so that what a
 // save lists is what a new load lists.
-double round_as_written(double x);
+[[nodiscard]] double round_as_written(double x);
 // The same, clamped to -1..16, for a count or a typed slot number.
-int rounded_whole(double x);
+[[nodiscard]] int rounded_whole(double x);
 // The table's count so rounded: the slots it lists are 1 to this.
-int rounded_count(const AspectTable& table);
+[[nodiscard]] int rounded_count(const AspectTable& table);
 
 // The fields of a record text, by fixed positions.
-double record_value(std::string_view record);      // positions 8-13
-double record_orb(std::string_view record);        // positions 1-6
-std::string record_type(std::string_view record);  // position 7 (empty if missing)
-std::string record_name(std::string_view record);  // the last three characters
-Angles record_angles(std::string_view record);     // value and orb, as stored
+[[nodiscard]] double record_value(std::string_view record);      // positions 8-13
+[[nodiscard]] double record_orb(std::string_view record);        // positions 1-6
+[[nodiscard]] std::string record_type(std::string_view record);  // position 7 (empty if missing)
+[[nodiscard]] std::string record_name(std::string_view record);  // the last three characters
+[[nodiscard]] Angles record_angles(std::string_view record);     // value and orb, as stored
 
 // The record of an aspect: orb field, type, value field ("000000" for 0), name
 // (cut or padded with spaces to three characters).
-std::string make_record(Angles angles, char type, std::string_view name);
+[[nodiscard]] std::string make_record(Angles angles, char type, std::string_view name);
 
 }  // namespace aspects

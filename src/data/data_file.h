@@ -14,24 +14,24 @@ namespace aspects {
 
 // The DOS form of the file's name: the drive answer then ":DATA1.SEQ", with one colon
 // for an answer that ends in its own.
-std::string data_file_name(std::string_view drive);
+[[nodiscard]] std::string data_file_name(std::string_view drive);
 
 // Whether a drive answer names a drive: a single letter, with or without its colon
 // (spaces around it dropped), or nothing. Any other answer names a folder.
-bool names_a_drive(std::string_view drive);
+[[nodiscard]] bool names_a_drive(std::string_view drive);
 
 // "B:DATA1.SEQ (./DATA1.SEQ): reason", the form of every file message, in the
 // host's UTF-8 (the DOS name is typed in code page 437); for a folder answer the
 // file's path alone, "/data/DATA1.SEQ: reason".
-std::string file_message(const AspectTable& table, std::string_view reason);
+[[nodiscard]] std::string file_message(const AspectTable& table, std::string_view reason);
 
 // Finds and reads DATA1.SEQ for the table's drive, sets data_path, disk_text and the
 // saved flag. On failure the reason is the whole error message (file_message).
-Outcome load_data_file(AspectTable& table, FileStore& files);
+[[nodiscard]] Outcome load_data_file(AspectTable& table, FileStore& files);
 
 // Writes the table to data_path through the store; sets the saved flag and disk_text
 // unless the write failed, in which case the old file is as it was.
-FileWrite save_data_file(AspectTable& table, FileStore& files);
+[[nodiscard]] FileWrite save_data_file(AspectTable& table, FileStore& files);
 
 // DATA1.SEQ on disk against its bytes as last loaded or saved (disk_text), read again
 // before a save so that another program's changes are not written over unasked.
@@ -40,6 +40,6 @@ struct DiskCheck {
     State state = State::Unreadable;
     std::string reason;  // the platform's reason, when Unreadable
 };
-DiskCheck check_data_file(const AspectTable& table, FileStore& files);
+[[nodiscard]] DiskCheck check_data_file(const AspectTable& table, FileStore& files);
 
 }  // namespace aspects

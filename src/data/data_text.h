@@ -15,7 +15,7 @@ namespace aspects {
 // reason when the text begins with a byte order mark or with anything but a number
 // (after spaces and line ends), ends before all its fields or lists more than 15
 // aspects; the table is then unchanged.
-Outcome parse_data_text(std::string_view text, AspectTable& table);
+[[nodiscard]] Outcome parse_data_text(std::string_view text, AspectTable& table);
 
 // The text of DATA1.SEQ for the table, every line ended by CR LF. Each field is
 // written so that parse_data_text gives it back in its place: a slot text or the map
@@ -23,6 +23,6 @@ Outcome parse_data_text(std::string_view text, AspectTable& table);
 // leading spaces. Only what no field can hold is lost: a Ctrl-Z or line end in a
 // pass-through line, a Ctrl-Z anywhere, and the double quotes of a text that needs them.
 // A table read from a file thus reads back the same, and writes the same bytes again.
-std::string format_data_text(const AspectTable& table);
+[[nodiscard]] std::string format_data_text(const AspectTable& table);
 
 }  // namespace aspects

@@ -9,12 +9,12 @@
 
 namespace aspects {
 
-char32_t cp437_to_unicode(std::uint8_t byte);
-std::optional<std::uint8_t> unicode_to_cp437(char32_t ch);
+[[nodiscard]] char32_t cp437_to_unicode(std::uint8_t byte);
+[[nodiscard]] std::optional<std::uint8_t> unicode_to_cp437(char32_t ch);
 
 // UTF-8 text of CP437 bytes, for messages and tests.
-std::string cp437_to_utf8(std::string_view bytes);
+[[nodiscard]] std::string cp437_to_utf8(std::string_view bytes);
 // CP437 bytes of UTF-8 text; characters CP437 lacks become '?'.
-std::string utf8_to_cp437(std::string_view text);
+[[nodiscard]] std::string utf8_to_cp437(std::string_view text);
 
 }  // namespace aspects

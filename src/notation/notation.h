@@ -11,26 +11,26 @@ namespace aspects {
 // Sign position (space or "-"), then plain decimal digits rounded to 16 significant
 // digits, trailing fraction zeros dropped, no "0" before the point: 5 -> " 5",
 // 0.50001 -> " .50001". Magnitudes from 1E16 up and below 1E-16 use exponent form.
-std::string number_text(double x);
+[[nodiscard]] std::string number_text(double x);
 
 // number_text followed by one space, as a number is printed: " 5 ", "-3 ".
-std::string number_item(double x);
+[[nodiscard]] std::string number_item(double x);
 
 // Skips leading spaces, reads the longest prefix that forms a number (sign, digits
 // with at most one point, exponent with E or D); a text with no such prefix is 0.
-double text_to_number(std::string_view text);
+[[nodiscard]] double text_to_number(std::string_view text);
 
 // Length of the number prefix that text_to_number reads, after the leading spaces
 // (the spaces not counted); 0 when the text holds no number.
-std::size_t number_prefix_length(std::string_view text);
+[[nodiscard]] std::size_t number_prefix_length(std::string_view text);
 
 // DDD.MMSS (degrees, minutes, seconds) to decimal degrees.
-double dms_to_degrees(double x);
+[[nodiscard]] double dms_to_degrees(double x);
 
 // Decimal degrees to the six-character display "DDD MM" (150.6667 -> "150 40").
-std::string degrees_to_text(double x);
+[[nodiscard]] std::string degrees_to_text(double x);
 
 // Decimal degrees to the six-character field of an aspect record (60 -> "60.000").
-std::string degrees_to_field(double x);
+[[nodiscard]] std::string degrees_to_field(double x);
 
 }  // namespace aspects

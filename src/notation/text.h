@@ -8,14 +8,14 @@
 namespace aspects {
 
 // Only A-Z and a-z change; every other byte, CP437 letters included, stays.
-char ascii_upper(char c);
-char ascii_lower(char c);
-bool is_ascii_letter(char c);
+[[nodiscard]] char ascii_upper(char c);
+[[nodiscard]] char ascii_lower(char c);
+[[nodiscard]] bool is_ascii_letter(char c);
 
 // True when both texts hold the same bytes once ASCII letters are folded.
-bool equals_ignoring_case(std::string_view a, std::string_view b);
+[[nodiscard]] bool equals_ignoring_case(std::string_view a, std::string_view b);
 
 // The text without the spaces before and after it.
-std::string trim_spaces(std::string_view text);
+[[nodiscard]] std::string trim_spaces(std::string_view text);
 
 }  // namespace aspects

@@ -9,6 +9,6 @@ namespace aspects {
 // Prints an error message to standard error, or starts the named program in place of
 // this one. Returns the status to exit with (for a hand-over only when the program
 // could not be started).
-int carry_out(const Ending& ending);
+[[nodiscard]] int carry_out(const Ending& ending);
 
 }  // namespace aspects

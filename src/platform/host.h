@@ -15,10 +15,10 @@ namespace aspects {
 void prepare_locale();
 // Whether the program can run here: it fails without a terminal on standard input and
 // output, and says so.
-Outcome terminal_check();
+[[nodiscard]] Outcome terminal_check();
 // The terminal, restored when it is destroyed; throws std::runtime_error when there is
 // no usable one.
-std::unique_ptr<Terminal> open_terminal();
-std::unique_ptr<FileStore> open_file_store();
+[[nodiscard]] std::unique_ptr<Terminal> open_terminal();
+[[nodiscard]] std::unique_ptr<FileStore> open_file_store();
 
 }  // namespace aspects

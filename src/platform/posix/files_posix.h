@@ -14,19 +14,19 @@ namespace aspects {
 // The host folder a drive answer stands for: trimmed of spaces, a single letter (with
 // or without a colon) or an empty answer is the current folder ".", anything else is
 // a folder path, turned from code page 437 into the host's UTF-8.
-std::string drive_folder(std::string_view drive);
+[[nodiscard]] std::string drive_folder(std::string_view drive);
 
 class PosixFileStore : public FileStore {
   public:
     explicit PosixFileStore(const FileOps& ops = posix_file_ops()) : ops_(ops) {}
 
-    std::string data_path(std::string_view drive) override;
-    FileRead read(const std::string& path) override;
-    FileWrite replace(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] std::string data_path(std::string_view drive) override;
+    [[nodiscard]] FileRead read(const std::string& path) override;
+    [[nodiscard]] FileWrite replace(const std::string& path, std::string_view bytes) override;
 
   private:
     // Checks that fd is a regular file of at most kMaxDataFileSize and reads it whole.
-    FileRead read_regular_file(int fd);
+    [[nodiscard]] FileRead read_regular_file(int fd);
 
     const FileOps& ops_;
 };

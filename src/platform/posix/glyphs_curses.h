@@ -8,10 +8,10 @@
 namespace aspects {
 
 // Whether the locale's character set has the glyph, so that it can be shown as itself.
-bool locale_has_glyph(char32_t glyph);
+[[nodiscard]] bool locale_has_glyph(char32_t glyph);
 
 // For a glyph the locale lacks: box drawing (double lines drawn single), shades, degree and the
 // like become the line-drawing set; ASCII stays; anything else is "?".
-chtype line_drawing(char32_t glyph);
+[[nodiscard]] chtype line_drawing(char32_t glyph);
 
 }  // namespace aspects

@@ -10,11 +10,11 @@
 namespace aspects {
 
 // The PC key text of an ncurses key code; empty for a key the PC keyboard lacks.
-Key pc_key_for(int code);
+[[nodiscard]] Key pc_key_for(int code);
 
 // The bytes that ncurses takes for a key code (the first of them, when it knows
 // several); empty when it knows none.
-std::string sequence_of(int code);
+[[nodiscard]] std::string sequence_of(int code);
 
 // Leaves to the sequence decoder what ncurses would get wrong: the application keypad,
 // whose keys the terminal descriptions name by their place rather than by what they

@@ -8,17 +8,17 @@
 namespace aspects {
 
 // The path of name in folder; an empty folder is the current one, named as typed.
-std::string join_path(const std::string& folder, const std::string& name);
+[[nodiscard]] std::string join_path(const std::string& folder, const std::string& name);
 // The folder that holds path ("." for a bare name), and its last part.
-std::string folder_of(const std::string& path);
-std::string base_of(const std::string& path);
+[[nodiscard]] std::string folder_of(const std::string& path);
+[[nodiscard]] std::string base_of(const std::string& path);
 
 enum class EntryKind { RegularFile, Folder, Anything };
 
 // The entry of that name and kind in the folder: the exact name first, else the first
 // in byte order of the names that match regardless of ASCII case, so that the choice
 // never varies. Symbolic links are followed.
-std::optional<std::string> find_in_folder(const std::string& folder, const std::string& name,
-                                          EntryKind kind);
+[[nodiscard]] std::optional<std::string> find_in_folder(const std::string& folder,
+                                                        const std::string& name, EntryKind kind);
 
 }  // namespace aspects

@@ -12,6 +12,7 @@ namespace aspects {
 // otherwise the current folder and then PATH (split at ":") are searched; letters
 // match regardless of case; a runnable file is preferred over one that is not.
 // Nothing when no such file exists.
-std::optional<std::string> resolve_program(const std::string& typed, const std::string& path_env);
+[[nodiscard]] std::optional<std::string> resolve_program(const std::string& typed,
+                                                         const std::string& path_env);
 
 }  // namespace aspects

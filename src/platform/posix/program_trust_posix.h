@@ -20,11 +20,11 @@ struct Ownership {
 // it may: the folder and the file must belong to the user or to root, and neither
 // may be written by group or others, unless the folder is sticky (as /tmp is) and
 // the file the user's own.
-std::optional<std::string> untrusted_program(const Ownership& folder, const Ownership& file,
-                                             uid_t user);
+[[nodiscard]] std::optional<std::string> untrusted_program(const Ownership& folder,
+                                                           const Ownership& file, uid_t user);
 
 // The same for the program at path, found in the current folder, and the effective
 // user; a file or folder that cannot be looked at is not started either.
-std::optional<std::string> untrusted_program_here(const std::string& path);
+[[nodiscard]] std::optional<std::string> untrusted_program_here(const std::string& path);
 
 }  // namespace aspects

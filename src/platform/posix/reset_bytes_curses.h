@@ -10,6 +10,6 @@ namespace aspects {
 // From the terminal description in use: attributes reset, the cursor shown, keypad
 // mode off and the alternate screen left, as ending the screen does. Needs the curses
 // terminal set up; each capability the description lacks is left out.
-std::string terminal_reset_bytes();
+[[nodiscard]] std::string terminal_reset_bytes();
 
 }  // namespace aspects

@@ -49,7 +49,7 @@ struct FileOps {
 };
 
 // The real POSIX calls.
-const FileOps& posix_file_ops();
+[[nodiscard]] const FileOps& posix_file_ops();
 
 // Replaces the content of the file at path with bytes.
 //
@@ -84,7 +84,7 @@ const FileOps& posix_file_ops();
 // - Failed: the old content as it was and no temporary file left; except where a
 //   rewrite in place failed and the old content could not be written back either,
 //   when the reason names the copy that holds it.
-FileWrite replace_file(const std::string& path, std::string_view bytes,
-                       const FileOps& ops = posix_file_ops());
+[[nodiscard]] FileWrite replace_file(const std::string& path, std::string_view bytes,
+                                     const FileOps& ops = posix_file_ops());
 
 }  // namespace aspects

@@ -15,6 +15,6 @@ enum class SignalClass {
     Leave,   // the default does not end the program, or it cannot or must not be caught
 };
 
-SignalClass signal_class(int sig);
+[[nodiscard]] SignalClass signal_class(int sig);
 
 }  // namespace aspects

@@ -25,11 +25,11 @@ class CursesTerminal : public Terminal {
     CursesTerminal& operator=(const CursesTerminal&) = delete;
 
     void show(const Screen& screen) override;
-    Key read_key() override;
+    [[nodiscard]] Key read_key() override;
     void beep() override;
 
   private:
-    int read_character(wint_t* ch);
+    [[nodiscard]] int read_character(wint_t* ch);
     // Puts the cells of window row r, columns [from, to), from that row of the frame.
     void put_span(const std::array<Cell, kColumns>& row, int r, int from, int to);
 

@@ -28,6 +28,6 @@ struct ConsoleFrame {
 
 // The frame for a window of that many rows and columns: a window of fewer rows shows
 // those around the cursor, a narrower one the left part.
-ConsoleFrame console_frame(const Screen& screen, int window_rows, int window_columns);
+[[nodiscard]] ConsoleFrame console_frame(const Screen& screen, int window_rows, int window_columns);
 
 }  // namespace aspects

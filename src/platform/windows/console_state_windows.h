@@ -27,10 +27,10 @@ struct SavedConsole {
 };
 
 // The width and height of a console rectangle.
-COORD size_of(const SMALL_RECT& rect);
+[[nodiscard]] COORD size_of(const SMALL_RECT& rect);
 // Reads the state of the console on these handles, the window's contents too; false
 // when they are no console.
-bool save_console(HANDLE input, HANDLE output, SavedConsole& saved);
+[[nodiscard]] bool save_console(HANDLE input, HANDLE output, SavedConsole& saved);
 // Puts the saved state back: the original screen buffer active again, its contents
 // and scroll-back as they were, or else the window's contents written back. Allocates
 // nothing and takes no lock of the C or C++ runtime, so a crash handler may call it.

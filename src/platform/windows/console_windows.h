@@ -25,12 +25,12 @@ class WindowsConsole : public Terminal {
     WindowsConsole& operator=(const WindowsConsole&) = delete;
 
     void show(const Screen& screen) override;
-    Key read_key() override;
+    [[nodiscard]] Key read_key() override;
     void beep() override;
 
   private:
     // Reads the waiting input events into keys_; false when the console fails.
-    bool take_events();
+    [[nodiscard]] bool take_events();
 
     HANDLE input_;
     HANDLE output_;       // the program's own screen buffer, where the console gives one

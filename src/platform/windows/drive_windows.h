@@ -13,7 +13,7 @@ namespace aspects {
 // typed, for the system to make whole: "B:DATA1.SEQ" for B or B: when drive B exists,
 // "DATA1.SEQ" for an empty answer or a letter that names no drive, else the folder
 // path and "\DATA1.SEQ". Spaces around the answer are dropped.
-std::string data_file_location(std::string_view drive,
-                               const std::function<bool(char letter)>& drive_exists);
+[[nodiscard]] std::string data_file_location(std::string_view drive,
+                                             const std::function<bool(char letter)>& drive_exists);
 
 }  // namespace aspects

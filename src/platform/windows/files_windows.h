@@ -12,9 +12,9 @@ namespace aspects {
 class WindowsFileStore : public FileStore {
   public:
     // The full Windows path (UTF-8) of DATA1.SEQ for the drive answer.
-    std::string data_path(std::string_view drive) override;
-    FileRead read(const std::string& path) override;
-    FileWrite replace(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] std::string data_path(std::string_view drive) override;
+    [[nodiscard]] FileRead read(const std::string& path) override;
+    [[nodiscard]] FileWrite replace(const std::string& path, std::string_view bytes) override;
 };
 
 }  // namespace aspects

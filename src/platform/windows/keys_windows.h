@@ -35,7 +35,7 @@ struct ConsoleKey {
 // keys that type no character as a NUL and their scan code; a character typed as Alt
 // and keypad digits from the release of Alt; other characters by the rule of
 // character_key, or Untypable where code page 437 lacks them.
-ConsoleKey console_key(const ConsoleKeyEvent& event);
+[[nodiscard]] ConsoleKey console_key(const ConsoleKeyEvent& event);
 
 // Keys that cannot be typed come in bursts (a paste of text in another script); only
 // the first of a burst is given, as kUntypableKey, so that line entry beeps once for
@@ -49,7 +49,7 @@ struct UntypableBurst {
 
 // The keys of the events read together at now_ms (a steady clock's milliseconds), in
 // order, each repeated as its event says.
-std::vector<Key> keys_of_events(const std::vector<ConsoleKeyEvent>& events, std::uint64_t now_ms,
-                                UntypableBurst& burst);
+[[nodiscard]] std::vector<Key> keys_of_events(const std::vector<ConsoleKeyEvent>& events,
+                                              std::uint64_t now_ms, UntypableBurst& burst);
 
 }  // namespace aspects

@@ -23,18 +23,18 @@ inline constexpr std::string_view kDefaultPathExt = ".COM;.EXE;.BAT;.CMD";
 // order. In each place a name that ends in one of them is taken as it is, any other
 // gets each of them in turn. Letter case is the file system's business, which ignores
 // it.
-std::vector<std::string> program_candidates(std::string_view typed, std::string_view path_env,
-                                            std::string_view path_ext,
-                                            const std::function<bool(char letter)>& drive_exists);
+[[nodiscard]] std::vector<std::string> program_candidates(
+    std::string_view typed, std::string_view path_env, std::string_view path_ext,
+    const std::function<bool(char letter)>& drive_exists);
 
 // Why the program found at path is not started: a batch file (.BAT or .CMD), which
 // cmd.exe runs, whose path holds a character that cmd.exe would expand or take as
 // special there ("%", "!", "^" or a double quote). Nothing for any other path.
-std::optional<std::string> batch_refusal(std::string_view path);
+[[nodiscard]] std::optional<std::string> batch_refusal(std::string_view path);
 
 // The first candidate that is a regular file; nothing when none is.
-std::optional<std::string> resolve_program(std::string_view typed, std::string_view path_env,
-                                           std::string_view path_ext,
-                                           const std::function<bool(char letter)>& drive_exists);
+[[nodiscard]] std::optional<std::string> resolve_program(
+    std::string_view typed, std::string_view path_env, std::string_view path_ext,
+    const std::function<bool(char letter)>& drive_exists);
 
 }  // namespace aspects

@@ -71,7 +71,7 @@ struct WindowsFileOps {
 };
 
 // The real Win32 calls.
-const WindowsFileOps& windows_file_ops();
+[[nodiscard]] const WindowsFileOps& windows_file_ops();
 
 // How long a replace that a virus scanner or an indexer holds up is tried again.
 inline constexpr DWORD kRetryStepMilliseconds = 50;
@@ -81,7 +81,7 @@ inline constexpr int kRetrySteps = 20;  // one second in all
 // told at the top of safe_write_windows.cpp. Failed: the old content is in the file
 // (unless the reason says where it is) and no other file is left. WrittenNotDurable:
 // the new content is in place, but the system did not confirm it on the disk.
-FileWrite replace_file_windows(const std::wstring& path, std::string_view bytes,
-                               const WindowsFileOps& ops = windows_file_ops());
+[[nodiscard]] FileWrite replace_file_windows(const std::wstring& path, std::string_view bytes,
+                                             const WindowsFileOps& ops = windows_file_ops());
 
 }  // namespace aspects

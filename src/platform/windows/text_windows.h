@@ -7,24 +7,24 @@
 
 namespace aspects {
 
-std::wstring to_wide(std::string_view utf8);
-std::string to_utf8(std::wstring_view wide);
+[[nodiscard]] std::wstring to_wide(std::string_view utf8);
+[[nodiscard]] std::string to_utf8(std::wstring_view wide);
 
 // The system's message for a Win32 error code (UTF-8), without its line end, and with
 // each of its inserts ("%1") given as subject; "error" and the code when the system
 // has no text for it.
-std::string system_message(unsigned long code, std::string_view subject = "the file");
+[[nodiscard]] std::string system_message(unsigned long code, std::string_view subject = "the file");
 
 // The full path the system makes of a relative one (from the current folder, or that
 // of the path's drive); the path itself when the system cannot.
-std::wstring full_path(const std::wstring& path);
+[[nodiscard]] std::wstring full_path(const std::wstring& path);
 
 // A full path as the file calls take it whatever its length: one too long for the
 // plain form gets its \\?\ form ("\\?\C:\...", "\\?\UNC\server\..."); any other
 // path is given back as it is.
-std::wstring long_path_form(const std::wstring& path);
+[[nodiscard]] std::wstring long_path_form(const std::wstring& path);
 // A path as the user reads it: without the \\?\ that long_path_form or the system put
 // before it.
-std::wstring plain_path(const std::wstring& path);
+[[nodiscard]] std::wstring plain_path(const std::wstring& path);
 
 }  // namespace aspects

@@ -5,6 +5,6 @@
 namespace aspects {
 
 // True when the letter (A to Z) names a drive with a root folder.
-bool drive_exists(char letter);
+[[nodiscard]] bool drive_exists(char letter);
 
 }  // namespace aspects

@@ -26,7 +26,7 @@ const std::string kNew = " 0 \r\nNEW MAP\r\n";
 int status_of_save(const std::string& path, const FileOps& ops) {
     return status_of_child([&] {
         install_end_signals();
-        replace_file(path, kNew, ops);
+        (void)replace_file(path, kNew, ops);
     });
 }
 

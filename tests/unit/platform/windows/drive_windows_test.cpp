@@ -42,9 +42,9 @@ TEST(DriveAnswer, AskAboutTheDriveOnlyForASingleLetter) {
         asked += letter;
         return true;
     };
-    data_file_location("q:", drive_exists);
-    data_file_location("C:\\Q47", drive_exists);
-    data_file_location("", drive_exists);
+    (void)data_file_location("q:", drive_exists);
+    (void)data_file_location("C:\\Q47", drive_exists);
+    (void)data_file_location("", drive_exists);
     EXPECT_EQ(asked, "Q");
 }
 
