@@ -52,9 +52,9 @@ int carry_out(const Ending& ending) {
     // typed or a folder of PATH the user chose, may have been put there by someone
     // else: as in a folder that anyone may write, such as /tmp.
     if (name.find('/') == std::string::npos && folder_of(*path) == ".") {
-        if (auto why = untrusted_program_here(*path)) {
+        if (const Outcome trusted = trust_program_here(*path); trusted.failed()) {
             std::fprintf(stderr, "aspects: cannot start %s: %s: %s\n", name.c_str(), path->c_str(),
-                         why->c_str());
+                         trusted.reason().c_str());
             return 126;
         }
     }

@@ -21,35 +21,33 @@ bool trusted_owner(uid_t owner, uid_t user) {
 
 }  // namespace
 
-std::optional<std::string> untrusted_program(const Ownership& folder, const Ownership& file,
-                                             uid_t user) {
+Outcome trust_program(const Ownership& folder, const Ownership& file, uid_t user) {
     if (!trusted_owner(file.owner, user))
-        return "the file belongs to another user";
+        return Outcome::failure("the file belongs to another user");
     if ((file.mode & kWrittenByOthers) != 0)
-        return "others may write the file";
+        return Outcome::failure("others may write the file");
     if (!trusted_owner(folder.owner, user))
-        return "the folder belongs to another user";
+        return Outcome::failure("the folder belongs to another user");
     // In a sticky folder only a file's owner may remove or rename it.
     const bool sticky_and_own = (folder.mode & S_ISVTX) != 0 && file.owner == user;
     if ((folder.mode & kWrittenByOthers) != 0 && !sticky_and_own)
-        return "others may write the folder";
-    return std::nullopt;
+        return Outcome::failure("others may write the folder");
+    return Outcome::done();
 }
 
-std::optional<std::string> untrusted_program_here(const std::string& path) {
+Outcome trust_program_here(const std::string& path) {
     struct stat folder {};
     struct stat entry {};
     struct stat target {};
     if (::stat(folder_of(path).c_str(), &folder) != 0 || ::lstat(path.c_str(), &entry) != 0 ||
         ::stat(path.c_str(), &target) != 0)
-        return std::strerror(errno);
+        return Outcome::failure(std::strerror(errno));
     const uid_t user = ::geteuid();
     // A symbolic link of the name was put there by its own owner; the file it names
     // must pass as well.
     if (S_ISLNK(entry.st_mode) && !trusted_owner(entry.st_uid, user))
-        return "the link belongs to another user";
-    return untrusted_program({folder.st_uid, folder.st_mode}, {target.st_uid, target.st_mode},
-                             user);
+        return Outcome::failure("the link belongs to another user");
+    return trust_program({folder.st_uid, folder.st_mode}, {target.st_uid, target.st_mode}, user);
 }
 
 }  // namespace aspects

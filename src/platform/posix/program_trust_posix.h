@@ -5,8 +5,9 @@
 
 #include <sys/types.h>
 
-#include <optional>
 #include <string>
+
+#include "notation/outcome.h"
 
 namespace aspects {
 
@@ -16,15 +17,14 @@ struct Ownership {
     mode_t mode = 0;
 };
 
-// Why a program file in that folder may not be started by the user, or nothing when
-// it may: the folder and the file must belong to the user or to root, and neither
+// Whether the user may start a program file in that folder, failed with the reason
+// when not: the folder and the file must belong to the user or to root, and neither
 // may be written by group or others, unless the folder is sticky (as /tmp is) and
 // the file the user's own.
-[[nodiscard]] std::optional<std::string> untrusted_program(const Ownership& folder,
-                                                           const Ownership& file, uid_t user);
+[[nodiscard]] Outcome trust_program(const Ownership& folder, const Ownership& file, uid_t user);
 
 // The same for the program at path, found in the current folder, and the effective
 // user; a file or folder that cannot be looked at is not started either.
-[[nodiscard]] std::optional<std::string> untrusted_program_here(const std::string& path);
+[[nodiscard]] Outcome trust_program_here(const std::string& path);
 
 }  // namespace aspects

@@ -72,8 +72,8 @@ int carry_out(const Ending& ending) {
         return kNotFound;
     }
     const std::wstring path = full_path(to_wide(*found));
-    if (const auto refusal = batch_refusal(to_utf8(path))) {
-        write_error_line("cannot start " + name + ": " + *refusal);
+    if (const Outcome checked = batch_check(to_utf8(path)); checked.failed()) {
+        write_error_line("cannot start " + name + ": " + checked.reason());
         return kCannotStart;
     }
     // The command line is the program's own path alone, quoted: no arguments.

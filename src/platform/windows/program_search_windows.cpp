@@ -110,16 +110,17 @@ std::vector<std::string> program_candidates(std::string_view typed, std::string_
     return candidates;
 }
 
-std::optional<std::string> batch_refusal(std::string_view path) {
+Outcome batch_check(std::string_view path) {
     const std::string_view extension = extension_of(path);
     if (!equals_ignoring_case(extension, ".BAT") && !equals_ignoring_case(extension, ".CMD"))
-        return std::nullopt;
+        return Outcome::done();
     // cmd.exe expands %NAME% and, with delayed expansion, !NAME! even inside quotes, so
     // the file it would run could be another one; ^ and " change how it reads the rest.
     if (path.find_first_of("%!^\"") == std::string_view::npos)
-        return std::nullopt;
-    return "a batch file whose path holds %, !, ^ or \" is not started, as cmd.exe would "
-           "read those characters as its own";
+        return Outcome::done();
+    return Outcome::failure(
+        "a batch file whose path holds %, !, ^ or \" is not started, as cmd.exe would "
+        "read those characters as its own");
 }
 
 std::optional<std::string> resolve_program(std::string_view typed, std::string_view path_env,

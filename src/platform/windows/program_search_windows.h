@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "notation/outcome.h"
+
 namespace aspects {
 
 // The extensions of the programs that CreateProcessW starts, and those tried when
@@ -27,10 +29,10 @@ inline constexpr std::string_view kDefaultPathExt = ".COM;.EXE;.BAT;.CMD";
     std::string_view typed, std::string_view path_env, std::string_view path_ext,
     const std::function<bool(char letter)>& drive_exists);
 
-// Why the program found at path is not started: a batch file (.BAT or .CMD), which
-// cmd.exe runs, whose path holds a character that cmd.exe would expand or take as
-// special there ("%", "!", "^" or a double quote). Nothing for any other path.
-[[nodiscard]] std::optional<std::string> batch_refusal(std::string_view path);
+// Whether the program found at path may be started, failed with the reason for a
+// batch file (.BAT or .CMD), which cmd.exe runs, whose path holds a character that
+// cmd.exe would expand or take as special there ("%", "!", "^" or a double quote).
+[[nodiscard]] Outcome batch_check(std::string_view path);
 
 // The first candidate that is a regular file; nothing when none is.
 [[nodiscard]] std::optional<std::string> resolve_program(

@@ -61,7 +61,9 @@ TEST(ProgramTrust, TheFolderAndTheFileMustBeTheUsersOrRootsAndWrittenByNoOneElse
          "the file belongs to another user"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(untrusted_program(c.folder, c.file, kUser), c.why) << c.label;
+        EXPECT_EQ(trust_program(c.folder, c.file, kUser),
+                  c.why ? Outcome::failure(*c.why) : Outcome::done())
+            << c.label;
 }
 
 // On disk, as the user the tests run as (root or not): a folder that anyone may write
@@ -71,18 +73,18 @@ TEST(ProgramTrust, APFromAFolderAnyoneMayWriteIsRefusedWith126) {
     folder.write("prog", "#!/bin/sh\nexit 0\n");
     ASSERT_EQ(chmod("prog", 0755), 0);
     ASSERT_EQ(chmod(".", 0777), 0);
-    EXPECT_EQ(untrusted_program_here("./prog"), "others may write the folder");
+    EXPECT_EQ(trust_program_here("./prog"), Outcome::failure("others may write the folder"));
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(carry_out(run_ending("PROG")), 126);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "aspects: cannot start PROG: ./prog: others may write the folder\n");
 
     ASSERT_EQ(chmod(".", 01777), 0);  // sticky, as /tmp: the user's own file may start
-    EXPECT_EQ(untrusted_program_here("./prog"), std::nullopt);
+    EXPECT_EQ(trust_program_here("./prog"), Outcome::done());
     ASSERT_EQ(chmod(".", 0755), 0);
-    EXPECT_EQ(untrusted_program_here("./prog"), std::nullopt);
+    EXPECT_EQ(trust_program_here("./prog"), Outcome::done());
     ASSERT_EQ(chmod("prog", 0777), 0);
-    EXPECT_EQ(untrusted_program_here("./prog"), "others may write the file");
+    EXPECT_EQ(trust_program_here("./prog"), Outcome::failure("others may write the file"));
 }
 
 }  // namespace

@@ -134,9 +134,9 @@ TEST(BatchRefusal, ABatchFileWhosePathCmdWouldRewriteIsNotStarted) {
                           {"C:\\Q\\p%OS%q.exe", false},
                           {"C:\\Q\\100%.COM", false},
                           {"C:\\Q\\p%OS%q.bat.exe", false}}) {
-        EXPECT_EQ(batch_refusal(c.path).has_value(), c.refused) << c.path;
+        EXPECT_EQ(batch_check(c.path).failed(), c.refused) << c.path;
     }
-    EXPECT_NE(batch_refusal("p%OS%q.bat").value_or("").find("cmd.exe"), std::string::npos);
+    EXPECT_NE(batch_check("p%OS%q.bat").reason().find("cmd.exe"), std::string::npos);
 }
 
 }  // namespace
