@@ -248,12 +248,13 @@ unsigned inode_flags_to_carry() {
 #endif
 }
 
-// The outcome of the rename path: done (with the write's result), or not suited to
-// this file, which is then rewritten in place.
+// The outcome of the rename path: suited to this file, with the errno of the step
+// that failed (0 for none), or not suited, when the file is rewritten in place.
 struct RenameOutcome {
     bool suited = true;
     bool folder_takes_files = true;  // when not suited: may a copy go beside the file
-    FileWrite result;
+    int error = 0;                   // when suited: errno of the step that failed, or 0
+    bool in_place = false;  // the new file took the old one's place (an error is the sync's)
 };
 
 RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, const FileOps& ops) {
@@ -263,8 +264,8 @@ RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, co
     const int fd = create_temporary(target.path, target.exists ? 0600 : 0644, ops, temp);
     if (fd < 0) {
         if (target.exists && folder_takes_no_new_file(errno))
-            return {false, false, {}};
-        return {true, true, failed(errno)};
+            return {false, false, 0, false};
+        return {true, true, errno, false};
     }
     // Until it is renamed into place or removed, a crash removes it: it holds nothing
     // that is not in memory, and the old file is whole beside it.
@@ -286,32 +287,30 @@ RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, co
             ops.close(fd);
             ops.unlink(temp.c_str());
             if (error == EPERM)
-                return {false, true, {}};
-            return {true, true, failed(error)};
+                return {false, true, 0, false};
+            return {true, true, error, false};
         }
         // What the new file cannot carry the old one keeps when it is rewritten in place.
         if (carry_attributes(target.path, fd, ops) == Carried::No ||
             carry_inode_flags(target.path, temp, fd, inode_flags_to_carry(), ops) == Carried::No) {
             ops.close(fd);
             ops.unlink(temp.c_str());
-            return {false, true, {}};
+            return {false, true, 0, false};
         }
     }
     if (const int error = fill_and_close(fd, bytes, ops); error != 0) {
         ops.unlink(temp.c_str());
-        return {true, true, failed(error)};
+        return {true, true, error, false};
     }
     if (ops.rename(temp.c_str(), target.path.c_str()) != 0) {
         const int error = errno;
         ops.unlink(temp.c_str());
-        return {true, true, failed(error)};
+        return {true, true, error, false};
     }
     forget_removal_after_crash();  // the name is DATA1.SEQ's now
     // The new file is in place: a folder that fails to sync leaves it there, and says
     // that it may not last.
-    if (const int error = sync_folder(folder_of(target.path), ops); error != 0)
-        return {true, true, {FileWrite::Status::WrittenNotDurable, reason_of(error)}};
-    return {true, true, {FileWrite::Status::Written, {}}};
+    return {true, true, sync_folder(folder_of(target.path), ops), true};
 }
 
 // Truncates the open file and writes bytes from its start, synced. Returns errno, or 0.
@@ -486,8 +485,12 @@ FileWrite replace_file(const std::string& path, std::string_view bytes, const Fi
     if (!target.exists ||
         (target.info.st_nlink == 1 && ops.has_access_list(target.path.c_str()) == 0)) {
         RenameOutcome renamed = replace_by_rename(target, bytes, ops);
+        if (renamed.suited && renamed.error == 0)
+            return {FileWrite::Status::Written, {}};
+        if (renamed.suited && renamed.in_place)
+            return {FileWrite::Status::WrittenNotDurable, reason_of(renamed.error)};
         if (renamed.suited)
-            return renamed.result;
+            return failed(renamed.error);
         copy_beside = renamed.folder_takes_files;
     }
     return rewrite_in_place(target, bytes, copy_beside, ops);
