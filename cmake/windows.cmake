@@ -17,8 +17,8 @@ add_custom_target(wine_prefix DEPENDS ${ASPECTS_WINE_PREFIX}/.aspects-ready)
 macro(aspects_add_wine_fixture)
   add_test(NAME wine.start COMMAND bash ${ASPECTS_WINE_SCRIPT} ${ASPECTS_WINE_PREFIX} start)
   add_test(NAME wine.stop COMMAND bash ${ASPECTS_WINE_SCRIPT} ${ASPECTS_WINE_PREFIX} stop)
-  set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine LABELS windows)
-  set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows)
+  set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 endmacro()
 
 # The ZIP for Windows users (cpack -G ZIP): aspects-<version>-win64.zip, one folder
