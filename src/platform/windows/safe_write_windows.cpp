@@ -196,6 +196,9 @@ std::optional<FileWrite> find_target(const std::wstring& path, const WindowsFile
     BY_HANDLE_FILE_INFORMATION info{};
     if (!ops.get_file_information(file.get(), &info))
         return failed(GetLastError());
+    // The file a symbolic link leads to has attributes of its own.
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        return failed(ERROR_ACCESS_DENIED);
     if (auto error = final_path(file.get(), ops, target.path))
         return failed(*error);
     target.path = long_path_form(target.path);
