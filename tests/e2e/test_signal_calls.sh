@@ -19,6 +19,15 @@ wait_for "Drive? B"
 sleep 0.3
 cp "$WORK/trace" "$WORK/at_prompt"
 
+# An AddressSanitizer build has the sanitizer set its own handlers for the fault
+# signals (with SA_NODEFER) before the program runs: those calls are not the program's.
+if grep -qa __asan_init "$ASPECTS"; then
+    for sig in SIGSEGV SIGBUS SIGFPE SIGILL; do
+        sed -i "0,/^rt_sigaction($sig, {.*SA_NODEFER/{/^rt_sigaction($sig, {.*SA_NODEFER/d}" \
+            "$WORK/at_prompt"
+    done
+fi
+
 # sets SIGNAL: how many calls before the prompt gave SIGNAL a disposition.
 sets() { grep -c "^rt_sigaction($1, {" "$WORK/at_prompt"; }
 # calls SIGNAL: how many calls named SIGNAL at all.
