@@ -12,7 +12,7 @@
 set -euo pipefail
 
 declare -A packages=(
-    [base]="cmake g++ make libncurses-dev libgtest-dev tmux locales procps file dpkg-dev strace"
+    [base]="cmake g++ make libncurses-dev libgtest-dev tmux locales procps file dpkg-dev strace attr"
     [clang]="clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev"
     [lintian]="lintian"
     [bench]="python3 nano"

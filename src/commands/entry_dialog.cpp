@@ -102,10 +102,9 @@ bool enter_aspect(Console& con, AspectTable& table, int slot) {
     print_line(con, "ONE MOMENT");
 
     // The record keeps the angles only to its six-character fields; the map takes them
-    // as typed, and the stored ones only help to find a range inside one degree.
+    // as typed, and the table keeps them so, for the release of the next change.
     const Angles typed{value, orb};
-    const std::string released = release_cells(table.map, slot, record_angles(table.slots[slot]));
-    auto claimed = claim_cells(released, slot, typed);
+    auto claimed = claim_cells(release_slot(table, slot), slot, typed);
     if (!claimed) {
         print_line(con);
         // The beep after the message, so that it sounds once the message stands.
@@ -115,6 +114,7 @@ bool enter_aspect(Console& con, AspectTable& table, int slot) {
         return false;
     }
     table.map = std::move(*claimed);
+    table.claimed[slot] = typed;
     print_line(con);
     table.slots[slot] = make_record(typed, type, name);
     return true;

@@ -17,6 +17,7 @@ void erase_all(Console& con, AspectTable& table) {
     for (auto& slot : table.slots)
         slot = kBlankRecord;
     table.map.assign(kMapCells, '0');
+    table.claimed.fill(std::nullopt);
     table.count = 0;
 }
 

@@ -27,6 +27,7 @@ void init_table(AspectTable& table) {
     for (std::string& slot : table.slots)
         slot = std::string(kBlankRecord);
     table.map = std::string(kMapCells, '0');
+    table.claimed.fill(std::nullopt);
     for (std::string& line : table.pass_through)
         line.clear();
     table.saved = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ struct AspectTable {
     std::string drive;                                        // the drive answer, as typed
     std::string data_path;                                    // host path of the DATA1.SEQ loaded
     std::string disk_text;  // the bytes of DATA1.SEQ as last loaded or saved
+    // The angles that each slot's cells were claimed with in this run, as typed: the
+    // record keeps them only to six characters, which cannot always tell which cells
+    // they hold. Unknown for slots as loaded, and after an erase.
+    std::array<std::optional<Angles>, kSlotCount> claimed;
 };
 
 // The initial state: count 0, every slot blank, the map free, the rest empty.

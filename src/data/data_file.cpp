@@ -43,6 +43,7 @@ std::optional<std::string> load_data_file(AspectTable& table, FileStore& files) 
     if (auto reason = parse_data_text(file.text, table))
         return file_message(table, *reason);
     table.disk_text = std::move(file.text);
+    table.claimed.fill(std::nullopt);  // the map's cells are as the file has them
     table.saved = true;
     return std::nullopt;
 }

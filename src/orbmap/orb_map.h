@@ -32,6 +32,18 @@ CellRange aspect_range(Angles angles);
 // was, missing ones missing; a map longer than 180 cells is cut to 180.
 std::string release_cells(std::string_view map, int slot, Angles stored);
 
+// A record of value 0 and orb ".00001" reads the same whether its orb was 0 (no
+// degree) or below 0.00001 (degree 1 alone, as a "+"). release_cells leaves such a
+// "+" unless lone_plus_is_the_slots says that it is the slot's.
+std::string release_cells(std::string_view map, int slot, Angles stored,
+                          bool lone_plus_is_the_slots);
+
+// Every cell that the slot's claim took, as exactly as the table knows it: from the
+// angles it was claimed with in this run, else from its record (release_cells), a
+// lone "+" at degree 1 of a record of value 0 and orb ".00001" included unless
+// another listed slot holds it.
+std::string release_slot(const AspectTable& table, int slot);
+
 // The map with the range marked for the slot, or nothing when a cell of the range
 // is already taken (any cell other than "0", a missing one included).
 std::optional<std::string> claim_cells(std::string_view map, int slot, Angles angles);

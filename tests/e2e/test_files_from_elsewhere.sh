@@ -56,6 +56,104 @@ wait_for "ERASE CURRENT ASPECTS"
 wait_row 5 "╚═════╩═══════╩════╩══════╩═══╝             2 = OPPOSITION"
 pass "a file renamed to another case before S is the one saved, and the next start shows it"
 
+# Extended attributes and the nodump flag of DATA1.SEQ survive a save by rename.
+rm -rf "$WORK/attrs"
+mkdir "$WORK/attrs"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/attrs/"
+if ! setfattr -n user.origin -v Q-47 "$WORK/attrs/DATA1.SEQ" 2>/dev/null; then
+    echo "the temporary folder's file system takes no user attributes; not checked"
+else
+    flags=no
+    chattr +d "$WORK/attrs/DATA1.SEQ" 2>/dev/null && flags=yes
+    inode=$(stat -c %i "$WORK/attrs/DATA1.SEQ")
+    start_program "$WORK/attrs"
+    wait_for "Drive? B"
+    keys Enter
+    wait_for "ERASE CURRENT ASPECTS"
+    keys E
+    wait_for "CLEAR ALL ASPECTS (Y/N)?"
+    keys y
+    wait_for "ERASE CURRENT ASPECTS"
+    keys S
+    wait_gone "SAVING ASPECTS..."
+    data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"
+    wait_for_file "$WORK/attrs/DATA1.SEQ" "$WORK/erased.seq" "the table was not saved"
+    [ "$(stat -c %i "$WORK/attrs/DATA1.SEQ")" != "$inode" ] || fail "the save did not go by rename"
+    [ "$(getfattr --only-values -n user.origin "$WORK/attrs/DATA1.SEQ" 2>/dev/null)" = Q-47 ] ||
+        fail "user.origin after the save: $(getfattr -d "$WORK/attrs/DATA1.SEQ" 2>/dev/null)"
+    if [ $flags = yes ]; then
+        lsattr "$WORK/attrs/DATA1.SEQ" | cut -d' ' -f1 | grep -q d ||
+            fail "nodump lost: $(lsattr "$WORK/attrs/DATA1.SEQ")"
+    fi
+    [ "$(ls -A "$WORK/attrs")" = DATA1.SEQ ] || fail "files after the save: $(ls -A "$WORK/attrs")"
+    keys X
+    wait_for "Exit to DOS"
+    keys D
+    expect_status 0
+    pass "user attributes (and nodump: $flags) survive a save by rename"
+fi
+
+# The settings that preload the save shim (SAVE_SHIM) into the program, with any
+# further ones given.
+shim_settings() {
+    echo LANG=C.UTF-8 "LD_PRELOAD=$SAVE_SHIM" \
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
+}
+
+# A crash in the middle of a save by rename, slowed down in the sync of its temporary
+# file: only DATA1.SEQ stays, with the old table.
+rm -rf "$WORK/crash"
+mkdir "$WORK/crash"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/crash/"
+# shellcheck disable=SC2046
+start_program "$WORK/crash" 80 25 $(shim_settings "ASPECTS_SLOW_SAVE=$WORK/slow.txt")
+wait_for "Drive? B"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+pid=$(program_pid)
+keys E
+wait_for "CLEAR ALL ASPECTS (Y/N)?"
+keys y
+wait_for "ERASE CURRENT ASPECTS"
+keys S
+tries=100
+until [ -e "$WORK/slow.txt" ]; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || fail "the save did not reach the sync of its temporary file"
+    sleep 0.05
+done
+ls -A "$WORK/crash" | grep -q '^\.DATA1\.SEQ\.' || fail "no temporary file during the save: $(ls -A "$WORK/crash")"
+kill -SEGV "$pid"
+expect_status 139
+expect_terminal_restored
+[ "$(ls -A "$WORK/crash")" = DATA1.SEQ ] || fail "files after the crash: $(ls -A "$WORK/crash")"
+cmp -s "$WORK/crash/DATA1.SEQ" "$EXAMPLES/DATA1.SEQ" || fail "DATA1.SEQ is not the old table"
+pass "SIGSEGV during a slowed save by rename leaves only DATA1.SEQ, the old table"
+
+# A folder whose sync fails after the rename: the whole reason stands, wrapped.
+# shellcheck disable=SC2046
+start_program "$WORK/crash" 80 25 $(shim_settings ASPECTS_FOLDER_SYNC_FAILS=1)
+wait_for "Drive? B"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+keys E
+wait_for "CLEAR ALL ASPECTS (Y/N)?"
+keys y
+wait_for "ERASE CURRENT ASPECTS"
+keys S
+wait_row 11 "$(printf '%42s' '')  SAVED; NOT SYNCED: Input/output erro"
+wait_row 12 "$(printf '%42s' '')r"
+data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"
+wait_for_file "$WORK/crash/DATA1.SEQ" "$WORK/erased.seq" "the unsynced save did not write the table"
+keys x
+wait_row 11 ""
+wait_row 12 ""
+pass "SAVED; NOT SYNCED: the reason stands whole, wrapped, and is covered after a key"
+keys X
+wait_for "Exit to DOS"
+keys D
+expect_status 0
+
 # A folder answer is named in messages by the file's path, not in drive form.
 for answer in /nonexistent "d3/"; do
     start_program "$WORK/data"

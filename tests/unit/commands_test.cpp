@@ -329,35 +329,6 @@ TEST_F(Commands, AFileThatVanishedIsSimplyWritten) {
     EXPECT_EQ(on_disk(), format_data_text(table));
 }
 
-// Renamed to another letter case by another program since the load: that file is the
-// table, checked and written, and no second file is made beside it.
-TEST_F(Commands, AFileRenamedToAnotherCaseIsTheOneSaved) {
-    std::filesystem::rename(folder.file("DATA1.SEQ"), folder.file("data1.seq"));
-    // Wine keeps a name that a rename changes only in letter case.
-    if (folder.listing() != "data1.seq")
-        GTEST_SKIP() << "this file system renames no file to another letter case";
-    table.data_path = folder.file("data1.seq");  // as loaded
-    std::filesystem::rename(folder.file("data1.seq"), folder.file("Data1.Seq"));
-    make_unsaved_change();
-    ASSERT_TRUE(save_with_message(t.con, table, t.files));
-    EXPECT_EQ(t.terminal.beeps, 0);  // its bytes are as loaded: nothing is asked
-    EXPECT_EQ(folder.listing(), "Data1.Seq");
-    EXPECT_EQ(folder.read("Data1.Seq"), format_data_text(table));
-    EXPECT_EQ(table.data_path, folder.file("Data1.Seq"));
-
-    // Renamed once more, and changed by the other program on the way: the question.
-    std::filesystem::rename(folder.file("Data1.Seq"), folder.file("DATA1.SEQ"));
-    folder.write("DATA1.SEQ", changed_by_another_program(table.disk_text));
-    const std::string theirs = on_disk();
-    make_unsaved_change();
-    table.slots[1] = make_record({61, 6}, '3', "SXT");
-    t.terminal.press("n");
-    EXPECT_FALSE(save_with_message(t.con, table, t.files));
-    EXPECT_EQ(t.terminal.beeps, 1);
-    EXPECT_EQ(folder.listing(), "DATA1.SEQ");
-    EXPECT_EQ(on_disk(), theirs);
-}
-
 TEST_F(Commands, AFileThatCannotBeReadBackIsNotWrittenOver) {
     make_unsaved_change();
     std::filesystem::remove(table.data_path);

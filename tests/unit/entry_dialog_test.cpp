@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "app/main_screen.h"
+#include "data/data_text.h"
 #include "notation/notation.h"
 #include "orbmap/orb_map.h"
 #include "scripted_terminal.h"
@@ -197,6 +198,47 @@ TEST_F(Dialog, AChangeOfValueZeroOrbZeroFreesNoDegree) {
     change();
     EXPECT_EQ(t.terminal.beeps, 0);
     EXPECT_EQ(table.map, map_with({{1, 1, '+'}, {99, 101, '1'}}));
+}
+
+// Value 0 with an orb below 0.00001 degrees (0.01 seconds typed) holds degree 1 as a
+// lone "+", and its record reads as that of value 0 orb 0. The change to the same
+// numbers gives the degree back and takes it again; a change elsewhere frees it for
+// good, and another aspect can then take degree 1.
+TEST_F(Dialog, ValueZeroWithATinyOrbGivesBackTheLoneEdgeAtDegreeOne) {
+    table = table_of({});
+    answers({"0", "0.000001", "A", "1"});
+    add();
+    ASSERT_EQ(table.map, map_with({{1, 1, '+'}}));
+    EXPECT_EQ(table.slots[1], ".000011000000A  ");
+    answers({"1", "0", "0.000001", "A", "1"});
+    change();
+    EXPECT_EQ(t.terminal.beeps, 0);
+    EXPECT_EQ(table.map, map_with({{1, 1, '+'}}));
+    answers({"1", "90", "0", "A", "1"});
+    change();
+    EXPECT_EQ(table.map, map_with({{90, 90, '1'}}));
+    answers({"1", "0", "B", "1"});
+    add();
+    EXPECT_EQ(t.terminal.beeps, 0);
+    EXPECT_EQ(table.map, map_with({{1, 1, '2'}, {90, 90, '1'}}));
+}
+
+// The same after a save and a new load, where only the records tell: the lone "+" is
+// the slot's, since no other record reaches inside degree 1.
+TEST_F(Dialog, TheLoneEdgeOfALoadedRecordIsGivenBackToo) {
+    table = table_of({});
+    answers({"0", "0.000001", "A", "1"});
+    add();
+    answers({"60", "6", "S", "3"});
+    add();
+    AspectTable loaded;
+    init_table(loaded);
+    ASSERT_EQ(parse_data_text(format_data_text(table), loaded), std::nullopt);
+    table = loaded;
+    answers({"1", "90", "0", "A", "1"});
+    change();
+    EXPECT_EQ(t.terminal.beeps, 0);
+    EXPECT_EQ(table.map, map_with({{54, 66, '2'}, {90, 90, '1'}}));
 }
 
 // A map that came from elsewhere, claimed from typed numbers: value 60 orb 0 holds

@@ -56,9 +56,12 @@ Angles typed_angles(const std::string& value, const std::string& orb) {
     return {dms_to_degrees(text_to_number(value)), dms_to_degrees(text_to_number(orb))};
 }
 
-TEST(MapProperty, RandomEditsKeepTheMapEqualToTheTypedRanges) {
-    std::mt19937 rng(20261230);
-    for (int run = 0; run < 40; ++run) {
+// Runs of random additions and changes whose answers come from value_of and orb_of;
+// after each, the map holds exactly the ranges claimed from the numbers typed for the
+// listed slots, and a change to the same numbers is accepted.
+template <typename Value, typename Orb>
+void run_random_edits(std::mt19937& rng, int runs, Value value_of, Orb orb_of) {
+    for (int run = 0; run < runs; ++run) {
         TestConsole t;
         AspectTable table = table_of({});
         // The value and orb answers that each slot's cells were claimed with.
@@ -75,8 +78,8 @@ TEST(MapProperty, RandomEditsKeepTheMapEqualToTheTypedRanges) {
                 t.terminal.answer(std::to_string(slot));
             }
             const bool dialog = slot <= listed || (add && slot <= kMaxAspects);
-            std::string value = random_angle(rng, 180);
-            std::string orb = random_angle(rng, rng() % 4 == 0 ? 0 : 12);
+            std::string value = value_of();
+            std::string orb = orb_of();
             if (!add && slot <= listed && rng() % 5 == 0) {
                 value = typed_value[slot];  // the same numbers again
                 orb = typed_orb[slot];
@@ -123,6 +126,30 @@ TEST(MapProperty, RandomEditsKeepTheMapEqualToTheTypedRanges) {
         EXPECT_EQ(loaded.map, table.map);
         EXPECT_EQ(format_data_text(loaded), format_data_text(table));
     }
+}
+
+TEST(MapProperty, RandomEditsKeepTheMapEqualToTheTypedRanges) {
+    std::mt19937 rng(20261230);
+    run_random_edits(
+        rng, 40, [&] { return random_angle(rng, 180); },
+        [&] { return random_angle(rng, rng() % 4 == 0 ? 0 : 12); });
+}
+
+// Orbs from 0 to 0.00002 (typed: up to 0.2 seconds of arc, on both sides of what a
+// record's six characters can tell) at values 0 and 180 and just inside them, where
+// a range inside one degree leaves a lone edge cell at degree 1 or 180.
+TEST(MapProperty, TinyOrbsAtTheEndsOfTheMapAreGivenBackWhole) {
+    std::mt19937 rng(20261231);
+    const std::string values[] = {"0", "0.000001", "0.0000001", "179.595999", "179.5959", "180"};
+    run_random_edits(
+        rng, 60,
+        [&] { return rng() % 3 == 0 ? random_angle(rng, 180) : values[rng() % std::size(values)]; },
+        [&] {
+            if (rng() % 6 == 0)
+                return random_angle(rng, 2);
+            std::string digits = std::to_string(rng() % 201);  // 0 to 0.0000200
+            return "0." + std::string(7 - digits.size(), '0') + digits;
+        });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The crash restore on POSIX: static storage filled at start, and a restore made of
-// write and tcsetattr alone, which a signal handler may call.
+// The crash restore on POSIX: static storage filled at start (and, for a temporary
+// file, before it is written), and a restore made of write, tcsetattr and unlink
+// alone, which a signal handler may call.
 #include "platform/posix/crash_restore_posix.h"
 
 #include <termios.h>
@@ -16,6 +17,7 @@ namespace aspects {
 namespace {
 
 constexpr std::size_t kMaxResetBytes = 1024;
+constexpr std::size_t kMaxTemporaryPath = 4096;
 
 int terminal_fd = -1;
 termios kept_modes;
@@ -23,6 +25,8 @@ bool modes_kept = false;
 char reset_bytes[kMaxResetBytes];
 std::size_t reset_length = 0;
 volatile std::sig_atomic_t armed = 0;
+char temporary_path[kMaxTemporaryPath];
+volatile std::sig_atomic_t temporary_named = 0;
 
 }  // namespace
 
@@ -63,6 +67,30 @@ void restore_terminal_after_crash() {
     // keep a crashing program from ending.
     if (modes_kept)
         tcsetattr(terminal_fd, TCSANOW, &kept_modes);
+}
+
+void remove_after_crash(const char* path) {
+    temporary_named = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const std::size_t length = std::strlen(path);
+    if (length >= kMaxTemporaryPath)
+        return;
+    std::memcpy(temporary_path, path, length + 1);
+    // A handler that sees the flag set sees the whole name stored before it.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    temporary_named = 1;
+}
+
+void forget_removal_after_crash() {
+    temporary_named = 0;
+}
+
+void remove_temporary_file_after_crash() {
+    if (temporary_named == 0)
+        return;
+    temporary_named = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    unlink(temporary_path);
 }
 
 }  // namespace aspects

@@ -1,6 +1,7 @@
-// The terminal put back when the program crashes: the modes it had before the program
-// changed them and the bytes that leave the program's screen modes, both kept ready
-// at start, so that a signal handler needs only async-signal-safe calls to restore it.
+// What a crash puts right: the terminal, with the modes it had before the program
+// changed them and the bytes that leave the program's screen modes, both kept ready at
+// start; and the temporary file of a save under way, named before it is written. So a
+// signal handler needs only async-signal-safe calls (write, tcsetattr, unlink).
 #pragma once
 
 #include <string_view>
@@ -17,5 +18,22 @@ void disarm_crash_restore();
 // Restores the terminal once, if armed. Async-signal-safe: called from the handlers of
 // the crash signals.
 void restore_terminal_after_crash();
+
+// From now on until forgotten, a crash removes the file at path: the temporary file of
+// a save by rename, which holds only the new table not yet in place. A path too long
+// for the handler's buffer is not kept.
+void remove_after_crash(const char* path);
+void forget_removal_after_crash();
+// Removes that file, if one is named. Async-signal-safe.
+void remove_temporary_file_after_crash();
+
+// For as long as it lives, a crash removes the file at path.
+class RemovedAfterCrash {
+  public:
+    explicit RemovedAfterCrash(const char* path) { remove_after_crash(path); }
+    ~RemovedAfterCrash() { forget_removal_after_crash(); }
+    RemovedAfterCrash(const RemovedAfterCrash&) = delete;
+    RemovedAfterCrash& operator=(const RemovedAfterCrash&) = delete;
+};
 
 }  // namespace aspects

@@ -36,9 +36,11 @@ void note_end_signal(int sig) {
     end_signal = sig;
 }
 
-// Only async-signal-safe calls: the terminal is restored, then the program dies by
-// the same signal, with a core dump where the user's limits allow one.
+// Only async-signal-safe calls: the temporary file of a save by rename is removed and
+// the terminal restored, then the program dies by the same signal, with a core dump
+// where the user's limits allow one.
 void on_crash_signal(int sig) {
+    remove_temporary_file_after_crash();
     restore_terminal_after_crash();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;

@@ -8,13 +8,17 @@
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/xattr.h>
+
+#include "platform/linux/inode_flags_linux.h"
 #endif
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <vector>
 
+#include "platform/posix/crash_restore_posix.h"
 #include "platform/posix/paths_posix.h"
 
 namespace aspects {
@@ -171,6 +175,82 @@ int sync_folder(const std::string& folder, const FileOps& ops) {
     return error;
 }
 
+// Whether the new file carries what the old one has beside its content.
+enum class Carried { Yes, No };
+
+// Every extended attribute of the old file, read by name and set on the new one. One
+// that cannot be read or set (a security.* one the user may not set, one the folder's
+// file system refuses) would be lost by the rename: No.
+Carried carry_attributes(const std::string& old_path, int new_fd, const FileOps& ops) {
+    std::vector<char> names;
+    for (int attempt = 0;; ++attempt) {
+        const ssize_t size = ops.list_attributes(old_path.c_str(), nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? Carried::Yes : Carried::No;  // none on this system
+        if (size == 0)
+            return Carried::Yes;
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ops.list_attributes(old_path.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        // ERANGE: one was added between the two calls.
+        if (errno != ERANGE || attempt == 3)
+            return Carried::No;
+    }
+    std::vector<char> value;
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.data() + at;
+        at += std::strlen(name) + 1;
+        ssize_t size = ops.get_attribute(old_path.c_str(), name, nullptr, 0);
+        if (size >= 0) {
+            value.resize(static_cast<std::size_t>(size));
+            size = ops.get_attribute(old_path.c_str(), name, value.data(), value.size());
+        }
+        if (size < 0) {
+            if (errno == ENODATA)
+                continue;  // removed since it was listed
+            return Carried::No;
+        }
+        if (ops.set_attribute(new_fd, name, value.data(), static_cast<std::size_t>(size)) != 0)
+            return Carried::No;
+    }
+    return Carried::Yes;
+}
+
+// The inode flags of the old file that say how it is to be kept (such as nodump), set
+// on the new one and read back; No where the new file does not take them all.
+Carried carry_inode_flags(const std::string& old_path, const std::string& new_path, int new_fd,
+                          unsigned carried, const FileOps& ops) {
+    unsigned old_flags = 0;
+    if (ops.get_inode_flags(old_path.c_str(), &old_flags) != 0)
+        return errno == ENOTTY || errno == EOPNOTSUPP || errno == ENOTSUP || errno == ENOSYS
+                   ? Carried::Yes  // the file system has no such flags
+                   : Carried::No;
+    const unsigned wanted = old_flags & carried;
+    if (wanted == 0)
+        return Carried::Yes;
+    unsigned new_flags = 0;
+    if (ops.get_inode_flags(new_path.c_str(), &new_flags) != 0)
+        return Carried::No;
+    if ((new_flags & wanted) == wanted)
+        return Carried::Yes;
+    if (ops.set_inode_flags(new_fd, new_flags | wanted) != 0 ||
+        ops.get_inode_flags(new_path.c_str(), &new_flags) != 0)
+        return Carried::No;
+    return (new_flags & wanted) == wanted ? Carried::Yes : Carried::No;
+}
+
+// The flags a new file must carry where the system has them.
+unsigned inode_flags_to_carry() {
+#ifdef __linux__
+    return carried_inode_flags();
+#else
+    return 0;
+#endif
+}
+
 // The outcome of the rename path: done (with the write's result), or not suited to
 // this file, which is then rewritten in place.
 struct RenameOutcome {
@@ -189,6 +269,9 @@ RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, co
             return {false, false, {}};
         return {true, true, failed(errno)};
     }
+    // Until it is renamed into place or removed, a crash removes it: it holds nothing
+    // that is not in memory, and the old file is whole beside it.
+    const RemovedAfterCrash removed_after_crash(temp.c_str());
     if (target.exists) {
         // The old owner and group, where the new file did not get them (its group may be
         // the folder's); only root may give a file away, and only a member of a group
@@ -209,6 +292,13 @@ RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, co
                 return {false, true, {}};
             return {true, true, failed(error)};
         }
+        // What the new file cannot carry the old one keeps when it is rewritten in place.
+        if (carry_attributes(target.path, fd, ops) == Carried::No ||
+            carry_inode_flags(target.path, temp, fd, inode_flags_to_carry(), ops) == Carried::No) {
+            ops.close(fd);
+            ops.unlink(temp.c_str());
+            return {false, true, {}};
+        }
     }
     if (const int error = fill_and_close(fd, bytes, ops); error != 0) {
         ops.unlink(temp.c_str());
@@ -219,6 +309,7 @@ RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, co
         ops.unlink(temp.c_str());
         return {true, true, failed(error)};
     }
+    forget_removal_after_crash();  // the name is DATA1.SEQ's now
     // The new file is in place: a folder that fails to sync leaves it there, and says
     // that it may not last.
     if (const int error = sync_folder(folder_of(target.path), ops); error != 0)
@@ -345,6 +436,40 @@ const FileOps& posix_file_ops() {
         +[](int fd, off_t length) { return ::ftruncate(fd, length); },
         +[](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); },
         has_access_list,
+#ifdef __linux__
+        +[](const char* path, char* names, std::size_t size) {
+            return ::listxattr(path, names, size);
+        },
+        +[](const char* path, const char* name, void* value, std::size_t size) {
+            return ::getxattr(path, name, value, size);
+        },
+        +[](int fd, const char* name, const void* value, std::size_t size) {
+            return ::fsetxattr(fd, name, value, size, 0);
+        },
+        get_inode_flags,
+        set_inode_flags,
+#else
+        +[](const char*, char*, std::size_t) -> ssize_t {
+            errno = ENOTSUP;
+            return -1;
+        },
+        +[](const char*, const char*, void*, std::size_t) -> ssize_t {
+            errno = ENOTSUP;
+            return -1;
+        },
+        +[](int, const char*, const void*, std::size_t) {
+            errno = ENOTSUP;
+            return -1;
+        },
+        +[](const char*, unsigned*) {
+            errno = ENOTTY;
+            return -1;
+        },
+        +[](int, unsigned) {
+            errno = ENOTTY;
+            return -1;
+        },
+#endif
     };
     return ops;
 }

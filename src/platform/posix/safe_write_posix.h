@@ -40,6 +40,15 @@ struct FileOps {
     // a new file would not get; 0 when not (always, where the system has none); -1 and
     // errno when that cannot be told.
     int (*has_access_list)(const char* path);
+    // The extended attributes, as listxattr, getxattr and fsetxattr (ENOTSUP where the
+    // system or the file system has none).
+    ssize_t (*list_attributes)(const char* path, char* names, std::size_t size);
+    ssize_t (*get_attribute)(const char* path, const char* name, void* value, std::size_t size);
+    int (*set_attribute)(int fd, const char* name, const void* value, std::size_t size);
+    // The inode flags of Linux, of a file by its path and on an open file (ENOTTY where
+    // the system or the file system has none).
+    int (*get_inode_flags)(const char* path, unsigned* flags);
+    int (*set_inode_flags)(int fd, unsigned flags);
 };
 
 // The real POSIX calls.
@@ -49,8 +58,9 @@ const FileOps& posix_file_ops();
 // so that the link stays) with bytes.
 //
 // A new file, or an old one with no other hard link and no access control list whose
-// owner, group and permission bits a new file can carry, is replaced by a synced temporary file
-// renamed over it; the folder is synced after. Any other old file is rewritten in place, so that
+// owner, group, permission bits, extended attributes and inode flags a new file can
+// carry, is replaced by a synced temporary file renamed over it; the folder is synced
+// after. Any other old file is rewritten in place, so that
 // its owner, group, access lists and hard links stay: a synced copy of the old content beside it
 // (held in memory where the folder takes no new file), then truncate, write and sync; on failure
 // the old content is written back, and the copy removed.

@@ -1,6 +1,7 @@
 // The crash paths on Windows: the unhandled-exception filter, the C runtime's SIGABRT
-// (abort) and the C++ terminate handler each put the console back first; then the
-// process ends as the crash would have ended it.
+// (abort) and the C++ terminate handler each delete the temporary file of a save under
+// way and put the console back first; then the process ends as the crash would have
+// ended it.
 #include "platform/windows/crash_restore_windows.h"
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <cwchar>
 #include <exception>
 
 namespace aspects {
@@ -24,14 +26,20 @@ std::atomic<const SavedConsole*> armed{nullptr};  // lock-free, so a handler may
 LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
 std::terminate_handler previous_terminate = nullptr;
 bool handlers_installed = false;
+// The longest path the wide calls take.
+constexpr std::size_t kMaxTemporaryPath = 32768;
+wchar_t temporary_path[kMaxTemporaryPath];
+std::atomic<bool> temporary_named{false};
 
 LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* info) {
+    remove_temporary_file_after_crash();
     restore_console_after_crash();
     // The system then ends the process with the exception's own code.
     return previous_filter != nullptr ? previous_filter(info) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 void on_abort(int) {
+    remove_temporary_file_after_crash();
     restore_console_after_crash();
     _exit(kAbortStatus);
 }
@@ -39,6 +47,7 @@ void on_abort(int) {
 // The runtime's own handler then says which exception it was, on the console that is
 // now back, and aborts.
 [[noreturn]] void on_terminate() {
+    remove_temporary_file_after_crash();
     restore_console_after_crash();
     if (previous_terminate != nullptr)
         previous_terminate();
@@ -72,6 +81,24 @@ void restore_console_after_crash() {
     const SavedConsole* saved = armed.exchange(nullptr);
     if (saved != nullptr)
         put_back_console(*saved);
+}
+
+void remove_after_crash(const wchar_t* path) {
+    temporary_named.store(false);
+    const std::size_t length = std::wcslen(path);
+    if (length >= kMaxTemporaryPath)
+        return;
+    std::wmemcpy(temporary_path, path, length + 1);
+    temporary_named.store(true);  // a handler that sees it set sees the whole name
+}
+
+void forget_removal_after_crash() {
+    temporary_named.store(false);
+}
+
+void remove_temporary_file_after_crash() {
+    if (temporary_named.exchange(false))
+        DeleteFileW(temporary_path);
 }
 
 }  // namespace aspects

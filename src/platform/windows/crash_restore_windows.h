@@ -1,6 +1,7 @@
 // The console put back when the program crashes on Windows: an exception that nothing
 // handles (an access violation among them), abort, or a C++ exception that no one
-// catches. The state to restore is kept ready before, so the restore is plain calls.
+// catches; and the temporary file of a save under way removed. The state to restore
+// and the file's name are kept ready before, so the restore is plain calls.
 #pragma once
 
 #include "platform/windows/console_state_windows.h"
@@ -14,5 +15,13 @@ void arm_crash_restore(const SavedConsole& saved);
 void disarm_crash_restore();
 // Restores the armed state once; later calls, or calls when disarmed, do nothing.
 void restore_console_after_crash();
+
+// From now on until forgotten, a crash deletes the file at path: the temporary file of
+// a save, named once it is created and before it is written, which holds only the new
+// table not yet in place. A path too long for the handler's buffer is not kept.
+void remove_after_crash(const wchar_t* path);
+void forget_removal_after_crash();
+// Deletes that file, if one is named, once.
+void remove_temporary_file_after_crash();
 
 }  // namespace aspects

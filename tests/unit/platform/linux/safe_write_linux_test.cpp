@@ -1,8 +1,14 @@
-// The safe replacement of a file that carries a real access control list on Linux: the
-// list, which a new file would not get, is kept by rewriting the file in place.
+// The safe replacement of a file on Linux with what a new file would not get by
+// itself: an access control list, kept by rewriting the file in place; extended
+// attributes and inode flags (nodump), copied onto the new file, or kept in place
+// where the new file cannot take them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -72,6 +78,129 @@ TEST(SafeWriteOnLinux, AnAccessListIsKept) {
     ASSERT_EQ(::stat(path.c_str(), &new_info), 0);
     EXPECT_EQ(new_info.st_ino, old_info.st_ino);
     EXPECT_EQ(new_info.st_mode, old_info.st_mode);
+    EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+}
+
+std::string attribute_of(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? "(none: " + std::string(std::strerror(errno)) + ")"
+                    : std::string(value, static_cast<std::size_t>(size));
+}
+
+ino_t inode_of(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_ino;
+}
+
+// A DATA1.SEQ with two user attributes, one of them empty; false where the temporary
+// folder's file system takes none.
+bool with_user_attributes(const std::string& path) {
+    write_bytes(path, "OLD\r\n");
+    for (auto [name, value] : {std::pair{"user.origin", "Q-47"}, std::pair{"user.empty", ""}})
+        if (::setxattr(path.c_str(), name, value, std::strlen(value), 0) != 0)
+            return false;
+    return true;
+}
+
+TEST(SafeWriteOnLinux, UserAttributesSurviveASaveByRename) {
+    testing::TempFolder folder;
+    const std::string path = folder.file("DATA1.SEQ");
+    if (!with_user_attributes(path))
+        GTEST_SKIP() << "the temporary folder's file system takes no user attributes";
+    const ino_t before = inode_of(path);
+    const FileWrite result = replace_file(path, "NEW\r\n");
+    ASSERT_EQ(result.status, FileWrite::Status::Written) << result.reason;
+    EXPECT_EQ(read_bytes(path), "NEW\r\n");
+    EXPECT_NE(inode_of(path), before);  // a new file, renamed over the old one
+    EXPECT_EQ(attribute_of(path, "user.origin"), "Q-47");
+    EXPECT_EQ(attribute_of(path, "user.empty"), "");
+    EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+}
+
+// An attribute that the new file cannot take, or that cannot be read, would be lost
+// by the rename: the file is rewritten in place, which keeps every one.
+TEST(SafeWriteOnLinux, AnAttributeThatCannotBeCarriedSendsTheSaveInPlace) {
+    FileOps refuses_to_set = posix_file_ops();
+    refuses_to_set.set_attribute = [](int, const char*, const void*, std::size_t) {
+        errno = EPERM;
+        return -1;
+    };
+    FileOps cannot_read = posix_file_ops();
+    cannot_read.get_attribute = [](const char*, const char*, void*, std::size_t) -> ssize_t {
+        errno = EACCES;
+        return -1;
+    };
+    for (const FileOps* ops : {&refuses_to_set, &cannot_read}) {
+        testing::TempFolder folder;
+        const std::string path = folder.file("DATA1.SEQ");
+        if (!with_user_attributes(path))
+            GTEST_SKIP() << "the temporary folder's file system takes no user attributes";
+        const ino_t before = inode_of(path);
+        const FileWrite result = replace_file(path, "NEW\r\n", *ops);
+        ASSERT_EQ(result.status, FileWrite::Status::Written) << result.reason;
+        EXPECT_EQ(read_bytes(path), "NEW\r\n");
+        EXPECT_EQ(inode_of(path), before);
+        EXPECT_EQ(attribute_of(path, "user.origin"), "Q-47");
+        EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+    }
+}
+
+int inode_flags_of(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = -1;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = -1;
+    if (fd >= 0)
+        ::close(fd);
+    return flags;
+}
+
+// A DATA1.SEQ marked nodump (chattr +d), which its owner may set; false where the
+// temporary folder's file system has no such flag.
+bool marked_nodump(const std::string& path) {
+    write_bytes(path, "OLD\r\n");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool marked = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags |= FS_NODUMP_FL;
+    marked = marked && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return marked && (inode_flags_of(path) & FS_NODUMP_FL) != 0;
+}
+
+TEST(SafeWriteOnLinux, NodumpSurvivesASaveByRename) {
+    testing::TempFolder folder;
+    const std::string path = folder.file("DATA1.SEQ");
+    if (!marked_nodump(path))
+        GTEST_SKIP() << "the temporary folder's file system has no nodump flag";
+    const ino_t before = inode_of(path);
+    const FileWrite result = replace_file(path, "NEW\r\n");
+    ASSERT_EQ(result.status, FileWrite::Status::Written) << result.reason;
+    EXPECT_EQ(read_bytes(path), "NEW\r\n");
+    EXPECT_NE(inode_of(path), before);
+    EXPECT_NE(inode_flags_of(path) & FS_NODUMP_FL, 0);
+    EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+}
+
+TEST(SafeWriteOnLinux, AFlagTheNewFileCannotTakeSendsTheSaveInPlace) {
+    FileOps ops = posix_file_ops();
+    ops.set_inode_flags = [](int, unsigned) {
+        errno = EPERM;
+        return -1;
+    };
+    testing::TempFolder folder;
+    const std::string path = folder.file("DATA1.SEQ");
+    if (!marked_nodump(path))
+        GTEST_SKIP() << "the temporary folder's file system has no nodump flag";
+    const ino_t before = inode_of(path);
+    const FileWrite result = replace_file(path, "NEW\r\n", ops);
+    ASSERT_EQ(result.status, FileWrite::Status::Written) << result.reason;
+    EXPECT_EQ(read_bytes(path), "NEW\r\n");
+    EXPECT_EQ(inode_of(path), before);
+    EXPECT_NE(inode_flags_of(path) & FS_NODUMP_FL, 0);
     EXPECT_EQ(folder.listing(), "DATA1.SEQ");
 }
 

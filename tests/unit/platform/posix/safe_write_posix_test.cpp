@@ -62,8 +62,11 @@ struct Injection {
     bool access_list = false;         // when set, the file carries an access control list
     std::size_t max_write = 5;        // short writes, so that a save takes several
     int folder_fd = -1;
-    bool write_denied = false;  // when set, the old file may not be written
-    int open_folder_errno = 0;  // when set, opening the folder fails with it
+    bool write_denied = false;      // when set, the old file may not be written
+    int open_folder_errno = 0;      // when set, opening the folder fails with it
+    int set_attribute_errno = 0;    // when set, every attribute set fails with it
+    unsigned old_inode_flags = 0;   // flags the old file is said to have beside its own
+    int set_inode_flags_errno = 0;  // when set, setting inode flags fails with it
 };
 
 Injection g_injection;
@@ -254,10 +257,85 @@ int test_has_access_list(const char* path) {
     return g_injection.access_list ? 1 : posix_file_ops().has_access_list(path);
 }
 
-const FileOps kTestOps = {
-    test_open,      test_read,   test_write,       test_fsync, test_fchmod,         test_close,
-    test_rename,    test_unlink, test_open_folder, test_lstat, test_fstat,          test_readlink,
-    test_may_write, test_fchown, test_ftruncate,   test_lseek, test_has_access_list};
+ssize_t test_list_attributes(const char* path, char* names, std::size_t size) {
+    if (fails("list_attributes")) {
+        errno = EIO;
+        return -1;
+    }
+    return posix_file_ops().list_attributes(path, names, size);
+}
+
+ssize_t test_get_attribute(const char* path, const char* name, void* value, std::size_t size) {
+    if (fails("get_attribute")) {
+        errno = EIO;
+        return -1;
+    }
+    return posix_file_ops().get_attribute(path, name, value, size);
+}
+
+int test_set_attribute(int fd, const char* name, const void* value, std::size_t size) {
+    if (fails("set_attribute")) {
+        errno = EIO;
+        return -1;
+    }
+    if (g_injection.set_attribute_errno != 0) {
+        errno = g_injection.set_attribute_errno;
+        return -1;
+    }
+    return posix_file_ops().set_attribute(fd, name, value, size);
+}
+
+// The old file's flags are the real ones and those injected; a new file's the real ones.
+int test_get_inode_flags(const char* path, unsigned* flags) {
+    if (fails("get_inode_flags")) {
+        errno = EIO;
+        return -1;
+    }
+    const bool old_file = std::string(path).find("/.DATA1.SEQ.") == std::string::npos;
+    if (posix_file_ops().get_inode_flags(path, flags) != 0) {
+        if (!old_file || g_injection.old_inode_flags == 0)
+            return -1;
+        *flags = 0;
+    }
+    if (old_file)
+        *flags |= g_injection.old_inode_flags;
+    return 0;
+}
+
+int test_set_inode_flags(int fd, unsigned flags) {
+    if (fails("set_inode_flags")) {
+        errno = EIO;
+        return -1;
+    }
+    if (g_injection.set_inode_flags_errno != 0) {
+        errno = g_injection.set_inode_flags_errno;
+        return -1;
+    }
+    return posix_file_ops().set_inode_flags(fd, flags);
+}
+
+const FileOps kTestOps = {test_open,
+                          test_read,
+                          test_write,
+                          test_fsync,
+                          test_fchmod,
+                          test_close,
+                          test_rename,
+                          test_unlink,
+                          test_open_folder,
+                          test_lstat,
+                          test_fstat,
+                          test_readlink,
+                          test_may_write,
+                          test_fchown,
+                          test_ftruncate,
+                          test_lseek,
+                          test_has_access_list,
+                          test_list_attributes,
+                          test_get_attribute,
+                          test_set_attribute,
+                          test_get_inode_flags,
+                          test_set_inode_flags};
 
 class SafeWrite : public ::testing::Test {
   protected:
@@ -747,10 +825,11 @@ TEST_F(SafeWrite, AFailureAtEveryStepLeavesTheOldFileOrAnUndurableNewOne) {
             g_injection.fail_at = static_cast<int>(step);
             FileWrite result = replace_file(path, kNew, kTestOps);
             if ((calls[step] == "close" && step > 0 && calls[step - 1] == "fchown") ||
-                calls[step] == "has_access_list") {
+                calls[step] == "has_access_list" || calls[step] == "list_attributes" ||
+                calls[step] == "get_inode_flags") {
                 // The temporary file that could not be given the owner is dropped, and its
-                // close changes nothing; a file whose access list cannot be told is
-                // rewritten in place, which keeps any.
+                // close changes nothing; a file whose access list, extended attributes or
+                // inode flags cannot be told is rewritten in place, which keeps them.
                 EXPECT_TRUE(written(result));
                 EXPECT_EQ(read_bytes(real), kNew);
                 continue;
