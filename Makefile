@@ -102,12 +102,13 @@ windows: $(WINDOWS_BUILD)/Makefile
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
-# The Windows build's unit tests under Wine, then aspects.exe under Wine in tmux. A
-# test that fails is run once more: now and then Wine fails to start a program at
-# all when many start at once (seen about once in ten runs of the whole set); a
-# real fault fails both times.
+# The Windows build's unit tests under Wine, then aspects.exe under Wine in tmux. Now
+# and then Wine fails to start a program at all when many start at once (seen about
+# once in ten runs of the whole set): a test whose program Wine did not start, and
+# only such a test, is run once more. Any other failure fails at once.
 test-windows: windows
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd $(WINDOWS_BUILD) && { ctest --output-on-failure -j $(JOBS) || \
+	    bash $(CURDIR)/tools/retry_windows_tests.sh; }
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -18,5 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 find_program(ASPECTS_WINE64 wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(ASPECTS_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
     "The Wine prefix the Windows programs of this build run in")
+# Through wine_run.sh, which tells a program that Wine did not start from one that
+# failed.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    env "WINEPREFIX=${ASPECTS_WINE_PREFIX}" WINEDEBUG=-all "${ASPECTS_WINE64}")
+    env "WINEPREFIX=${ASPECTS_WINE_PREFIX}" WINEDEBUG=-all
+    bash "${CMAKE_CURRENT_LIST_DIR}/../tools/wine_run.sh" "${ASPECTS_WINE64}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Wine prefix and server that the Windows tests run in.
-#   wine.sh PREFIX init   makes the prefix once (about 8 s, 700 MB); a no-op after that
+#   wine.sh PREFIX init   makes the prefix once (about 8 s, 700 MB); a no-op after that;
+#                         refuses a folder that holds files it did not make
 #   wine.sh PREFIX start  starts a persistent wineserver and warms it up
 #   wine.sh PREFIX stop   ends the wineserver and every Wine process of the prefix
 # Started so, Wine's helper processes never hold a test's output pipe open, and each
@@ -17,10 +18,24 @@ wine_dir=/usr/lib/wine
 case $action in
     init)
         if [ ! -f "$prefix/.aspects-ready" ]; then
-            rm -rf "$prefix"
+            # Nothing is ever removed. A folder that this script began and did not
+            # finish is finished; any other folder that holds files (a Wine prefix
+            # of the user's own, say) is refused.
+            if [ -e "$prefix" ] && [ ! -d "$prefix" ]; then
+                echo "wine.sh: $prefix is not a folder; not making a Wine prefix there" >&2
+                exit 1
+            fi
+            if [ -d "$prefix" ] && [ ! -f "$prefix/.aspects-making" ] &&
+                [ -n "$(ls -A "$prefix")" ]; then
+                echo "wine.sh: $prefix holds files and was not made by this script; not touching it" >&2
+                exit 1
+            fi
+            mkdir -p "$prefix"
+            touch "$prefix/.aspects-making"
             "$wine_dir/wine64" wineboot -i >/dev/null 2>&1 </dev/null
             "$wine_dir/wineserver" -w
             touch "$prefix/.aspects-ready"
+            rm -f "$prefix/.aspects-making"
         fi
         ;;
     start)

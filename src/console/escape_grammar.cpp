@@ -18,35 +18,6 @@ constexpr char kDel = 127;
 // Longer than any key; a control string that goes on past this is given up on.
 constexpr std::size_t kMaxSequence = 4096;
 
-// The scan codes of one cursor, editing or function key, alone and with each
-// modifier, as the PC keyboard gives them.
-struct ScanCodes {
-    unsigned char plain, shift, ctrl, alt;
-};
-
-// Shift with a cursor or editing key gives the key itself on the PC.
-constexpr ScanCodes kUp{72, 72, 141, 152};
-constexpr ScanCodes kDown{80, 80, 145, 160};
-constexpr ScanCodes kLeft{75, 75, 115, 155};
-constexpr ScanCodes kRight{77, 77, 116, 157};
-constexpr ScanCodes kHome{71, 71, 119, 151};
-constexpr ScanCodes kEnd{79, 79, 117, 159};
-constexpr ScanCodes kPageUp{73, 73, 132, 153};
-constexpr ScanCodes kPageDown{81, 81, 118, 161};
-constexpr ScanCodes kInsert{82, 82, 146, 162};
-constexpr ScanCodes kDelete{83, 83, 147, 163};
-
-// F1 to F12.
-constexpr ScanCodes function_key(int n) {
-    if (n == 11)
-        return {133, 135, 137, 139};
-    if (n == 12)
-        return {134, 136, 138, 140};
-    const auto i = static_cast<unsigned char>(n - 1);
-    return {static_cast<unsigned char>(59 + i), static_cast<unsigned char>(84 + i),
-            static_cast<unsigned char>(94 + i), static_cast<unsigned char>(104 + i)};
-}
-
 // Terminals tell the modifiers as 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
 constexpr int kNoModifier = 1;
 constexpr int kShiftBit = 1;
@@ -56,17 +27,14 @@ constexpr int modifier_of(int bits) {
     return bits + 1;
 }
 
-// With more than one modifier the PC keyboard takes Alt before Ctrl before Shift.
-// Meta, and modifiers the terminal cannot have meant, give no key.
+// The key of a terminal's modifier number; Meta, and modifiers the terminal cannot
+// have meant, give no key.
 Key pc_key(const ScanCodes& codes, int modifier) {
     const int bits = modifier - 1;
     if (bits < 0 || bits > (kShiftBit | kAltBit | kCtrlBit))
         return {};
-    const unsigned char code = (bits & kAltBit)     ? codes.alt
-                               : (bits & kCtrlBit)  ? codes.ctrl
-                               : (bits & kShiftBit) ? codes.shift
-                                                    : codes.plain;
-    return scan_key(static_cast<char>(code));
+    return modified_key(codes, (bits & kShiftBit) != 0, (bits & kCtrlBit) != 0,
+                        (bits & kAltBit) != 0);
 }
 
 // What the bytes read so far make.
@@ -241,7 +209,7 @@ Parsed csi_key(std::size_t used, std::string_view params, std::string_view inter
     }
     if (params.empty()) {
         if (final == 'Z')
-            return text(used, scan_key(15));  // Shift-Tab
+            return text(used, scan_key(kShiftTabCode));
         if (auto key = rxvt_arrow(final))
             return named(used, *key, modifier_of(kShiftBit));
         return drop(used);

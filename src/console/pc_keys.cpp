@@ -1,12 +1,35 @@
-// Command letters and the Alt scan codes of the PC keyboard.
+// Characters and the keys of the PC keyboard to key texts; command letters.
 #include "console/pc_keys.h"
 
 #include <iterator>
+#include <optional>
 #include <string_view>
 
+#include "notation/cp437.h"
 #include "notation/text.h"
 
 namespace aspects {
+
+Key character_key(char32_t ch) {
+    if (ch == U'\r' || ch == U'\n')
+        return Key(1, kEnter);
+    if (ch == 8 || ch == 127)
+        return Key(1, kBackspace);
+    if (ch < 32)
+        return Key(1, static_cast<char>(ch));
+    if (std::optional<std::uint8_t> byte = unicode_to_cp437(ch);
+        byte && *byte >= 32 && *byte != 127)
+        return Key(1, static_cast<char>(*byte));
+    return {};
+}
+
+Key modified_key(const ScanCodes& codes, bool shift, bool ctrl, bool alt) {
+    const unsigned char code = alt     ? codes.alt
+                               : ctrl  ? codes.ctrl
+                               : shift ? codes.shift
+                                       : codes.plain;
+    return scan_key(static_cast<char>(code));
+}
 
 bool is_key(const Key& key, char letter) {
     return key.size() == 1 && ascii_upper(key[0]) == ascii_upper(letter);

@@ -29,11 +29,34 @@ windows_path() {
     printf 'Z:%s' "$(realpath "$1" | tr / '\\')"
 }
 
+# Whether anything was seen of the program since its start: a wait that came true.
+eval "start_program_of_lib() $(declare -f start_program | tail -n +2)"
+start_program() {
+    rm -f "$WORK/seen"
+    start_program_of_lib "$@"
+}
+eval "wait_for_of_lib() $(declare -f wait_for | tail -n +2)"
+wait_for() {
+    wait_for_of_lib "$@"
+    touch "$WORK/seen"
+}
+eval "wait_row_of_lib() $(declare -f wait_row | tail -n +2)"
+wait_row() {
+    wait_row_of_lib "$@"
+    touch "$WORK/seen"
+}
+
 # On a failure, what Wine and the program said on stderr and the status, besides the pane:
-# a program that Wine could not start leaves only those.
+# a program that Wine could not start leaves only those. One that ended with an error
+# status, said nothing and was never seen was not started by Wine: make test-windows
+# runs such a test once more.
 eval "show_pane_of_lib() $(declare -f show_pane | tail -n +2)"
 show_pane() {
     show_pane_of_lib
     [ ! -s "$WORK/stderr.txt" ] || sed 's/^/stderr: /' "$WORK/stderr.txt" >&2
     [ ! -s "$WORK/status.txt" ] || cat "$WORK/status.txt" >&2
+    if [ ! -e "$WORK/seen" ] && [ -s "$WORK/status.txt" ] && [ ! -s "$WORK/stderr.txt" ] &&
+        ! grep -qx 'STATUS=0' "$WORK/status.txt"; then
+        echo "wine_run: Wine did not start $(basename "$ASPECTS") ($(cat "$WORK/status.txt"))" >&2
+    fi
 }

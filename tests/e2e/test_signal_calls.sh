@@ -19,8 +19,10 @@ wait_for "Drive? B"
 sleep 0.3
 cp "$WORK/trace" "$WORK/at_prompt"
 
-# sets SIGNAL: how many calls before the prompt gave SIGNAL a disposition.
-sets() { grep -c "^rt_sigaction($1, {" "$WORK/at_prompt"; }
+# sets SIGNAL: how many calls before the prompt gave SIGNAL a disposition and told
+# the one it replaced, as the program's own do (curses and a sanitizer's runtime set
+# theirs without asking).
+sets() { grep -c "^rt_sigaction($1, {[^}]*}, {" "$WORK/at_prompt"; }
 # calls SIGNAL: how many calls named SIGNAL at all.
 calls() { grep -c "^rt_sigaction($1, " "$WORK/at_prompt"; }
 
@@ -34,9 +36,9 @@ for sig in SIGCHLD SIGCONT SIGURG SIGTTIN SIGTTOU; do
 done
 pass "the signals left alone are not touched"
 
-# Beyond the handled ones, only curses' own: no signal but its SIGTSTP is set twice.
-twice=$(sed -n 's/^rt_sigaction(\([A-Z0-9_]*\), {.*/\1/p' "$WORK/at_prompt" | sort | uniq -d |
-    grep -vx SIGTSTP || true)
+# No signal is set twice in that way.
+twice=$(sed -n 's/^rt_sigaction(\([A-Z0-9_]*\), {[^}]*}, {.*/\1/p' "$WORK/at_prompt" | sort |
+    uniq -d)
 [ -z "$twice" ] || fail "set more than once: $twice"
 pass "$(grep -c '^rt_sigaction' "$WORK/at_prompt") calls in all up to the prompt"
 finish

@@ -282,19 +282,10 @@ std::optional<Key> CursesTerminal::read_key(bool wait) {
             return std::nullopt;  // a key the PC keyboard lacks
         return key;
     }
-    if (ch == L'\r' || ch == L'\n')
-        return Key(1, kEnter);
-    if (ch == 127 || ch == 8)
-        return Key(1, kBackspace);
     if (ch == kEsc)
         return read_escape_sequence();
-    if (ch < 32)
-        return Key(1, static_cast<char>(ch));
-    // A typed character is its code page 437 byte, but never one of the control
-    // positions, whose glyphs (such as the note of 13) would act as Enter or Esc.
-    if (auto byte = unicode_to_cp437(static_cast<char32_t>(ch));
-        byte && *byte >= 32 && *byte != 127)
-        return Key(1, static_cast<char>(*byte));
+    if (Key key = character_key(static_cast<char32_t>(ch)); !key.empty())
+        return key;
     return kUntypableKey;
 }
 

@@ -31,12 +31,17 @@ bool save_console(HANDLE input, HANDLE output, SavedConsole& saved) {
 }
 
 void put_back_console(const SavedConsole& saved) {
+    if (saved.own_buffer)
+        SetConsoleActiveScreenBuffer(saved.output);
     SetConsoleMode(saved.input, saved.input_mode);
     SetConsoleMode(saved.output, saved.output_mode);
     if (saved.input_code_page != 0 && saved.input_code_page != GetConsoleCP())
         SetConsoleCP(saved.input_code_page);
     if (saved.output_code_page != 0 && saved.output_code_page != GetConsoleOutputCP())
         SetConsoleOutputCP(saved.output_code_page);
+    // The original buffer never saw the program's frames, its cursor either.
+    if (saved.own_buffer)
+        return;
     if (!saved.cells.empty()) {
         SMALL_RECT region = saved.region;
         WriteConsoleOutputW(saved.output, saved.cells.data(), size_of(saved.region), {0, 0},

@@ -29,6 +29,47 @@ bool same_rect(const SMALL_RECT& a, const SMALL_RECT& b) {
     return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
 
+// A new screen buffer as large as the original's window, so that it has no scroll-back
+// of its own, made the active one; INVALID_HANDLE_VALUE, with the original buffer
+// active, when the console host gives none, or gives one whose cells stand in the
+// original buffer too (Wine's on a Unix terminal).
+HANDLE activate_own_screen_buffer(const SavedConsole& saved) {
+    const HANDLE own =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (own == INVALID_HANDLE_VALUE)
+        return own;
+    const COORD window = size_of(saved.buffer_info.srWindow);
+    if (window.X > 0 && window.Y > 0)
+        SetConsoleScreenBufferSize(own, window);
+    // The first cell of the original buffer, and then one unlike it in the new one.
+    CHAR_INFO original{};
+    SMALL_RECT first{0, 0, 0, 0};
+    bool apart = ReadConsoleOutputW(saved.output, &original, {1, 1}, {0, 0}, &first) &&
+                 SetConsoleActiveScreenBuffer(own);
+    if (apart) {
+        CHAR_INFO probe = original;
+        probe.Char.UnicodeChar = original.Char.UnicodeChar == L'#' ? L'*' : L'#';
+        first = {0, 0, 0, 0};
+        CHAR_INFO now{};
+        if (WriteConsoleOutputW(own, &probe, {1, 1}, {0, 0}, &first)) {
+            first = {0, 0, 0, 0};
+            apart = ReadConsoleOutputW(saved.output, &now, {1, 1}, {0, 0}, &first) &&
+                    now.Char.UnicodeChar != probe.Char.UnicodeChar;
+        }
+        if (!apart) {
+            SetConsoleActiveScreenBuffer(saved.output);
+            first = {0, 0, 0, 0};
+            WriteConsoleOutputW(saved.output, &original, {1, 1}, {0, 0}, &first);
+        }
+    }
+    if (!apart) {
+        CloseHandle(own);
+        return INVALID_HANDLE_VALUE;
+    }
+    return own;
+}
+
 [[noreturn]] void end_session(const std::string& why, int status) {
     throw SessionEnd(why, status);
 }
@@ -41,7 +82,13 @@ WindowsConsole::WindowsConsole()
     // are put back all the same, whatever happens to them while it runs.
     if (!save_console(input_, output_, saved_))
         throw std::runtime_error("needs a console: " + system_message(GetLastError()));
+    // A screen buffer of its own, the alternate screen of the console: the window's
+    // contents and its scroll-back stay in the original buffer, untouched.
     arm_crash_restore(saved_);
+    if (const HANDLE own = activate_own_screen_buffer(saved_); own != INVALID_HANDLE_VALUE) {
+        output_ = own;
+        saved_.own_buffer = true;
+    }
     // Single keys without echo; Ctrl-C stays a control event, and a resize comes as an
     // event of its own.
     SetConsoleMode(input_, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
@@ -53,6 +100,8 @@ WindowsConsole::WindowsConsole()
 WindowsConsole::~WindowsConsole() {
     disarm_crash_restore();
     put_back_console(saved_);
+    if (saved_.own_buffer)
+        CloseHandle(output_);
 }
 
 void WindowsConsole::show(const Screen& screen) {
@@ -80,9 +129,14 @@ void WindowsConsole::show(const Screen& screen) {
     }
     if (!same_rect(window, shown_window_) || !same_cells(cells, shown_)) {
         SMALL_RECT region = window;
-        WriteConsoleOutputW(output_, cells.data(), size, {0, 0}, &region);
-        shown_ = std::move(cells);
-        shown_window_ = window;
+        // A frame that could not be written leaves the cache as it was, so that the
+        // next one is written whole.
+        if (WriteConsoleOutputW(output_, cells.data(), size, {0, 0}, &region)) {
+            shown_ = std::move(cells);
+            shown_window_ = window;
+        } else {
+            shown_.clear();
+        }
         shown_cursor_ = {-1, -1};  // a write may leave the cursor elsewhere
     }
     const COORD cursor{static_cast<SHORT>(window.Left + frame.cursor_column),
@@ -98,6 +152,7 @@ bool WindowsConsole::take_events() {
     DWORD got = 0;
     if (!ReadConsoleInputW(input_, records, 32, &got))
         return false;
+    std::vector<ConsoleKeyEvent> events;
     for (DWORD i = 0; i < got; ++i) {
         if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
             resized_ = true;
@@ -106,19 +161,12 @@ bool WindowsConsole::take_events() {
         if (records[i].EventType != KEY_EVENT)
             continue;  // mouse, focus and menu events mean nothing here
         const KEY_EVENT_RECORD& event = records[i].Event.KeyEvent;
-        const ConsoleKey key =
-            console_key({event.bKeyDown != 0, event.wVirtualKeyCode, event.wVirtualScanCode,
-                         static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState});
-        if (key.kind == ConsoleKey::Kind::None)
-            continue;
-        if (key.kind == ConsoleKey::Kind::Untypable) {
-            keys_.push_back(kUntypableKey);  // the line entry beeps for it
-            continue;
-        }
-        // A key held down comes as one event with a repeat count.
-        for (WORD n = 0; n < std::max<WORD>(event.wRepeatCount, 1); ++n)
-            keys_.push_back(key.key);
+        events.push_back({event.bKeyDown != 0, event.wVirtualKeyCode, event.wVirtualScanCode,
+                          static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState,
+                          event.wRepeatCount});
     }
+    for (Key& key : keys_of_events(events, GetTickCount64(), untypable_))
+        keys_.push_back(std::move(key));
     return true;
 }
 

@@ -1,6 +1,6 @@
-// The Windows console as the program's terminal: each frame goes out with one
-// WriteConsoleOutputW, keys come from ReadConsoleInputW after a wait that uses no CPU,
-// and everything the program changed in the console is put back at the end, a crash's too.
+// The Windows console as the program's terminal: frames drawn in a screen buffer of
+// its own with one WriteConsoleOutputW each, keys from ReadConsoleInputW after a wait
+// that uses no CPU, and the original buffer made active again at every end.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 
 #include "console/terminal.h"
 #include "platform/windows/console_state_windows.h"
+#include "platform/windows/keys_windows.h"
 
 namespace aspects {
 
@@ -32,7 +33,7 @@ class WindowsConsole : public Terminal {
     bool take_events();
 
     HANDLE input_;
-    HANDLE output_;
+    HANDLE output_;       // the program's own screen buffer, where the console gives one
     SavedConsole saved_;  // what is put back at the end, or after a crash
     // The last frame written and the window it was written for, so that an unchanged
     // frame is not sent again.
@@ -40,6 +41,7 @@ class WindowsConsole : public Terminal {
     SMALL_RECT shown_window_{};
     COORD shown_cursor_{-1, -1};
     std::deque<Key> keys_;  // keys read but not yet taken
+    UntypableBurst untypable_;
     bool resized_ = false;  // the window changed size since the last key read
 };
 

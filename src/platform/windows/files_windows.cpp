@@ -35,7 +35,16 @@ constexpr const char* kTooLarge = "larger than 1 MiB";
 }  // namespace
 
 std::string WindowsFileStore::data_path(std::string_view drive) {
-    return to_utf8(full_path(to_wide(data_file_location(drive, drive_exists))));
+    std::wstring path = full_path(to_wide(data_file_location(drive, drive_exists)));
+    // The name as the folder holds it, in whatever letter case another program gave it.
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(long_path_form(path).c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+        const std::size_t slash = path.find_last_of(L"\\/");
+        path = path.substr(0, slash == std::wstring::npos ? 0 : slash + 1) + found.cFileName;
+    }
+    return to_utf8(path);
 }
 
 FileRead WindowsFileStore::read(const std::string& path) {

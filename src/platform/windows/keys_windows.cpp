@@ -1,9 +1,8 @@
 // Console key events to PC key texts.
 #include "platform/windows/keys_windows.h"
 
+#include <algorithm>
 #include <optional>
-
-#include "notation/cp437.h"
 
 namespace aspects {
 
@@ -25,10 +24,66 @@ constexpr std::uint16_t kVkScroll = 0x91;
 constexpr std::uint16_t kVkLeftShift = 0xA0;  // to 0xA5, the right Alt
 constexpr std::uint16_t kVkRightMenu = 0xA5;
 
+constexpr std::uint16_t kVkTab = 0x09;
+constexpr std::uint16_t kVkPageUp = 0x21;  // VK_PRIOR
+constexpr std::uint16_t kVkPageDown = 0x22;
+constexpr std::uint16_t kVkEnd = 0x23;
+constexpr std::uint16_t kVkHome = 0x24;
+constexpr std::uint16_t kVkLeft = 0x25;
+constexpr std::uint16_t kVkUp = 0x26;
+constexpr std::uint16_t kVkRight = 0x27;
+constexpr std::uint16_t kVkDown = 0x28;
+constexpr std::uint16_t kVkInsert = 0x2D;
+constexpr std::uint16_t kVkDelete = 0x2E;
+constexpr std::uint16_t kVkF1 = 0x70;  // to F12, 0x7B
+constexpr std::uint16_t kVkF12 = 0x7B;
+
 constexpr std::uint32_t kRightAlt = 0x0001;
 constexpr std::uint32_t kLeftAlt = 0x0002;
 constexpr std::uint32_t kRightCtrl = 0x0004;
 constexpr std::uint32_t kLeftCtrl = 0x0008;
+constexpr std::uint32_t kShift = 0x0010;
+constexpr std::uint32_t kEnhancedKey = 0x0100;  // a key of its own, not of the keypad
+
+// The keys of the keypad's digits, with Num Lock on and off.
+bool is_keypad_digit(std::uint16_t vk) {
+    constexpr std::uint16_t kVkClear = 0x0C;  // the 5 with Num Lock off
+    constexpr std::uint16_t kVkNumpad0 = 0x60;
+    constexpr std::uint16_t kVkNumpad9 = 0x69;
+    return (vk >= kVkNumpad0 && vk <= kVkNumpad9) || vk == kVkClear || vk == kVkInsert ||
+           (vk >= kVkPageUp && vk <= kVkDown);
+}
+
+// The scan codes of a cursor, editing or function key by its virtual key (the keypad's
+// with Num Lock off too, which the PC gives the same codes).
+std::optional<ScanCodes> pc_codes(std::uint16_t vk) {
+    switch (vk) {
+        case kVkUp:
+            return kUp;
+        case kVkDown:
+            return kDown;
+        case kVkLeft:
+            return kLeft;
+        case kVkRight:
+            return kRight;
+        case kVkHome:
+            return kHome;
+        case kVkEnd:
+            return kEnd;
+        case kVkPageUp:
+            return kPageUp;
+        case kVkPageDown:
+            return kPageDown;
+        case kVkInsert:
+            return kInsert;
+        case kVkDelete:
+            return kDelete;
+        default:
+            if (vk >= kVkF1 && vk <= kVkF12)
+                return function_key(vk - kVkF1 + 1);
+            return std::nullopt;
+    }
+}
 
 bool is_modifier_or_lock(std::uint16_t vk) {
     switch (vk) {
@@ -69,16 +124,33 @@ char alt_character(const ConsoleKeyEvent& event) {
 }  // namespace
 
 ConsoleKey console_key(const ConsoleKeyEvent& event) {
-    if (!event.key_down || is_modifier_or_lock(event.virtual_key))
+    // A character typed as Alt and digits of the keypad comes with the release of Alt.
+    if (!event.key_down) {
+        if (event.virtual_key != kVkMenu || event.character == 0)
+            return {};
+    } else if (is_modifier_or_lock(event.virtual_key)) {
         return {};
+    }
     if (event.virtual_key == kVkEscape)
         return key_of(Key(1, kEsc));
     const bool alt = (event.control_keys & (kLeftAlt | kRightAlt)) != 0;
     const bool ctrl = (event.control_keys & (kLeftCtrl | kRightCtrl)) != 0;
-    // Ctrl with Alt is AltGr on many keyboards, which types characters of its own.
-    if (alt && !ctrl) {
-        const char code = alt_scan_code(alt_character(event));
-        return code != 0 ? key_of(scan_key(code)) : ConsoleKey{};
+    const bool shift = (event.control_keys & kShift) != 0;
+    if (event.key_down) {
+        // With Alt, the keypad's digits (Num Lock off: its cursor keys, Insert and
+        // the 5) make up a character's code, which comes with the release of Alt.
+        const bool keypad = (event.control_keys & kEnhancedKey) == 0;
+        if (alt && !ctrl && keypad && is_keypad_digit(event.virtual_key))
+            return {};
+        if (const auto codes = pc_codes(event.virtual_key))
+            return key_of(modified_key(*codes, shift, ctrl, alt));
+        if (event.virtual_key == kVkTab && shift && !ctrl && !alt)
+            return key_of(scan_key(kShiftTabCode));
+        // Ctrl with Alt is AltGr on many keyboards, which types characters of its own.
+        if (alt && !ctrl) {
+            const char code = alt_scan_code(alt_character(event));
+            return code != 0 ? key_of(scan_key(code)) : ConsoleKey{};
+        }
     }
     const char16_t c = event.character;
     if (c == 0) {
@@ -86,21 +158,31 @@ ConsoleKey console_key(const ConsoleKeyEvent& event) {
             return {};
         return key_of(scan_key(static_cast<char>(event.scan_code)));
     }
-    // The keypad's Enter comes as Ctrl-Enter, a line feed.
-    if (c == '\r' || c == '\n')
-        return key_of(Key(1, kEnter));
-    if (c == 8 || c == 127)
-        return key_of(Key(1, kBackspace));
-    if (c < 32)
-        return key_of(Key(1, static_cast<char>(c)));
-    // A typed character is its code page 437 byte, but never one of the control
-    // positions, whose glyphs (such as the note of 13) would act as Enter or Esc.
-    if (c < 0xD800 || c > 0xDFFF) {
-        if (std::optional<std::uint8_t> byte = unicode_to_cp437(c);
-            byte && *byte >= 32 && *byte != 127)
-            return key_of(Key(1, static_cast<char>(*byte)));
-    }
+    // The keypad's Enter comes as Ctrl-Enter, a line feed; half of a surrogate pair is
+    // no character of code page 437.
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return {ConsoleKey::Kind::Untypable, {}};
+    if (Key key = character_key(c); !key.empty())
+        return key_of(std::move(key));
     return {ConsoleKey::Kind::Untypable, {}};
+}
+
+std::vector<Key> keys_of_events(const std::vector<ConsoleKeyEvent>& events, std::uint64_t now_ms,
+                                UntypableBurst& burst) {
+    std::vector<Key> keys;
+    for (const ConsoleKeyEvent& event : events) {
+        const ConsoleKey key = console_key(event);
+        if (key.kind == ConsoleKey::Kind::Untypable) {
+            if (!burst.any || now_ms - burst.last_ms >= kBurstGapMilliseconds)
+                keys.push_back(kUntypableKey);
+            burst = {true, now_ms};
+        }
+        if (key.kind != ConsoleKey::Kind::Key)
+            continue;
+        for (std::uint16_t n = 0; n < std::max<std::uint16_t>(event.repeat, 1); ++n)
+            keys.push_back(key.key);
+    }
+    return keys;
 }
 
 }  // namespace aspects

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/pc_keys.h"
+#include "console/terminal.h"
 
 namespace aspects {
 
@@ -17,6 +19,7 @@ struct ConsoleKeyEvent {
     std::uint16_t scan_code = 0;     // the PC keyboard's scan code
     char16_t character = 0;          // the UTF-16 unit the key types, or 0
     std::uint32_t control_keys = 0;  // the dwControlKeyState bits
+    std::uint16_t repeat = 1;        // a key held down comes as one event with a count
 };
 
 // What one event means to the program.
@@ -26,10 +29,27 @@ struct ConsoleKey {
     Key key;                 // for Key: the PC key text
 };
 
-// Esc by its virtual key (Wine gives it no character); Alt with a letter or digit as
-// the PC keyboard's Alt code; keys that type no character (cursor, function and editing
-// keys) as a NUL and their scan code; Enter, Backspace and control characters as their
-// byte; other characters as their code page 437 byte, or Untypable where it has none.
+// Esc by its virtual key (Wine gives it no character); cursor, editing and function
+// keys by their virtual key, with Shift, Ctrl and Alt, as the PC keyboard's codes;
+// Shift-Tab as its code; Alt with a letter or digit as the PC keyboard's Alt code; other
+// keys that type no character as a NUL and their scan code; a character typed as Alt
+// and keypad digits from the release of Alt; other characters by the rule of
+// character_key, or Untypable where code page 437 lacks them.
 ConsoleKey console_key(const ConsoleKeyEvent& event);
+
+// Keys that cannot be typed come in bursts (a paste of text in another script); only
+// the first of a burst is given, as kUntypableKey, so that line entry beeps once for
+// it. A burst ends once no such key has come for this long.
+inline constexpr std::uint64_t kBurstGapMilliseconds = 500;
+
+struct UntypableBurst {
+    bool any = false;           // an untypable key has come
+    std::uint64_t last_ms = 0;  // when the last one came
+};
+
+// The keys of the events read together at now_ms (a steady clock's milliseconds), in
+// order, each repeated as its event says.
+std::vector<Key> keys_of_events(const std::vector<ConsoleKeyEvent>& events, std::uint64_t now_ms,
+                                UntypableBurst& burst);
 
 }  // namespace aspects

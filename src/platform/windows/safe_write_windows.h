@@ -32,7 +32,7 @@ struct WindowsFileOps {
     BOOL (*set_end_of_file)(HANDLE file);
     DWORD (*get_attributes)(const wchar_t* path);
     // ReplaceFileW with REPLACEFILE_IGNORE_MERGE_ERRORS.
-    BOOL (*replace_file)
+    BOOL(*replace_file)
     (const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup);
     BOOL (*move_file)(const wchar_t* from, const wchar_t* to, DWORD flags);
     BOOL (*delete_file)(const wchar_t* path);

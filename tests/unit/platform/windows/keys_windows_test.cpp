@@ -79,9 +79,67 @@ TEST(ConsoleKeys, EventsBecomePcKeyTexts) {
          "untypable"},
         {"the note glyph of Enter's position", {true, 0, 0, u'\u266A', 0}, "untypable"},
         {"half of a surrogate pair", {true, 0, 0, char16_t{0xD83D}, 0}, "untypable"},
+        // Modified cursor, editing and function keys: the PC codes, as on POSIX.
+        {"Ctrl-Left", {true, 0x25, 75, 0, kLeftCtrl | kEnhanced}, "0 115"},
+        {"Ctrl-Right", {true, 0x27, 77, 0, kLeftCtrl | kEnhanced}, "0 116"},
+        {"Ctrl-Home", {true, 0x24, 71, 0, kLeftCtrl | kEnhanced}, "0 119"},
+        {"Ctrl-End", {true, 0x23, 79, 0, kLeftCtrl | kEnhanced}, "0 117"},
+        {"Ctrl-Page Up", {true, 0x21, 73, 0, kLeftCtrl | kEnhanced}, "0 132"},
+        {"Ctrl-Page Down", {true, 0x22, 81, 0, kLeftCtrl | kEnhanced}, "0 118"},
+        {"Ctrl-Up", {true, 0x26, 72, 0, kLeftCtrl | kEnhanced}, "0 141"},
+        {"Alt-Up", {true, 0x26, 72, 0, kLeftAlt | kEnhanced}, "0 152"},
+        {"Alt-Delete", {true, 0x2E, 83, 0, kLeftAlt | kEnhanced}, "0 163"},
+        {"Shift-Left gives Left", {true, 0x25, 75, 0, kShift | kEnhanced}, "0 75"},
+        {"Ctrl-Alt-Left takes Alt", {true, 0x25, 75, 0, kLeftCtrl | kLeftAlt | kEnhanced}, "0 155"},
+        {"Shift-F1", {true, 0x70, 59, 0, kShift}, "0 84"},
+        {"Ctrl-F1", {true, 0x70, 59, 0, kLeftCtrl}, "0 94"},
+        {"Alt-F1", {true, 0x70, 59, 0, kLeftAlt}, "0 104"},
+        {"F11", {true, 0x7A, 87, 0, 0}, "0 133"},
+        {"Shift-F12", {true, 0x7B, 88, 0, kShift}, "0 136"},
+        {"Alt-F12", {true, 0x7B, 88, 0, kLeftAlt}, "0 140"},
+        {"keypad Left with Num Lock off", {true, 0x25, 75, 0, 0}, "0 75"},
+        {"Ctrl with keypad Left", {true, 0x25, 75, 0, kLeftCtrl}, "0 115"},
+        {"Shift-Tab", {true, 0x09, 15, u'\t', kShift}, "0 15"},
+        // Alt and keypad digits: nothing until Alt is released with the character.
+        {"Alt with keypad 2, Num Lock on", {true, 0x62, 80, 0, kLeftAlt}, "none"},
+        {"Alt with keypad 2, Num Lock off", {true, 0x28, 80, 0, kLeftAlt}, "none"},
+        {"Alt with keypad 5, Num Lock off", {true, 0x0C, 76, 0, kLeftAlt}, "none"},
+        {"Alt released with an a umlaut", {false, 0x12, 56, u'\u00E4', 0}, "132"},
+        {"Alt released with a degree sign", {false, 0x12, 56, u'\u00B0', kLeftAlt}, "248"},
+        {"Alt released after Alt-E", {false, 0x12, 56, 0, 0}, "none"},
+        {"Alt released with a character CP437 lacks", {false, 0x12, 56, u'\u20AC', 0}, "untypable"},
+        {"another key released with a character", {false, 'A', 30, u'a', 0}, "none"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shown(console_key(c.event)), c.expected) << c.what;
+}
+
+TEST(ConsoleKeys, KeysHeldDownComeAsOftenAsTheirCount) {
+    UntypableBurst burst;
+    ConsoleKeyEvent held{true, 0x26, 72, 0, kEnhanced};
+    held.repeat = 3;
+    EXPECT_EQ(keys_of_events({held, {true, 'A', 30, u'a', 0}}, 0, burst),
+              (std::vector<Key>{scan_key(72), scan_key(72), scan_key(72), "a"}));
+}
+
+// A paste of 200 characters that code page 437 lacks gives one untypable key, for one
+// beep, in however many reads it comes; one typed later gives one again.
+TEST(ConsoleKeys, OneUntypableKeyForABurstOfThem) {
+    const ConsoleKeyEvent euro{true, 0, 0, u'\u20AC', 0};
+    const ConsoleKeyEvent letter{true, 'A', 30, u'a', 0};
+    UntypableBurst burst;
+    std::uint64_t now = 1000;
+    std::vector<Key> keys;
+    for (int read = 0; read < 20; ++read, now += 5) {
+        for (Key& key : keys_of_events(std::vector<ConsoleKeyEvent>(10, euro), now, burst))
+            keys.push_back(std::move(key));
+    }
+    EXPECT_EQ(keys, std::vector<Key>{kUntypableKey});
+    // Typable keys between do not end the burst.
+    EXPECT_EQ(keys_of_events({letter, euro, letter}, now, burst), (std::vector<Key>{"a", "a"}));
+    EXPECT_EQ(keys_of_events({euro}, now + kBurstGapMilliseconds, burst),
+              std::vector<Key>{kUntypableKey});
+    EXPECT_TRUE(keys_of_events({euro}, now + kBurstGapMilliseconds + 1, burst).empty());
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+# The scripts around the Windows tests, each with stand-ins for what it runs:
+# tools/wine.sh init refuses a folder that holds files of its own and removes
+# nothing; tools/wine_run.sh tells a program that Wine did not start from one that
+# failed; tools/retry_windows_tests.sh runs again only the tests whose program Wine
+# did not start.
+#   bash test_windows_test_scripts.sh TOOLS-FOLDER
+set -u
+tools=$(realpath "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/aspects-scripts.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# wine.sh: a folder with a file of its own, and a file in the prefix's place.
+mkdir "$work/prefix"
+echo "the user's own" >"$work/prefix/notes.txt"
+if bash "$tools/wine.sh" "$work/prefix" init 2>"$work/err.txt"; then
+    fail "wine.sh init took a folder that holds files"
+fi
+[ "$(cat "$work/prefix/notes.txt" 2>/dev/null)" = "the user's own" ] ||
+    fail "wine.sh init did not leave the folder's file in place"
+[ "$(ls -A "$work/prefix")" = "notes.txt" ] || fail "wine.sh init changed the folder: $(ls -A "$work/prefix")"
+grep -q "not made by this script" "$work/err.txt" || fail "wine.sh init said: $(cat "$work/err.txt")"
+echo "a file" >"$work/not-a-folder"
+bash "$tools/wine.sh" "$work/not-a-folder" init 2>/dev/null && fail "wine.sh init took a file"
+[ "$(cat "$work/not-a-folder")" = "a file" ] || fail "wine.sh init changed the file in the prefix's place"
+# A prefix it finished is left alone as well.
+mkdir "$work/made"
+touch "$work/made/.aspects-ready" "$work/made/system.reg"
+bash "$tools/wine.sh" "$work/made" init || fail "wine.sh init refused a prefix it made"
+[ -e "$work/made/system.reg" ] || fail "wine.sh init removed a file of the prefix it made"
+
+# wine_run.sh with a stand-in for wine64.
+cat >"$work/fake_wine64" <<'FAKE'
+#!/bin/sh
+case $1 in
+    silent) exit 3 ;;
+    banner) echo "Running main()"; exit 1 ;;
+    passes) echo "Running main()"; exit 0 ;;
+esac
+FAKE
+chmod +x "$work/fake_wine64"
+for case in "silent 3 yes" "banner 1 no" "passes 0 no"; do
+    set -- $case
+    out=$(bash "$tools/wine_run.sh" "$work/fake_wine64" "$1" 2>"$work/err.txt")
+    status=$?
+    [ "$status" = "$2" ] || fail "wine_run.sh: $1 ended with $status, expected $2"
+    if grep -q "Wine did not start" "$work/err.txt"; then said=yes; else said=no; fi
+    [ "$said" = "$3" ] || fail "wine_run.sh: $1: \"$(cat "$work/err.txt")\", output \"$out\""
+done
+
+# retry_windows_tests.sh with the logs of a run and a stand-in for ctest.
+mkdir -p "$work/build/Testing/Temporary" "$work/bin"
+cat >"$work/bin/ctest" <<FAKE
+#!/bin/sh
+echo "\$@" >>"$work/ctest.calls"
+exit 0
+FAKE
+chmod +x "$work/bin/ctest"
+log_of() {  # log_of NAME OUTPUT...: a test's section of LastTest.log
+    printf '%s\n' "7/9 Testing: $1" "7/9 Test: $1" "Output:" "------" "${@:2}" "<end of output>" \
+        "Test time =   0.01 sec" "Test Failed."
+}
+retry() {
+    rm -f "$work/ctest.calls"
+    (cd "$work/build" && PATH="$work/bin:$PATH" bash "$tools/retry_windows_tests.sh" >/dev/null 2>&1)
+}
+{
+    log_of "Keys.Table(1)" "wine_run: Wine did not start unit_tests.exe (status 53)"
+    log_of "e2e.test_keys" "ok [test_keys]: one"
+} >"$work/build/Testing/Temporary/LastTest.log"
+printf '%s\n' "3:Keys.Table(1)" >"$work/build/Testing/Temporary/LastTestsFailed.log"
+retry || fail "retry_windows_tests.sh failed after a rerun that passed"
+grep -qxF -- '--output-on-failure -R ^(Keys\.Table\(1\))$' "$work/ctest.calls" 2>/dev/null ||
+    fail "retry_windows_tests.sh ran: $(cat "$work/ctest.calls" 2>/dev/null)"
+printf '%s\n' "3:Keys.Table(1)" "8:e2e.test_keys" >"$work/build/Testing/Temporary/LastTestsFailed.log"
+retry && fail "retry_windows_tests.sh passed a run in which a test failed on its own"
+[ ! -e "$work/ctest.calls" ] || fail "retry_windows_tests.sh ran a test again after another failure"
+
+if [ "$failures" -gt 0 ]; then
+    exit 1
+fi
+echo "PASS: wine.sh, wine_run.sh and retry_windows_tests.sh"
