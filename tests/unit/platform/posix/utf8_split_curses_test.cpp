@@ -9,9 +9,11 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "console/console.h"
+#include "platform/end_signals.h"
 #include "platform/posix/terminal_curses.h"
 
 namespace aspects::testing {
@@ -57,13 +59,20 @@ TEST(Utf8OverAPty, TwoBytesThirtyMsApartAreOneCharacter) {
         setenv("TERM", "xterm", 1);
         if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr)
             _exit(4);
-        {
+        install_end_signals();  // as the program does before it opens the terminal
+        try {
             CursesTerminal terminal;
             Console con;
             con.terminal = &terminal;
             const Key key = wait_key(con);
             if (write(result[1], key.data(), key.size()) != static_cast<ssize_t>(key.size()))
                 _exit(5);
+        } catch (const std::exception& error) {
+            // What went wrong, for the message of the check that fails.
+            const std::string said = std::string("error: ") + error.what();
+            if (write(result[1], said.data(), said.size()) < 0)
+                _exit(6);
+            _exit(7);
         }
         _exit(0);
     }
