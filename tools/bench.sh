@@ -53,11 +53,16 @@ load_after="$(cut -d ' ' -f 1-3 /proc/loadavg 2>/dev/null || echo "?")"
 
 # The median of key over one program's runs.
 med() { field "$2" <"$work/$1" | median; }
-for what in prompt main nano minimal; do
-    for key in ms cpu_ms vmhwm_kb; do
-        declare "${what}_${key}=$(med "$what" "$key")"
-    done
-done
+# Some of these are read only by their names, in table() below.
+# shellcheck disable=SC2034
+{
+    prompt_ms="$(med prompt ms)" prompt_cpu_ms="$(med prompt cpu_ms)"
+    prompt_vmhwm_kb="$(med prompt vmhwm_kb)"
+    main_ms="$(med main ms)" main_cpu_ms="$(med main cpu_ms)" main_vmhwm_kb="$(med main vmhwm_kb)"
+    nano_ms="$(med nano ms)" nano_cpu_ms="$(med nano cpu_ms)" nano_vmhwm_kb="$(med nano vmhwm_kb)"
+    minimal_ms="$(med minimal ms)" minimal_cpu_ms="$(med minimal cpu_ms)"
+    minimal_vmhwm_kb="$(med minimal vmhwm_kb)"
+}
 a_prompt_bytes="$(field prompt_bytes <"$work/prompt" | median)"
 m_prompt_bytes="$(field prompt_bytes <"$work/minimal" | median)"
 

@@ -15,16 +15,21 @@
 
 namespace {
 
-// Each call keeps a page of the stack in use, so the calls run out of stack soon.
-// The limit is far beyond any stack, and volatile so that the compiler keeps the calls.
+// Each call keeps three pages of the stack in use, so the calls run out of stack soon.
+// The limit is far beyond any stack, and volatile so that the compiler keeps the calls;
+// the pages are written again after the inner call returns, so that no optimisation
+// can turn the calls into a loop that keeps one frame. Frames of one page are too
+// small under Wine: the overflow then comes so close to the stack's end that Wine has
+// no room left to raise it, and ends the process with status 1.
 volatile int depth_limit = 1 << 30;
 
 int recurse(int depth) {
-    volatile char page[4096];
+    volatile char page[3 * 4096];
     page[0] = static_cast<char>(depth);
     if (depth >= depth_limit)
         return page[0];
-    return recurse(depth + 1) + page[0];
+    page[1] = static_cast<char>(recurse(depth + 1));
+    return page[0] + page[1];
 }
 
 void crash(const std::string& kind) {
