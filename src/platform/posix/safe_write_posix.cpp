@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;       // as the kernel's own limit on a chain of links
 constexpr int kMaxNameAttempts = 100;  // unique names tried before giving up
-constexpr std::size_t kLinkBufferSize = 4096;
+constexpr std::size_t kLinkBufferStart = 1024;
 
 std::string reason_of(int error) {
     return std::strerror(error);
@@ -76,13 +76,20 @@ std::optional<std::string> resolve_target(const std::string& path, const FileOps
         }
         if (hops == kMaxLinkHops)
             return reason_of(ELOOP);
-        char buffer[kLinkBufferSize];
-        ssize_t length = ops.readlink(target.path.c_str(), buffer, sizeof buffer);
-        if (length < 0)
-            return reason_of(errno);
-        if (static_cast<std::size_t>(length) == sizeof buffer)
-            return reason_of(ENAMETOOLONG);
-        std::string destination(buffer, static_cast<std::size_t>(length));
+        // readlink cuts the name to the buffer without saying so: a name that fills it
+        // is read again into one twice the size.
+        std::string destination(kLinkBufferStart, '\0');
+        for (;;) {
+            const ssize_t length =
+                ops.readlink(target.path.c_str(), destination.data(), destination.size());
+            if (length < 0)
+                return reason_of(errno);
+            if (static_cast<std::size_t>(length) < destination.size()) {
+                destination.resize(static_cast<std::size_t>(length));
+                break;
+            }
+            destination.resize(destination.size() * 2);
+        }
         if (destination.empty())
             return reason_of(ENOENT);
         target.path =
