@@ -347,7 +347,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_claims(run);
     run.last_checked = run.table;
     run.table.saved = true;
-    run.table.drive = "B";
+    // A folder answer: a save looks the file up again in the folder the answer names.
+    run.table.drive = run.saves_work ? folder : folder + "/missing";
     run.table.data_path =
         folder + (run.saves_work ? "/" : "/missing/") + std::string(kDataFileName);
     ::unlink(run.table.data_path.c_str());

@@ -355,6 +355,18 @@ struct UnsyncedStore : FileStore {
     }
 };
 
+// The system gives its reason in UTF-8; the screen shows it in code page 437, with "?"
+// for what code page 437 lacks.
+TEST_F(Commands, TheSystemsReasonIsShownInCodePage437) {
+    UnsyncedStore unsynced(t.files, "Acc\u00e8s refus\u00e9. \u2713");
+    make_unsaved_change();
+    draw_main_screen(t.con, table);
+    t.terminal.press("k");
+    ASSERT_TRUE(save_with_message(t.con, table, unsynced));
+    const std::string shown = "  SAVED; NOT SYNCED: Acc\x8As refus\x82. ?";
+    EXPECT_EQ(row_text(t.terminal.frames.back(), 11).substr(42, shown.size()), shown);
+}
+
 // The reason is never cut: it goes on at column 43 of the rows below, as that of a
 // failed save does, and all of it is covered once a key has been pressed.
 TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoInFull) {

@@ -8,13 +8,13 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace aspects {
 
 namespace {
 
 constexpr std::size_t kMaxResetBytes = 1024;
-constexpr std::size_t kMaxTemporaryPath = 4096;
 
 int terminal_fd = -1;
 termios kept_modes;
@@ -22,8 +22,13 @@ bool modes_kept = false;
 char reset_bytes[kMaxResetBytes];
 std::size_t reset_length = 0;
 volatile std::sig_atomic_t armed = 0;
-char temporary_path[kMaxTemporaryPath];
-volatile std::sig_atomic_t temporary_named = 0;
+// The temporary file's name, kept outside the handler, and the pointer the handler
+// reads: set only once the name is whole, so that a crash at any moment sees the
+// whole name or none.
+std::string temporary_path;
+std::atomic<const char*> temporary_name{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free,
+              "the crash handler reads the name's pointer without a lock");
 
 }  // namespace
 
@@ -67,27 +72,19 @@ void restore_terminal_after_crash() {
 }
 
 void remove_after_crash(const char* path) {
-    temporary_named = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    const std::size_t length = std::strlen(path);
-    if (length >= kMaxTemporaryPath)
-        return;
-    std::memcpy(temporary_path, path, length + 1);
-    // A handler that sees the flag set sees the whole name stored before it.
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    temporary_named = 1;
+    // The name is copied while no handler can see it, then published whole.
+    temporary_name.store(nullptr);
+    temporary_path = path;
+    temporary_name.store(temporary_path.c_str());
 }
 
 void forget_removal_after_crash() {
-    temporary_named = 0;
+    temporary_name.store(nullptr);
 }
 
 void remove_temporary_file_after_crash() {
-    if (temporary_named == 0)
-        return;
-    temporary_named = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    unlink(temporary_path);
+    if (const char* name = temporary_name.exchange(nullptr))
+        unlink(name);
 }
 
 }  // namespace aspects

@@ -20,8 +20,7 @@ void disarm_crash_restore();
 void restore_terminal_after_crash();
 
 // From now on until forgotten, a crash removes the file at path: the temporary file of
-// a save by rename, which holds only the new table not yet in place. A path too long
-// for the handler's buffer is not kept.
+// a save by rename, which holds only the new table not yet in place.
 void remove_after_crash(const char* path);
 void forget_removal_after_crash();
 // Removes that file, if one is named. Async-signal-safe.

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;       // as the kernel's own limit on a chain of links
 constexpr int kMaxNameAttempts = 100;  // unique names tried before giving up
-constexpr std::size_t kLinkBufferSize = 4096;
+constexpr std::size_t kLinkBufferStart = 1024;
 
 std::string reason_of(int error) {
     return std::strerror(error);
@@ -73,13 +73,20 @@ int resolve_target(const std::string& path, const FileOps& ops, Target& target) 
         }
         if (hops == kMaxLinkHops)
             return ELOOP;
-        char buffer[kLinkBufferSize];
-        ssize_t length = ops.readlink(target.path.c_str(), buffer, sizeof buffer);
-        if (length < 0)
-            return errno;
-        if (static_cast<std::size_t>(length) == sizeof buffer)
-            return ENAMETOOLONG;
-        std::string destination(buffer, static_cast<std::size_t>(length));
+        // readlink cuts the name to the buffer without saying so: a name that fills it
+        // is read again into one twice the size.
+        std::string destination(kLinkBufferStart, '\0');
+        for (;;) {
+            const ssize_t length =
+                ops.readlink(target.path.c_str(), destination.data(), destination.size());
+            if (length < 0)
+                return errno;
+            if (static_cast<std::size_t>(length) < destination.size()) {
+                destination.resize(static_cast<std::size_t>(length));
+                break;
+            }
+            destination.resize(destination.size() * 2);
+        }
         if (destination.empty())
             return ENOENT;
         target.path =

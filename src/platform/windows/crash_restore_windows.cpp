@@ -5,8 +5,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <cwchar>
 #include <exception>
+#include <string>
 
 namespace aspects {
 
@@ -22,9 +22,9 @@ std::atomic<const SavedConsole*> armed{nullptr};  // lock-free, so a handler may
 LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
 std::terminate_handler previous_terminate = nullptr;
 bool handlers_installed = false;
-// The longest path the wide calls take.
-constexpr std::size_t kMaxTemporaryPath = 32768;
-wchar_t temporary_path[kMaxTemporaryPath];
+// The temporary file to delete after a crash; filled before it is named, so that a
+// handler reads it without allocating.
+std::wstring temporary_path;
 std::atomic<bool> temporary_named{false};
 
 LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* info) {
@@ -81,10 +81,7 @@ void restore_console_after_crash() {
 
 void remove_after_crash(const wchar_t* path) {
     temporary_named.store(false);
-    const std::size_t length = std::wcslen(path);
-    if (length >= kMaxTemporaryPath)
-        return;
-    std::wmemcpy(temporary_path, path, length + 1);
+    temporary_path.assign(path);
     temporary_named.store(true);  // a handler that sees it set sees the whole name
 }
 
@@ -94,7 +91,7 @@ void forget_removal_after_crash() {
 
 void remove_temporary_file_after_crash() {
     if (temporary_named.exchange(false))
-        DeleteFileW(temporary_path);
+        DeleteFileW(temporary_path.c_str());
 }
 
 }  // namespace aspects

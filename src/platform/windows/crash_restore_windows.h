@@ -20,7 +20,7 @@ void restore_console_after_crash();
 
 // From now on until forgotten, a crash deletes the file at path: the temporary file of
 // a save, named once it is created and before it is written, which holds only the new
-// table not yet in place. A path too long for the handler's buffer is not kept.
+// table not yet in place.
 void remove_after_crash(const wchar_t* path);
 void forget_removal_after_crash();
 // Deletes that file, if one is named, once.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/windows/crash_restore_windows.h"
 #include "platform/windows/text_windows.h"
 
 namespace aspects {
@@ -53,6 +54,17 @@ std::wstring folder_of(const std::wstring& path) {
 std::wstring name_beside(const std::wstring& path, const wchar_t* extension) {
     return long_path_form(folder_of(path) + L"ASP" + random_digits() + extension);
 }
+
+// While it lives, a crash deletes the temporary file: it holds nothing that is not in
+// memory, and the old file is whole beside it.
+class RemovedAfterCrash {
+  public:
+    explicit RemovedAfterCrash(const std::wstring& path) { remove_after_crash(path.c_str()); }
+    ~RemovedAfterCrash() { forget(); }
+    RemovedAfterCrash(const RemovedAfterCrash&) = delete;
+    RemovedAfterCrash& operator=(const RemovedAfterCrash&) = delete;
+    void forget() { forget_removal_after_crash(); }
+};
 
 // A handle closed through the seam, once.
 class Handle {
@@ -165,6 +177,9 @@ std::optional<FileWrite> find_target(const std::wstring& path, const WindowsFile
     BY_HANDLE_FILE_INFORMATION info{};
     if (!ops.get_file_information(file.get(), &info))
         return failed(GetLastError());
+    // The file a symbolic link leads to has attributes of its own.
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        return failed(ERROR_ACCESS_DENIED);
     if (auto error = final_path(file.get(), ops, target.path))
         return failed(*error);
     target.path = long_path_form(target.path);
@@ -186,8 +201,10 @@ HANDLE create_beside(const std::wstring& path, DWORD attributes, const WindowsFi
                      std::wstring& name) {
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         name = name_beside(path, L".TMP");
-        const HANDLE file = ops.create_file(name.c_str(), GENERIC_WRITE, 0, CREATE_NEW,
-                                            attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL);
+        // Shared for deletion only, so that a crash can delete it while it is open.
+        const HANDLE file =
+            ops.create_file(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW,
+                            attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL);
         if (file != INVALID_HANDLE_VALUE)
             return file;
         const DWORD error = GetLastError();
@@ -205,8 +222,7 @@ DWORD fill_close_or_delete(Handle& file, const std::wstring& name, std::string_v
     DWORD error = write_all(file.get(), bytes, ops);
     if (error == ERROR_SUCCESS && !ops.flush_file_buffers(file.get()))
         error = GetLastError();
-    // The handle first: the file was opened without sharing, so it cannot be deleted
-    // while it is open.
+    // The handle first, so that the file is gone when the delete returns.
     const DWORD close_error = file.close();
     if (error == ERROR_SUCCESS)
         error = close_error;
@@ -311,6 +327,7 @@ ByRename replace_by_rename(const Target& target, std::string_view bytes,
             return {false, {}};
         return {true, failed(error)};
     }
+    RemovedAfterCrash removed_after_crash(temp);
     if (const DWORD error = fill_close_or_delete(file, temp, bytes, ops); error != ERROR_SUCCESS)
         return {true, failed(error)};
 
@@ -321,6 +338,7 @@ ByRename replace_by_rename(const Target& target, std::string_view bytes,
                 return ops.move_file(temp.c_str(), target.path.c_str(), MOVEFILE_WRITE_THROUGH);
             },
             ops);
+        removed_after_crash.forget();  // the name is DATA1.SEQ's, or it is deleted now
         if (error != ERROR_SUCCESS) {
             ops.delete_file(temp.c_str());
             return {true, failed(error)};
@@ -336,6 +354,9 @@ ByRename replace_by_rename(const Target& target, std::string_view bytes,
     }
     error = with_retries(
         [&] { return ops.replace_file(target.path.c_str(), temp.c_str(), backup->c_str()); }, ops);
+    // From here the temporary file is DATA1.SEQ, or may hold the only copy of the new
+    // table on the disk: a crash leaves it.
+    removed_after_crash.forget();
     if (error != ERROR_SUCCESS)
         return {true, undo_replace(error, target, temp, *backup, ops)};
     ops.delete_file(backup->c_str());

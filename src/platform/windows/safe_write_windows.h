@@ -11,7 +11,8 @@
 // 2. A new file, or one with no other hard link, gets a temporary file beside it,
 //    ASPxxxxxx.TMP, created new with the old file's hidden and system attributes. The
 //    bytes are written and flushed to the disk and the file is closed. A failed write or
-//    flush closes the handle, then deletes the file; the old file is untouched.
+//    flush closes the handle, then deletes the file; the old file is untouched. Until
+//    the replace, a crash deletes the file too (crash_restore_windows).
 // 3. The temporary file takes the old one's place: ReplaceFileW with a backup name
 //    beside it (ASPxxxxxx.BAK), or, where there was no old file, MoveFileExW with
 //    write-through. A sharing violation or a denied access, which a virus scanner or an

@@ -436,6 +436,22 @@ TEST_F(SafeWrite, ADanglingLinkGetsItsTargetCreated) {
     EXPECT_EQ(names_in(a), (std::set<std::string>{"DATA1.SEQ", "real.seq"}));
 }
 
+// A link's stored name is read whole however long it is: one of 2000 characters
+// ("./" again and again, then the name) still leads to its file.
+TEST_F(SafeWrite, ALinkWithALongStoredNameLeadsToItsFile) {
+    std::string a = folder("a");
+    write_bytes(a + "/real.seq", kOld);
+    std::string stored;
+    while (stored.size() < 2000)
+        stored += "./";
+    stored += "real.seq";
+    fs::create_symlink(stored, a + "/DATA1.SEQ");
+    EXPECT_TRUE(written(replace_file(a + "/DATA1.SEQ", kNew, kTestOps)));
+    EXPECT_TRUE(fs::is_symlink(a + "/DATA1.SEQ"));
+    EXPECT_EQ(read_bytes(a + "/real.seq"), kNew);
+    EXPECT_EQ(names_in(a), (std::set<std::string>{"DATA1.SEQ", "real.seq"}));
+}
+
 TEST_F(SafeWrite, AVanishedFolderGivesTheReason) {
     std::string a = folder("a");
     fs::remove(a);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows/crash_restore_windows.h"
 #include "platform/windows/text_windows.h"
 #include "temp_folder.h"
 
@@ -27,6 +28,7 @@ using testing::write_bytes;
 struct Injection {
     std::vector<std::string> calls;
     int fail_at = -1;              // index into calls of the first call to fail; -1 for none
+    int crash_at = -1;             // index into calls where the crash handlers' removal runs
     bool fail_after = false;       // when set, every call from fail_at on fails too
     DWORD replace_error = 0;       // when set, ReplaceFileW fails so, doing what it leaves done
     int busy_replaces = 0;         // replaces and moves to answer a sharing violation first
@@ -43,6 +45,8 @@ Injection g_injection;
 bool fails(const char* op) {
     const int index = static_cast<int>(g_injection.calls.size());
     g_injection.calls.push_back(op);
+    if (index == g_injection.crash_at)
+        remove_temporary_file_after_crash();
     const bool fail =
         g_injection.fail_at >= 0 &&
         (index == g_injection.fail_at || (g_injection.fail_after && index > g_injection.fail_at));
@@ -354,6 +358,34 @@ TEST_F(WindowsSave, AFailureAtAnyCallLosesNeitherTable) {
             }
         }
     }
+}
+
+// What a crash at any call would delete: the temporary file while it holds only the
+// new table, never DATA1.SEQ nor the copy of the old content. The save goes on after
+// the removal, as the process would not, so that what it left can be looked at.
+TEST_F(WindowsSave, ACrashAtAnyCallDeletesOnlyTheTemporaryFile) {
+    for (const Scenario& s : kScenarios) {
+        g_injection = Injection{};
+        save(s.kind);
+        const int calls = static_cast<int>(g_injection.calls.size());
+        for (int at = 0; at < calls; ++at) {
+            g_injection = Injection{};
+            g_injection.crash_at = at;
+            const FileWrite result = save(s.kind);
+            const std::string what = std::string(s.name) + ", a crash at call " +
+                                     std::to_string(at) + " (" + g_injection.calls[at] + ")";
+            expect_tables_accounted_for(s.kind, result, what);
+            EXPECT_EQ(names_in(folder_.path()),
+                      expected_names(s.kind, result.status != FileWrite::Status::Failed))
+                << what << ": " << shown(result);
+            // While the new table is written, the removal takes the temporary file even
+            // though it is open, so the save that goes on cannot put it in place.
+            if (s.kind != Kind::HardLinked && g_injection.calls[at] == "write_file") {
+                EXPECT_EQ(result.status, FileWrite::Status::Failed) << what;
+            }
+        }
+    }
+    forget_removal_after_crash();
 }
 
 TEST_F(WindowsSave, AFailedWriteOrFlushReplacesNothingAndDeletesTheTemporaryFile) {
