@@ -1,6 +1,8 @@
 // The Windows console's screen over a fake console: a frame whose write fails is
-// written whole the next time, and a frame after a good write sends only the rows that
-// changed.
+// written whole the next time, a frame after a good write sends only the rows that
+// changed, and the original screen buffer is active again at every end, a crash's
+// included; on a console host whose new buffers share the old one's cells, the
+// window's contents are written back instead.
 #include "platform/windows/console_windows.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/windows/console_frame_windows.h"
+#include "platform/windows/crash_restore_windows.h"
 
 namespace aspects {
 namespace {
@@ -243,6 +246,51 @@ TEST_F(WindowsConsoleTest, TheCursorIsPlacedInTheWindowAfterEachWrite) {
     console.show(screen);
     EXPECT_EQ(g_console.buffers.at(kOwn).cursor.X, 29);
     EXPECT_EQ(g_console.buffers.at(kOwn).cursor.Y, 11);
+}
+
+TEST_F(WindowsConsoleTest, TheOriginalBufferIsActiveAgainAtTheEndAndNeverWrittenTo) {
+    {
+        WindowsConsole console(kFake);
+        ASSERT_EQ(g_console.active, kOwn);
+        console.show(screen_marked('e'));
+    }
+    EXPECT_EQ(g_console.active, kOriginal);
+    ASSERT_EQ(g_console.closed.size(), 1u);
+    EXPECT_EQ(g_console.closed[0], kOwn);
+    // The window and its scroll-back hold what they held before the program started.
+    for (const CHAR_INFO& cell : g_console.buffers.at(kOriginal).cells)
+        ASSERT_EQ(cell.Char.UnicodeChar, L'.');
+    for (const auto& [handle, region] : g_console.writes)
+        EXPECT_NE(handle, kOriginal);
+}
+
+TEST_F(WindowsConsoleTest, ACrashMakesTheOriginalBufferActiveAgainOnce) {
+    WindowsConsole console(kFake);
+    console.show(screen_marked('k'));
+    ASSERT_EQ(g_console.active, kOwn);
+    restore_console_after_crash();
+    EXPECT_EQ(g_console.active, kOriginal);
+    const std::size_t activations = g_console.activations.size();
+    restore_console_after_crash();  // a second crash while restoring does nothing more
+    EXPECT_EQ(g_console.activations.size(), activations);
+}
+
+TEST_F(WindowsConsoleTest, WhereNewBuffersShareTheCellsTheWindowIsWrittenBackAtTheEnd) {
+    g_console.shares_cells = true;
+    {
+        WindowsConsole console(kFake);
+        // The probe showed through, so the program draws in the original buffer.
+        EXPECT_EQ(g_console.active, kOriginal);
+        ASSERT_EQ(g_console.closed.size(), 1u);
+        EXPECT_EQ(g_console.closed[0], kOwn);
+        const Screen screen = screen_marked('w');
+        console.show(screen);
+        EXPECT_TRUE(rows_unlike(kOriginal, screen).empty());
+    }
+    for (const CHAR_INFO& cell : g_console.buffers.at(kOriginal).cells)
+        ASSERT_EQ(cell.Char.UnicodeChar, L'.');
+    EXPECT_EQ(g_console.buffers.at(kOriginal).cursor.X, 3);
+    EXPECT_EQ(g_console.buffers.at(kOriginal).cursor.Y, 110);
 }
 
 }  // namespace
