@@ -10,45 +10,46 @@ COORD size_of(const SMALL_RECT& rect) {
 }
 
 bool save_console(HANDLE input, HANDLE output, SavedConsole& saved) {
+    const WindowsConsoleOps& ops = *saved.ops;
     saved.input = input;
     saved.output = output;
-    if (!GetConsoleMode(input, &saved.input_mode) || !GetConsoleMode(output, &saved.output_mode))
+    if (!ops.get_mode(input, &saved.input_mode) || !ops.get_mode(output, &saved.output_mode))
         return false;
-    saved.input_code_page = GetConsoleCP();
-    saved.output_code_page = GetConsoleOutputCP();
-    GetConsoleCursorInfo(output, &saved.cursor_info);
+    saved.input_code_page = ops.get_input_code_page();
+    saved.output_code_page = ops.get_output_code_page();
+    ops.get_cursor_info(output, &saved.cursor_info);
     saved.cells.clear();
-    if (GetConsoleScreenBufferInfo(output, &saved.buffer_info)) {
+    if (ops.get_buffer_info(output, &saved.buffer_info)) {
         saved.region = saved.buffer_info.srWindow;
         const COORD size = size_of(saved.region);
         saved.cells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
         SMALL_RECT region = saved.region;
-        if (!ReadConsoleOutputW(output, saved.cells.data(), size, {0, 0}, &region))
+        if (!ops.read_output(output, saved.cells.data(), size, {0, 0}, &region))
             saved.cells.clear();
     }
     return true;
 }
 
 void put_back_console(const SavedConsole& saved) {
+    const WindowsConsoleOps& ops = *saved.ops;
     if (saved.own_buffer)
-        SetConsoleActiveScreenBuffer(saved.output);
-    SetConsoleMode(saved.input, saved.input_mode);
-    SetConsoleMode(saved.output, saved.output_mode);
-    if (saved.input_code_page != 0 && saved.input_code_page != GetConsoleCP())
-        SetConsoleCP(saved.input_code_page);
-    if (saved.output_code_page != 0 && saved.output_code_page != GetConsoleOutputCP())
-        SetConsoleOutputCP(saved.output_code_page);
+        ops.set_active_buffer(saved.output);
+    ops.set_mode(saved.input, saved.input_mode);
+    ops.set_mode(saved.output, saved.output_mode);
+    if (saved.input_code_page != 0 && saved.input_code_page != ops.get_input_code_page())
+        ops.set_input_code_page(saved.input_code_page);
+    if (saved.output_code_page != 0 && saved.output_code_page != ops.get_output_code_page())
+        ops.set_output_code_page(saved.output_code_page);
     // The original buffer never saw the program's frames, its cursor either.
     if (saved.own_buffer)
         return;
     if (!saved.cells.empty()) {
         SMALL_RECT region = saved.region;
-        WriteConsoleOutputW(saved.output, saved.cells.data(), size_of(saved.region), {0, 0},
-                            &region);
+        ops.write_output(saved.output, saved.cells.data(), size_of(saved.region), {0, 0}, &region);
     }
-    SetConsoleTextAttribute(saved.output, saved.buffer_info.wAttributes);
-    SetConsoleCursorPosition(saved.output, saved.buffer_info.dwCursorPosition);
-    SetConsoleCursorInfo(saved.output, &saved.cursor_info);
+    ops.set_text_attribute(saved.output, saved.buffer_info.wAttributes);
+    ops.set_cursor_position(saved.output, saved.buffer_info.dwCursorPosition);
+    ops.set_cursor_info(saved.output, &saved.cursor_info);
 }
 
 }  // namespace aspects

@@ -7,9 +7,12 @@
 
 #include <vector>
 
+#include "platform/windows/console_calls_windows.h"
+
 namespace aspects {
 
 struct SavedConsole {
+    const WindowsConsoleOps* ops = &windows_console_ops();  // the calls that put it back
     HANDLE input = nullptr;
     HANDLE output = nullptr;
     DWORD input_mode = 0;
@@ -28,11 +31,11 @@ struct SavedConsole {
 
 // The width and height of a console rectangle.
 [[nodiscard]] COORD size_of(const SMALL_RECT& rect);
-// Reads the state of the console on these handles, the window's contents too; false
-// when they are no console.
+// Reads the state of the console on these handles through saved.ops, the window's
+// contents too; false when they are no console.
 [[nodiscard]] bool save_console(HANDLE input, HANDLE output, SavedConsole& saved);
-// Puts the saved state back: the original screen buffer active again, its contents
-// and scroll-back as they were, or else the window's contents written back. Allocates
+// Puts the saved state back through saved.ops: the original screen buffer active again, its
+// contents and scroll-back as they were, or else the window's contents written back. Allocates
 // nothing and takes no lock of the C or C++ runtime, so a crash handler may call it.
 void put_back_console(const SavedConsole& saved);
 

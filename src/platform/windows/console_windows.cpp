@@ -17,11 +17,8 @@ namespace {
 constexpr DWORD kBeepHertz = 800;
 constexpr DWORD kBeepMilliseconds = 150;
 
-bool same_cells(const std::vector<CHAR_INFO>& a, const std::vector<CHAR_INFO>& b) {
-    return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(), [](const CHAR_INFO& x, const CHAR_INFO& y) {
-            return x.Char.UnicodeChar == y.Char.UnicodeChar && x.Attributes == y.Attributes;
-        });
+bool same_cell(const CHAR_INFO& x, const CHAR_INFO& y) {
+    return x.Char.UnicodeChar == y.Char.UnicodeChar && x.Attributes == y.Attributes;
 }
 
 bool same_rect(const SMALL_RECT& a, const SMALL_RECT& b) {
@@ -32,38 +29,36 @@ bool same_rect(const SMALL_RECT& a, const SMALL_RECT& b) {
 // of its own, made the active one; INVALID_HANDLE_VALUE, with the original buffer
 // active, when the console host gives none, or gives one whose cells stand in the
 // original buffer too (Wine's on a Unix terminal).
-HANDLE activate_own_screen_buffer(const SavedConsole& saved) {
-    const HANDLE own =
-        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+HANDLE activate_own_screen_buffer(const WindowsConsoleOps& ops, const SavedConsole& saved) {
+    const HANDLE own = ops.create_buffer();
     if (own == INVALID_HANDLE_VALUE)
         return own;
     const COORD window = size_of(saved.buffer_info.srWindow);
     if (window.X > 0 && window.Y > 0)
-        SetConsoleScreenBufferSize(own, window);
+        ops.set_buffer_size(own, window);
     // The first cell of the original buffer, and then one unlike it in the new one.
     CHAR_INFO original{};
     SMALL_RECT first{0, 0, 0, 0};
-    bool apart = ReadConsoleOutputW(saved.output, &original, {1, 1}, {0, 0}, &first) &&
-                 SetConsoleActiveScreenBuffer(own);
+    bool apart = ops.read_output(saved.output, &original, {1, 1}, {0, 0}, &first) &&
+                 ops.set_active_buffer(own);
     if (apart) {
         CHAR_INFO probe = original;
         probe.Char.UnicodeChar = original.Char.UnicodeChar == L'#' ? L'*' : L'#';
         first = {0, 0, 0, 0};
         CHAR_INFO now{};
-        if (WriteConsoleOutputW(own, &probe, {1, 1}, {0, 0}, &first)) {
+        if (ops.write_output(own, &probe, {1, 1}, {0, 0}, &first)) {
             first = {0, 0, 0, 0};
-            apart = ReadConsoleOutputW(saved.output, &now, {1, 1}, {0, 0}, &first) &&
+            apart = ops.read_output(saved.output, &now, {1, 1}, {0, 0}, &first) &&
                     now.Char.UnicodeChar != probe.Char.UnicodeChar;
         }
         if (!apart) {
-            SetConsoleActiveScreenBuffer(saved.output);
+            ops.set_active_buffer(saved.output);
             first = {0, 0, 0, 0};
-            WriteConsoleOutputW(saved.output, &original, {1, 1}, {0, 0}, &first);
+            ops.write_output(saved.output, &original, {1, 1}, {0, 0}, &first);
         }
     }
     if (!apart) {
-        CloseHandle(own);
+        ops.close_handle(own);
         return INVALID_HANDLE_VALUE;
     }
     return own;
@@ -75,8 +70,11 @@ HANDLE activate_own_screen_buffer(const SavedConsole& saved) {
 
 }  // namespace
 
-WindowsConsole::WindowsConsole()
-    : input_(GetStdHandle(STD_INPUT_HANDLE)), output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+WindowsConsole::WindowsConsole(const WindowsConsoleOps& ops)
+    : ops_(ops),
+      input_(ops.get_std_handle(STD_INPUT_HANDLE)),
+      output_(ops.get_std_handle(STD_OUTPUT_HANDLE)) {
+    saved_.ops = &ops_;
     // The program never changes the code pages (it reads and writes UTF-16), but they
     // are put back all the same, whatever happens to them while it runs.
     if (!save_console(input_, output_, saved_))
@@ -84,28 +82,28 @@ WindowsConsole::WindowsConsole()
     // A screen buffer of its own, the alternate screen of the console: the window's
     // contents and its scroll-back stay in the original buffer, untouched.
     arm_crash_restore(saved_);
-    if (const HANDLE own = activate_own_screen_buffer(saved_); own != INVALID_HANDLE_VALUE) {
+    if (const HANDLE own = activate_own_screen_buffer(ops_, saved_); own != INVALID_HANDLE_VALUE) {
         output_ = own;
         saved_.own_buffer = true;
     }
     // Single keys without echo; Ctrl-C stays a control event, and a resize comes as an
     // event of its own.
-    SetConsoleMode(input_, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
+    ops_.set_mode(input_, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
     const CONSOLE_CURSOR_INFO visible{
         saved_.cursor_info.dwSize != 0 ? saved_.cursor_info.dwSize : 25, TRUE};
-    SetConsoleCursorInfo(output_, &visible);
+    ops_.set_cursor_info(output_, &visible);
 }
 
 WindowsConsole::~WindowsConsole() {
     disarm_crash_restore();
     put_back_console(saved_);
     if (saved_.own_buffer)
-        CloseHandle(output_);
+        ops_.close_handle(output_);
 }
 
 void WindowsConsole::show(const Screen& screen) {
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(output_, &info))
+    if (!ops_.get_buffer_info(output_, &info))
         return;
     // The window is measured for every frame: Wine sends no event when it changes.
     const SMALL_RECT window = info.srWindow;
@@ -126,11 +124,28 @@ void WindowsConsole::show(const Screen& screen) {
             out.Attributes = cell.attributes;
         }
     }
-    if (!same_rect(window, shown_window_) || !same_cells(cells, shown_)) {
-        SMALL_RECT region = window;
-        // A frame that could not be written leaves the cache as it was, so that the
-        // next one is written whole.
-        if (WriteConsoleOutputW(output_, cells.data(), size, {0, 0}, &region)) {
+    // The rows from the first to the last that differ from the frame on the screen, or
+    // all of them when that frame is not known or was written for another window.
+    int first = 0;
+    int last = size.Y - 1;
+    if (same_rect(window, shown_window_) && shown_.size() == cells.size()) {
+        const auto row_differs = [&](int r) {
+            const auto at = static_cast<std::ptrdiff_t>(r) * size.X;
+            return !std::equal(cells.begin() + at, cells.begin() + at + size.X, shown_.begin() + at,
+                               same_cell);
+        };
+        while (first <= last && !row_differs(first))
+            ++first;
+        while (last >= first && !row_differs(last))
+            --last;
+    }
+    if (first <= last) {
+        SMALL_RECT region{window.Left, static_cast<SHORT>(window.Top + first), window.Right,
+                          static_cast<SHORT>(window.Top + last)};
+        // A write that failed may have drawn part of the frame or none of it: the cache
+        // is forgotten, so that the next frame is written whole.
+        if (ops_.write_output(output_, cells.data(), size, {0, static_cast<SHORT>(first)},
+                              &region)) {
             shown_ = std::move(cells);
             shown_window_ = window;
         } else {
@@ -141,7 +156,7 @@ void WindowsConsole::show(const Screen& screen) {
     const COORD cursor{static_cast<SHORT>(window.Left + frame.cursor_column),
                        static_cast<SHORT>(window.Top + frame.cursor_row)};
     if (cursor.X != shown_cursor_.X || cursor.Y != shown_cursor_.Y) {
-        SetConsoleCursorPosition(output_, cursor);
+        ops_.set_cursor_position(output_, cursor);
         shown_cursor_ = cursor;
     }
 }

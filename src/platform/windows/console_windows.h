@@ -1,6 +1,6 @@
 // The Windows console as the program's terminal: frames drawn in a screen buffer of
-// its own with one WriteConsoleOutputW each, keys from ReadConsoleInputW after a wait
-// that uses no CPU, and the original buffer made active again at every end.
+// its own, the rows that changed in one WriteConsoleOutputW, keys from ReadConsoleInputW
+// after a wait that uses no CPU, and the original buffer made active again at every end.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/terminal.h"
+#include "platform/windows/console_calls_windows.h"
 #include "platform/windows/console_state_windows.h"
 #include "platform/windows/keys_windows.h"
 
@@ -18,8 +19,9 @@ namespace aspects {
 class WindowsConsole : public Terminal {
   public:
     // Throws std::runtime_error, with the system's reason, when standard input and
-    // output are not a console.
-    WindowsConsole();
+    // output are not a console. Every call on the screen goes through ops, which must
+    // outlive the console.
+    explicit WindowsConsole(const WindowsConsoleOps& ops = windows_console_ops());
     ~WindowsConsole() override;
     WindowsConsole(const WindowsConsole&) = delete;
     WindowsConsole& operator=(const WindowsConsole&) = delete;
@@ -32,11 +34,12 @@ class WindowsConsole : public Terminal {
     // Reads the waiting input events into keys_; false when the console fails.
     [[nodiscard]] bool take_events();
 
+    const WindowsConsoleOps& ops_;
     HANDLE input_;
     HANDLE output_;       // the program's own screen buffer, where the console gives one
     SavedConsole saved_;  // what is put back at the end, or after a crash
-    // The last frame written and the window it was written for, so that an unchanged
-    // frame is not sent again.
+    // The last frame written and the window it was written for, so that only the rows
+    // that changed are sent again; empty when the screen's content is not known.
     std::vector<CHAR_INFO> shown_;
     SMALL_RECT shown_window_{};
     COORD shown_cursor_{-1, -1};

@@ -215,38 +215,6 @@ HANDLE create_beside(const std::wstring& path, DWORD attributes, const WindowsFi
     return INVALID_HANDLE_VALUE;
 }
 
-// Content, flush and close of a new file; the handle is closed on every path, and the
-// file deleted after it when any step failed. Returns the error, or 0.
-DWORD fill_close_or_delete(Handle& file, const std::wstring& name, std::string_view bytes,
-                           const WindowsFileOps& ops) {
-    DWORD error = write_all(file.get(), bytes, ops);
-    if (error == ERROR_SUCCESS && !ops.flush_file_buffers(file.get()))
-        error = GetLastError();
-    // The handle first, so that the file is gone when the delete returns.
-    const DWORD close_error = file.close();
-    if (error == ERROR_SUCCESS)
-        error = close_error;
-    if (error != ERROR_SUCCESS)
-        ops.delete_file(name.c_str());
-    return error;
-}
-
-// A name beside path that no file holds now, for ReplaceFileW's backup.
-std::optional<std::wstring> free_name_beside(const std::wstring& path, const WindowsFileOps& ops,
-                                             DWORD& error) {
-    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        std::wstring name = name_beside(path, L".BAK");
-        if (ops.get_attributes(name.c_str()) != INVALID_FILE_ATTRIBUTES)
-            continue;
-        error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
-            return name;
-        return std::nullopt;
-    }
-    error = ERROR_FILE_EXISTS;
-    return std::nullopt;
-}
-
 bool may_pass_soon(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
            error == ERROR_LOCK_VIOLATION;
@@ -264,6 +232,44 @@ DWORD with_retries(Step step, const WindowsFileOps& ops) {
             return error;
         ops.sleep(kRetryStepMilliseconds);
     }
+}
+
+// Deletes a file that the save made, tried again for up to a second while a virus
+// scanner or an indexer that has just opened it holds it up.
+void remove_made_file(const std::wstring& path, const WindowsFileOps& ops) {
+    static_cast<void>(with_retries([&] { return ops.delete_file(path.c_str()); }, ops));
+}
+
+// Content, flush and close of a new file; the handle is closed on every path, and the
+// file deleted after it when any step failed. Returns the error, or 0.
+DWORD fill_close_or_delete(Handle& file, const std::wstring& name, std::string_view bytes,
+                           const WindowsFileOps& ops) {
+    DWORD error = write_all(file.get(), bytes, ops);
+    if (error == ERROR_SUCCESS && !ops.flush_file_buffers(file.get()))
+        error = GetLastError();
+    // The handle first, so that the file is gone when the delete returns.
+    const DWORD close_error = file.close();
+    if (error == ERROR_SUCCESS)
+        error = close_error;
+    if (error != ERROR_SUCCESS)
+        remove_made_file(name, ops);
+    return error;
+}
+
+// A name beside path that no file holds now, for ReplaceFileW's backup.
+std::optional<std::wstring> free_name_beside(const std::wstring& path, const WindowsFileOps& ops,
+                                             DWORD& error) {
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        std::wstring name = name_beside(path, L".BAK");
+        if (ops.get_attributes(name.c_str()) != INVALID_FILE_ATTRIBUTES)
+            continue;
+        error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return name;
+        return std::nullopt;
+    }
+    error = ERROR_FILE_EXISTS;
+    return std::nullopt;
 }
 
 // Whether a file of the name is there: true, false, or nothing when that cannot be told.
@@ -285,7 +291,7 @@ FileWrite undo_replace(DWORD error, const Target& target, const std::wstring& te
                                                  : is_there(target.path, ops);
     if (target_there == true) {
         // The old file is still in its place (1176, a sharing violation and the like).
-        ops.delete_file(temp.c_str());
+        remove_made_file(temp, ops);
         // A backup beside it is a second copy of the old table, or the only copy of it
         // if the file in place is not the old one: kept, and named.
         if (is_there(backup, ops) != false)
@@ -296,16 +302,17 @@ FileWrite undo_replace(DWORD error, const Target& target, const std::wstring& te
         return failed(
             error, new_in + "; the old table is in " + shown(target.path) + " or " + shown(backup));
     // No file in the old one's place (1177 among others): the old file is under the
-    // backup name, or gone.
+    // backup name, or gone. Where the backup cannot be seen it is moved back all the
+    // same: the move writes over nothing.
     const std::optional<bool> backup_there = is_there(backup, ops);
-    if (backup_there == true) {
+    if (backup_there != false) {
         if (ops.move_file(backup.c_str(), target.path.c_str(), 0)) {
-            ops.delete_file(temp.c_str());
+            remove_made_file(temp, ops);
             return failed(error);
         }
         return failed(error, "the old table is in " + shown(backup) + ", " + new_in);
     }
-    if (backup_there == false && ops.move_file(temp.c_str(), target.path.c_str(), 0))
+    if (ops.move_file(temp.c_str(), target.path.c_str(), 0))
         return {FileWrite::Status::Written, {}};
     return failed(error, "the old table is gone, " + new_in);
 }
@@ -340,7 +347,7 @@ ByRename replace_by_rename(const Target& target, std::string_view bytes,
             ops);
         removed_after_crash.forget();  // the name is DATA1.SEQ's, or it is deleted now
         if (error != ERROR_SUCCESS) {
-            ops.delete_file(temp.c_str());
+            remove_made_file(temp, ops);
             return {true, failed(error)};
         }
         return {true, {FileWrite::Status::Written, {}}};
@@ -349,7 +356,7 @@ ByRename replace_by_rename(const Target& target, std::string_view bytes,
     DWORD error = ERROR_SUCCESS;
     const std::optional<std::wstring> backup = free_name_beside(target.path, ops, error);
     if (!backup) {
-        ops.delete_file(temp.c_str());
+        remove_made_file(temp, ops);
         return {true, failed(error)};
     }
     error = with_retries(
@@ -359,7 +366,7 @@ ByRename replace_by_rename(const Target& target, std::string_view bytes,
     removed_after_crash.forget();
     if (error != ERROR_SUCCESS)
         return {true, undo_replace(error, target, temp, *backup, ops)};
-    ops.delete_file(backup->c_str());
+    remove_made_file(*backup, ops);
     return {true, {FileWrite::Status::Written, {}}};
 }
 
@@ -405,7 +412,7 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
         file.close();
         if (restored) {
             if (!copy.empty())
-                ops.delete_file(copy.c_str());
+                remove_made_file(copy, ops);
             return failed(error);
         }
         return failed(error, copy.empty() ? "the file may be incomplete"
@@ -415,7 +422,7 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
     // place, but not known to be on the disk.
     const DWORD close_error = file.close();
     if (!copy.empty())
-        ops.delete_file(copy.c_str());
+        remove_made_file(copy, ops);
     if (close_error != ERROR_SUCCESS)
         return {FileWrite::Status::WrittenNotDurable, system_message(close_error)};
     return {FileWrite::Status::Written, {}};

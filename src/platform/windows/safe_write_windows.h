@@ -16,10 +16,12 @@
 // 3. The temporary file takes the old one's place: ReplaceFileW with a backup name
 //    beside it (ASPxxxxxx.BAK), or, where there was no old file, MoveFileExW with
 //    write-through. A sharing violation or a denied access, which a virus scanner or an
-//    indexer that has just opened the new file gives, is tried again for up to a second.
+//    indexer that has just opened the new file gives, is tried again for up to a second;
+//    so is the delete of any file that the save made.
 // 4. A failed replace is undone from where it stopped. The old file still in place
 //    (error 1176 among others): only the temporary file is deleted. The old file left
-//    under the backup name (1177): it is renamed back. Where no step puts it right, the
+//    under the backup name (1177), or where it cannot be told whether the backup is
+//    there: it is renamed back, which writes over nothing. Where no step puts it right, the
 //    reason names the file that holds the old table and the one that holds the new
 //    table. A file that holds the only copy of either is never deleted.
 // 5. Once the new file is in place, the backup is deleted.

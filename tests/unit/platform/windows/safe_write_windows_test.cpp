@@ -34,6 +34,11 @@ struct Injection {
     int busy_replaces = 0;         // replaces and moves to answer a sharing violation first
     DWORD create_error = 0;        // when set, every file created new fails with it
     bool move_back_fails = false;  // when set, a move of a .BAK file fails
+    // When set, once ReplaceFileW has been called the attributes of a .BAK file cannot
+    // be read (access denied), so whether it is there is not known.
+    bool backup_unknown_after_replace = false;
+    bool replace_called = false;
+    int busy_deletes = 0;  // deletes to answer a sharing violation first, as a scanner does
     int sleeps = 0;
     DWORD slept = 0;
     DWORD max_write = 5;  // short writes, so that a save takes several
@@ -135,6 +140,11 @@ BOOL test_set_end_of_file(HANDLE file) {
 DWORD test_get_attributes(const wchar_t* path) {
     if (fails("get_attributes"))
         return INVALID_FILE_ATTRIBUTES;
+    if (g_injection.backup_unknown_after_replace && g_injection.replace_called &&
+        ends_with(path, L".BAK")) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_FILE_ATTRIBUTES;
+    }
     return windows_file_ops().get_attributes(path);
 }
 
@@ -148,6 +158,7 @@ bool busy() {
 }
 
 BOOL test_replace_file(const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
+    g_injection.replace_called = true;
     if (fails("replace_file") || busy())
         return FALSE;
     switch (g_injection.replace_error) {
@@ -176,9 +187,15 @@ BOOL test_move_file(const wchar_t* from, const wchar_t* to, DWORD flags) {
     return windows_file_ops().move_file(from, to, flags);
 }
 
-// Cleaning up is never failed: a failing delete could only leave a file behind.
+// Cleaning up is never failed for good: a failing delete could only leave a file
+// behind. It may be held up for a moment, as by a virus scanner.
 BOOL test_delete_file(const wchar_t* path) {
     g_injection.calls.push_back("delete_file");
+    if (g_injection.busy_deletes > 0) {
+        --g_injection.busy_deletes;
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
     return windows_file_ops().delete_file(path);
 }
 
@@ -456,6 +473,49 @@ TEST_F(WindowsSave, Error1177ThatCannotBeUndoneNamesTheFileOfEachTable) {
         << result.reason;
     EXPECT_NE(result.reason.find("the new table is in " + temporary), std::string::npos)
         << result.reason;
+}
+
+// 1177 when the backup's attributes cannot be read: the old file is still moved back
+// from the backup name, and where that fails too, the reason names both files.
+TEST_F(WindowsSave, Error1177WithTheBackupNotSeenStillPutsTheOldFileBackOrNamesIt) {
+    for (const bool move_back_fails : {false, true}) {
+        g_injection = Injection{};
+        g_injection.replace_error = ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+        g_injection.backup_unknown_after_replace = true;
+        g_injection.move_back_fails = move_back_fails;
+        const FileWrite result = save(Kind::OldFile);
+        EXPECT_EQ(result.status, FileWrite::Status::Failed);
+        const std::string what = move_back_fails ? "the move back fails" : "the move back works";
+        expect_tables_accounted_for(Kind::OldFile, result, what);
+        if (!move_back_fails) {
+            EXPECT_EQ(read_bytes(data()), kOld) << shown(result);
+            EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile)) << shown(result);
+        }
+    }
+}
+
+// A virus scanner that has just opened a file beside DATA1.SEQ holds up its delete for
+// a moment: the backup after a save, the temporary file after a failed flush. Neither
+// is left behind.
+TEST_F(WindowsSave, ADeleteHeldUpForAMomentIsTriedAgain) {
+    for (const bool flush_fails : {false, true}) {
+        g_injection = Injection{};
+        save(Kind::OldFile);
+        const auto& calls = g_injection.calls;
+        const int flush = static_cast<int>(
+            std::find(calls.begin(), calls.end(), "flush_file_buffers") - calls.begin());
+        g_injection = Injection{};
+        g_injection.busy_deletes = 3;
+        if (flush_fails)
+            g_injection.fail_at = flush;
+        const FileWrite result = save(Kind::OldFile);
+        EXPECT_EQ(result.status,
+                  flush_fails ? FileWrite::Status::Failed : FileWrite::Status::Written)
+            << shown(result);
+        EXPECT_EQ(read_bytes(data()), flush_fails ? kOld : kNew);
+        EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile)) << shown(result);
+        EXPECT_EQ(g_injection.sleeps, 3) << shown(result);
+    }
 }
 
 TEST_F(WindowsSave, AReplaceHeldUpForAMomentIsTriedAgain) {
