@@ -1,7 +1,8 @@
 # The signal set-up at start, traced with strace up to the drive prompt: each signal
 # the program handles is set once, with the one call that also tells the disposition
-# it replaces, and a signal it leaves alone (job control, a child's end, urgent
-# data) is not touched at all, not even asked about. Skipped without strace, or where
+# it replaces (SIGCONT among them, so that the terminal is set up again after a stop
+# the program did not see), and a signal it leaves alone (the other job control
+# signals, a child's end, urgent data) is not touched at all, not even asked about. Skipped without strace, or where
 # it may not trace.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
@@ -26,12 +27,12 @@ sets() { grep -c "^rt_sigaction($1, {[^}]*}, {" "$WORK/at_prompt"; }
 # calls SIGNAL: how many calls named SIGNAL at all.
 calls() { grep -c "^rt_sigaction($1, " "$WORK/at_prompt"; }
 
-for sig in SIGHUP SIGTERM SIGPIPE SIGUSR1 SIGSEGV SIGABRT SIGXFSZ SIGRT_32; do
+for sig in SIGHUP SIGTERM SIGPIPE SIGUSR1 SIGSEGV SIGABRT SIGXFSZ SIGCONT SIGRT_32; do
     [ "$(sets "$sig")" = 1 ] || fail "$sig was set $(sets "$sig") times: $(grep "($sig," "$WORK/at_prompt")"
 done
 pass "each handled signal is set once"
 
-for sig in SIGCHLD SIGCONT SIGURG SIGTTIN SIGTTOU; do
+for sig in SIGCHLD SIGURG SIGTTIN SIGTTOU; do
     [ "$(calls "$sig")" = 0 ] || fail "$sig, left alone, was named in $(calls "$sig") calls"
 done
 pass "the signals left alone are not touched"

@@ -1,5 +1,6 @@
 # Ctrl-Z under a job-control shell: the terminal is given back while the program is
-# stopped, and fg brings the screen back whole, with the program still working.
+# stopped, and fg brings the screen back whole, with the program still working; after
+# a SIGSTOP, which the program cannot see, too.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
@@ -28,6 +29,27 @@ keys Enter
 wait_for "ERASE CURRENT ASPECTS"
 wait_for "║# 6= ║ 30 00 ║ SSX║  2 00║ 4 ║"
 [ "$(flow_control)" = "-ixon" ] || fail_later "flow control is $(flow_control) after fg"
+
+# A stop the program cannot see (SIGSTOP, as a debugger or a process manager sends):
+# the shell puts its own modes back meanwhile, so at fg the program sets its own again
+# and draws its screen whole; a key then acts at once, unechoed. The program is still
+# on its own screen while stopped, so the shell's lines stand on it until the redraw.
+pid=$(pgrep -P "$(tm display-message -p -t "$PANE" '#{pane_pid}')" | head -1)
+is_program_process "$pid" || fail "no program process under the shell"
+kill -STOP "$pid"
+wait_for "Stopped"
+tm send-keys -t "$PANE" -l "fg"
+keys Enter
+wait_gone "Stopped"
+wait_for "ERASE CURRENT ASPECTS"
+wait_for "║# 6= ║ 30 00 ║ SSX║  2 00║ 4 ║"
+[ "$(flow_control)" = "-ixon" ] || fail_later "flow control is $(flow_control) after SIGSTOP and fg"
+keys c
+wait_row 16 "WHICH #?"
+keys Enter
+wait_gone "WHICH #?"
+pass "SIGSTOP, then fg: the screen and the program's modes come back, a key acts at once"
+
 keys x
 wait_for "Exit to DOS or another Program"
 keys d

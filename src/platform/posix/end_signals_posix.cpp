@@ -14,6 +14,8 @@ namespace aspects {
 namespace {
 
 volatile std::sig_atomic_t end_signal = 0;
+volatile std::sig_atomic_t continued = 0;
+bool continue_handled = false;
 sigset_t start_mask;     // the signal mask the program was started with
 sigset_t mask_in_waits;  // the start mask, less the crash signals
 sigset_t end_signals;    // the signals that end the program at the next wait
@@ -29,6 +31,10 @@ bool crash_stack_ours = false;
 
 void note_end_signal(int sig) {
     end_signal = sig;
+}
+
+void note_continue(int) {
+    continued = 1;
 }
 
 // Only async-signal-safe calls: the temporary file of a save by rename is removed and
@@ -113,8 +119,14 @@ void install_end_signals() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
+    struct sigaction on_continue {};
+    on_continue.sa_handler = note_continue;
+    sigemptyset(&on_continue.sa_mask);
+    on_continue.sa_flags = SA_RESTART;
 
     use_crash_stack();
+    continued = 0;
+    continue_handled = false;
     sigemptyset(&end_signals);
     sigset_t crash_signals;
     sigemptyset(&crash_signals);
@@ -126,6 +138,16 @@ void install_end_signals() {
             // dispositions are noted, to be given back at the end.
             if (sig == SIGTSTP || sig == SIGWINCH)
                 start_action_known[sig] = sigaction(sig, nullptr, &start_actions[sig]) == 0;
+            // A continue is noted, so that the terminal is set up and drawn again after
+            // a stop that curses did not see (SIGSTOP); one the caller ignored stays so.
+            if (sig == SIGCONT && sigaction(sig, &on_continue, &start_actions[sig]) == 0) {
+                if (ignored_at_start(sig)) {
+                    sigaction(sig, &start_actions[sig], nullptr);
+                } else {
+                    start_action_known[sig] = true;
+                    continue_handled = true;
+                }
+            }
             continue;
         }
         // An end signal the caller blocked stays blocked and is left to whoever
@@ -165,6 +187,8 @@ void install_end_signals() {
         }
     }
     sigaddset(&held, SIGWINCH);
+    if (continue_handled)
+        sigaddset(&held, SIGCONT);
     sigprocmask(SIG_SETMASK, &held, nullptr);
     installed = true;
 }
@@ -187,6 +211,13 @@ int pending_end_signal() {
     if (end_signal == 0 && installed)
         take_pending_end_signal();
     return end_signal;
+}
+
+bool take_continued() {
+    if (continued == 0)
+        return false;
+    continued = 0;
+    return true;
 }
 
 void let_end_signals_through() {

@@ -40,8 +40,14 @@ class EndSignalsThrough {
     EndSignalsThrough& operator=(const EndSignalsThrough&) = delete;
 };
 
-// Sleeps until fd has input, letting the end signals (and a resize) through during
-// the wait only.
+// True once after the program was continued (SIGCONT) from a stop it may not have seen,
+// such as SIGSTOP: whoever had the terminal meanwhile may have set its own modes and
+// drawn over the screen. Noted by a handler that, like a resize, comes through in the
+// wait for input only; where the caller ignored SIGCONT it is left alone.
+[[nodiscard]] bool take_continued();
+
+// Sleeps until fd has input, letting the end signals (and a resize and a continue)
+// through during the wait only.
 enum class InputWait { Ready, Interrupted, Failed };
 [[nodiscard]] InputWait wait_for_input(int fd);
 

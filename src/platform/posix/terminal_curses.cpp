@@ -230,9 +230,22 @@ void CursesTerminal::put_span(const std::array<Cell, kColumns>& row, int r, int 
     }
 }
 
+// After a stop that curses did not see, the terminal's modes are the program's again
+// and the next frame repaints the whole terminal, over whatever was drawn meanwhile.
+bool CursesTerminal::set_up_again_if_continued() {
+    if (!take_continued())
+        return false;
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    shown_lines_ = 0;  // every cell is put again
+    return true;
+}
+
 Key CursesTerminal::read_key() {
     if (pending_end_signal() != 0)
         end_of_input("");
+    if (set_up_again_if_continued())
+        return {};
     timeout(0);
     wint_t ch = 0;
     int kind = read_character(&ch);
@@ -249,6 +262,8 @@ Key CursesTerminal::read_key() {
             end_of_input("");
         if (waited == InputWait::Failed)
             end_of_input("the terminal has gone away");
+        if (set_up_again_if_continued())
+            return {};
         kind = read_character(&ch);
         // A keyboard that hangs up stays readable and gives nothing, at once, each time.
         if (kind == ERR && waited == InputWait::Ready && ++idle_wakeups > kMaxIdleWakeups)

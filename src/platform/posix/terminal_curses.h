@@ -29,6 +29,8 @@ class CursesTerminal : public Terminal {
     void beep() override;
 
   private:
+    // True, once the terminal is set up again, after the program was continued.
+    [[nodiscard]] bool set_up_again_if_continued();
     [[nodiscard]] int read_character(wint_t* ch);
     // Puts the cells of window row r, columns [from, to), from that row of the frame.
     void put_span(const std::array<Cell, kColumns>& row, int r, int from, int to);
