@@ -140,12 +140,9 @@ void WindowsConsole::show(const Screen& screen) {
             --last;
     }
     if (first <= last) {
-        SMALL_RECT region{window.Left, static_cast<SHORT>(window.Top + first), window.Right,
-                          static_cast<SHORT>(window.Top + last)};
         // A write that failed may have drawn part of the frame or none of it: the cache
         // is forgotten, so that the next frame is written whole.
-        if (ops_.write_output(output_, cells.data(), size, {0, static_cast<SHORT>(first)},
-                              &region)) {
+        if (write_rows(ops_, output_, cells.data(), window, first, last)) {
             shown_ = std::move(cells);
             shown_window_ = window;
         } else {
