@@ -133,6 +133,9 @@ pass() {
 # Words put before the program in the pane's command line: a launcher that starts it
 # (as in "LAUNCHER=(nohup)"); none by default.
 LAUNCHER=()
+# Shell commands that the runner runs once the program has ended, before it records
+# the terminal's modes; none by default.
+AFTER_PROGRAM=:
 
 # The shell script that runs in the pane: the terminal's modes (stty -g) into
 # modes_before.txt, the program, then its exit status into status.txt, the modes
@@ -149,6 +152,7 @@ ulimit -c 0
 stty -g >"$WORK/modes_before.txt" 2>/dev/null
 $launcher"\$ASPECTS_PROGRAM" 2>"$WORK/stderr.txt"
 status=\$?
+$AFTER_PROGRAM
 stty -g >"$WORK/modes_after.txt" 2>/dev/null
 echo "STATUS=\$status" >"$WORK/status.txt"
 echo "[shell] the program ended"

@@ -12,6 +12,16 @@ is_program_process() {
 
 # The program is started by wine64, in the runner of lib.sh.
 LAUNCHER=(env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "$ASPECTS_WINE64")
+# Under Wine the terminal's modes are Wine's, not the program's: wineserver keeps them
+# from when the console host took the terminal, and puts them back only when it
+# closes that console, once the console host has seen the last program leave, which
+# may be a moment after the program's end. The runner gives it that moment: it waits
+# until the modes are back (10 s at most) before it records them.
+AFTER_PROGRAM="tries=200
+while [ \$tries -gt 0 ] && [ \"\$(stty -g 2>/dev/null)\" != \"\$(cat '$WORK/modes_before.txt')\" ]; do
+    sleep 0.05
+    tries=\$((tries - 1))
+done"
 
 # The Windows console has no alternate screen: what the window showed before is
 # written back at the end instead, which expect_terminal_restored checks.

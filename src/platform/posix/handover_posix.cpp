@@ -1,6 +1,7 @@
 // Ending the program and handing over to another one on POSIX: the typed name is
 // found as the DOS loader would find it, then started in place of this process with
 // exec. No shell ever sees the name.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "notation/cp437.h"
@@ -28,6 +30,27 @@ std::string program_path() {
     confstr(_CS_PATH, fallback.data(), fallback.size());
     fallback.resize(fallback.empty() ? 0 : fallback.size() - 1);
     return fallback.empty() ? "/bin:/usr/bin" : fallback;
+}
+
+// Whether the file at path reads as text, as a shell takes a script without a "#!"
+// line: no ELF header, and no NUL byte in its first line (of at most 80 bytes). A
+// program built for another machine is then not read as commands by the shell.
+bool reads_as_text(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    char head[80];
+    const ssize_t got = read(fd, head, sizeof head);
+    close(fd);
+    if (got < 0)
+        return false;
+    const std::string_view bytes(head, static_cast<std::size_t>(got));
+    if (bytes.substr(0, 4) ==
+        "\x7f"
+        "ELF")
+        return false;
+    const std::string_view first_line = bytes.substr(0, bytes.find('\n'));
+    return first_line.find('\0') == std::string_view::npos;
 }
 
 }  // namespace
@@ -62,7 +85,7 @@ int carry_out(const Ending& ending) {
     std::fflush(nullptr);
     execv(path->c_str(), argv.data());
     int error = errno;
-    if (error == ENOEXEC) {
+    if (error == ENOEXEC && reads_as_text(*path)) {
         // A runnable text file without a "#!" line is a script of the system's shell, as
         // execvp and every shell take it: the shell is given the file to read, and the
         // typed name is never parsed as a command.

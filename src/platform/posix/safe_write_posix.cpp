@@ -361,10 +361,15 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
                 ops.close(fd);
                 return failed(error);
             }
-        } else if (error = fill_and_close(copy_fd, old, ops); error != 0) {
-            ops.unlink(copy.c_str());
-            ops.close(fd);
-            return failed(error);
+        } else {
+            // While the old file is whole the copy holds nothing of value: a crash
+            // before the truncation removes it.
+            const RemovedAfterCrash removed_after_crash(copy.c_str());
+            if (error = fill_and_close(copy_fd, old, ops); error != 0) {
+                ops.unlink(copy.c_str());
+                ops.close(fd);
+                return failed(error);
+            }
         }
     }
 

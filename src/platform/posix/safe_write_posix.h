@@ -74,7 +74,7 @@ struct FileOps {
 // The order of calls, in place:
 // 1. Open the old file, check it is still a regular file, read its content.
 // 2. Write a synced copy of that content beside it (held in memory only where the
-//    folder takes no new file).
+//    folder takes no new file), which a crash removes until step 3 begins.
 // 3. Truncate the old file, write the bytes, sync, close; remove the copy.
 //
 // What each result leaves:

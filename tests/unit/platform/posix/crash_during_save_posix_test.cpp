@@ -1,7 +1,8 @@
 // A crash during a save leaves no temporary file that holds nothing of value: on the
 // rename path the handler removes the one with the new table, so only DATA1.SEQ stays,
-// old or new; on the in-place path the copy of the old content stays once the file
-// is being rewritten, since it may be the only whole table then.
+// old or new; on the in-place path the copy of the old content goes while the old
+// file is whole, and stays once the file is being rewritten, since it may be the only
+// whole table then.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +107,47 @@ TEST(CrashDuringSave, InPlaceTheCopyOfTheOldContentStays) {
     const std::string copy = listing.substr(0, listing.find(' '));
     EXPECT_EQ(listing, copy + " DATA1.SEQ second.seq");
     EXPECT_EQ(read_bytes(folder.file(copy)), kOld);
+}
+
+// Before the truncation the old file is whole: a crash while its copy is written or
+// synced leaves DATA1.SEQ and its other name alone, with no copy beside them.
+TEST(CrashDuringSave, InPlaceBeforeTheTruncationNoCopyStays) {
+    FileOps at_write = posix_file_ops();
+    at_write.write = [](int, const void*, std::size_t) -> ssize_t {
+        raise(SIGSEGV);
+        return -1;
+    };
+    FileOps at_sync = posix_file_ops();
+    at_sync.fsync = [](int) {
+        raise(SIGSEGV);
+        return -1;
+    };
+    FileOps at_close = posix_file_ops();
+    at_close.close = [](int fd) {
+        struct stat info {};
+        // The copy is the only regular file closed on this path before the truncation.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            raise(SIGSEGV);
+        return ::close(fd);
+    };
+    const struct {
+        const char* label;
+        const FileOps* ops;
+    } cases[] = {
+        {"while writing the copy", &at_write},
+        {"while syncing the copy", &at_sync},
+        {"while closing the copy", &at_close},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        const std::string path = folder.file("DATA1.SEQ");
+        write_bytes(path, kOld);
+        ASSERT_EQ(::link(path.c_str(), folder.file("second.seq").c_str()), 0);
+        EXPECT_TRUE(died_by_sigsegv(status_of_save(path, *c.ops)));
+        EXPECT_EQ(folder.listing(), "DATA1.SEQ second.seq");
+        EXPECT_EQ(read_bytes(path), kOld);
+    }
 }
 
 // The handler removes only a file that is named, and only once.

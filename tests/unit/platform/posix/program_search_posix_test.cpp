@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "child_process.h"
 #include "platform/handover.h"
 #include "temp_folder.h"
 
@@ -72,6 +73,49 @@ TEST_F(Programs, AProgramThatCannotStartEndsWith127Or126) {
     EXPECT_NE(said.find("badint: No such file or directory (its interpreter is missing)"),
               std::string::npos)
         << said;
+}
+
+// A runnable file that the system cannot run and that is no text, such as a program
+// built for another machine, is not handed to the shell, which would run whatever
+// commands its bytes happen to spell: 126, and nothing of it runs.
+TEST_F(Programs, ABinaryTheSystemCannotRunIsNotReadByTheShell) {
+    using namespace std::string_literals;
+    const struct {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"an ELF header",
+         "\x7f"
+         "ELF\x02\x01\x01\n: > ran.marker\nexit 0\n"s},
+        {"a NUL in the first line", "MZ\x90\0\x03\0\n: > ran.marker\nexit 0\n"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove("ran.marker");
+        folder.write("foreign", c.bytes);
+        chmod("foreign", 0755);
+        const int status = status_of_child([] {
+            ::testing::internal::CaptureStderr();
+            const int code = carry_out(run_ending("foreign"));
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            _exit(said.find("foreign: Exec format error") == std::string::npos ? 99 : code);
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 126);
+        EXPECT_FALSE(std::filesystem::exists("ran.marker"));
+    }
+}
+
+// A text file without a "#!" line is still a script of the shell, even with a NUL
+// after its first line, as every shell takes it.
+TEST_F(Programs, ATextFileWithoutAnInterpreterLineRunsInTheShell) {
+    using namespace std::string_literals;
+    folder.write("script", ": > ran.marker\nexit 4\n\0"s);
+    chmod("script", 0755);
+    const int status = status_of_child([] { _exit(carry_out(run_ending("script"))); });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_TRUE(std::filesystem::exists("ran.marker"));
 }
 
 TEST_F(Programs, ErrorEndingsPrintTheirMessage) {
