@@ -48,6 +48,8 @@ namespace {
 template <typename Step>
 bool by_pieces(const SMALL_RECT& window, int first, int last, Step step) {
     const int width = window.Right - window.Left + 1;
+    if (width <= 0)
+        return first > last;  // a window with no cells holds no rows
     const int rows_per_piece = width >= kCellsPerConsoleCall ? 1 : kCellsPerConsoleCall / width;
     for (int top = first; top <= last; top += rows_per_piece) {
         const int bottom = top + rows_per_piece - 1 < last ? top + rows_per_piece - 1 : last;

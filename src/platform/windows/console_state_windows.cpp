@@ -22,9 +22,12 @@ bool save_console(HANDLE input, HANDLE output, SavedConsole& saved) {
     if (ops.get_buffer_info(output, &saved.buffer_info)) {
         saved.region = saved.buffer_info.srWindow;
         const COORD size = size_of(saved.region);
-        saved.cells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
-        if (!read_rows(ops, output, saved.cells.data(), saved.region, 0, size.Y - 1))
-            saved.cells.clear();
+        // A window with no cells, as a console host may report one, has nothing to keep.
+        if (size.X > 0 && size.Y > 0) {
+            saved.cells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
+            if (!read_rows(ops, output, saved.cells.data(), saved.region, 0, size.Y - 1))
+                saved.cells.clear();
+        }
     }
     return true;
 }

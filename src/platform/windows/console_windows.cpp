@@ -108,9 +108,11 @@ void WindowsConsole::show(const Screen& screen) {
     // The window is measured for every frame: Wine sends no event when it changes.
     const SMALL_RECT window = info.srWindow;
     const COORD size = size_of(window);
+    if (size.X <= 0 || size.Y <= 0)
+        return;  // a window with no cells shows nothing
     const ConsoleFrame frame = console_frame(screen, size.Y, size.X);
 
-    // The whole window in one write: the frame at its top left, blanks beyond it.
+    // The whole window: the frame at its top left, blanks beyond it.
     CHAR_INFO blank;
     blank.Char.UnicodeChar = L' ';
     blank.Attributes = kNormalAttributes;

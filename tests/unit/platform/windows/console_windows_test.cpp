@@ -306,6 +306,25 @@ TEST_F(WindowsConsoleTest, ACrashMakesTheOriginalBufferActiveAgainOnce) {
     EXPECT_EQ(g_console.activations.size(), activations);
 }
 
+// A console host that reports a window with no cells, or one whose corners are the
+// wrong way round: nothing is drawn or read there, and the program neither hangs nor
+// runs out of memory.
+TEST_F(WindowsConsoleTest, AWindowWithNoCellsIsNeitherDrawnNorRead) {
+    for (const SMALL_RECT window : {SMALL_RECT{5, 100, 4, 99}, SMALL_RECT{40, 100, 0, 124}}) {
+        SetUp();
+        g_console.shares_cells = true;
+        g_console.buffers.at(kOriginal).window = window;
+        {
+            WindowsConsole console(kFake);
+            console.show(screen_marked('n'));
+        }
+        for (const auto& [handle, region] : g_console.writes)
+            EXPECT_LE(region.Left, region.Right) << "a write to a window with no cells";
+        for (const CHAR_INFO& cell : g_console.buffers.at(kOriginal).cells)
+            ASSERT_EQ(cell.Char.UnicodeChar, L'.');
+    }
+}
+
 // Wine on a Unix terminal: the window, as big as it is, holds its old contents again.
 TEST_F(WindowsConsoleTest, WhereNewBuffersShareTheCellsTheWindowIsWrittenBackAtTheEnd) {
     for (const SMALL_RECT window : {kOriginalWindow, SMALL_RECT{0, 100, 249, 219}}) {
