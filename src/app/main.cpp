@@ -1,6 +1,8 @@
 // The entry point: answers --help and --version, checks for a terminal, runs the
 // session on it, and carries out how the session ended once the terminal is restored.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -27,6 +29,12 @@ int main(int argc, char** argv) {
     if (auto answer = answer_arguments(std::vector<std::string>(argv + 1, argv + argc),
                                        ASPECTS_VERSION, kManual)) {
         std::fputs(answer->out.c_str(), stdout);
+        // An answer that did not reach standard output (closed, or a full disk) is no
+        // answer: a caller that reads it must not take the status for success.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            std::fprintf(stderr, "aspects: cannot write the answer: %s\n", std::strerror(errno));
+            return 1;
+        }
         std::fputs(answer->err.c_str(), stderr);
         return answer->status;
     }

@@ -25,6 +25,24 @@ Usage: aspects [--help | --version]" ] || fail "-x: stderr \"$(cat "$WORK/err.tx
 [ ! -s "$WORK/out.txt" ] || fail "-x wrote to standard output"
 pass "without a terminal: --help and --version status 0, -x status 2"
 
+# An answer that cannot be written is no answer: a closed standard output, or a full
+# one where the system has /dev/full, ends with status 1 and says why.
+for option in --help --version; do
+    "$ASPECTS" "$option" </dev/null >&- 2>"$WORK/err.txt"
+    status=$?
+    [ "$status" = 1 ] || fail "$option with standard output closed: status $status"
+    grep -qF "aspects: cannot write the answer: Bad file descriptor" "$WORK/err.txt" ||
+        fail "$option with standard output closed: stderr \"$(cat "$WORK/err.txt")\""
+    if [ -w /dev/full ]; then
+        "$ASPECTS" "$option" </dev/null >/dev/full 2>"$WORK/err.txt"
+        status=$?
+        [ "$status" = 1 ] || fail "$option into /dev/full: status $status"
+        grep -qF "aspects: cannot write the answer: No space left on device" "$WORK/err.txt" ||
+            fail "$option into /dev/full: stderr \"$(cat "$WORK/err.txt")\""
+    fi
+done
+pass "--help and --version that cannot be written: status 1 and the reason"
+
 # In a terminal: the help stands on the pane, and an unknown argument sends the
 # terminal nothing at all.
 mkdir "$WORK/data"
