@@ -19,7 +19,8 @@ find_program(ASPECTS_WINE64 wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH R
 set(ASPECTS_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
     "The Wine prefix the Windows programs of this build run in")
 # Through wine_run.sh, which tells a program that Wine did not start from one that
-# failed.
+# failed. Wine's debugger is kept from starting, as on a Windows machine without one:
+# it would print its report and end a crashed test program with status 0, a pass.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    env "WINEPREFIX=${ASPECTS_WINE_PREFIX}" WINEDEBUG=-all
+    env "WINEPREFIX=${ASPECTS_WINE_PREFIX}" WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
     bash "${CMAKE_CURRENT_LIST_DIR}/../tools/wine_run.sh" "${ASPECTS_WINE64}")

@@ -272,15 +272,32 @@ flow_control() {
         tr -d ' '
 }
 
-# From now on, every byte the program writes to the pane is also kept in FILE.
+# From now on, every byte the program writes to the pane is also kept in FILE (a
+# recording under way is ended first). The cat that writes FILE makes FILE.ended
+# once it has written all it was given.
+RECORDING=""
 record_output() {
+    stop_recording
     : >"$1"
-    tm pipe-pane -t "$PANE" -O "cat >>'$1'"
+    rm -f "$1.ended"
+    RECORDING=$1
+    tm pipe-pane -t "$PANE" -O "cat >>'$1'; : >'$1.ended'"
 }
 
-# Ends the recording that record_output started.
+# Ends the recording that record_output started, and returns once its file holds
+# every byte that tmux passed on: the cat that writes it runs on after the pipe is
+# closed, for as long as it takes.
 stop_recording() {
     tm pipe-pane -t "$PANE"
+    [ -n "$RECORDING" ] || return 0
+    local file=$RECORDING tries=$((WAIT_SECONDS * 10))
+    RECORDING=""
+    until [ -e "$file.ended" ]; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "the recording into $file did not end"
+        sleep 0.1
+    done
+    rm -f "$file.ended"
 }
 
 # Waits for the program to end and prints its exit status.

@@ -10,8 +10,10 @@ is_program_process() {
     [ "$(cat "/proc/$1/comm" 2>/dev/null)" = "$(basename "$ASPECTS")" ]
 }
 
-# The program is started by wine64, in the runner of lib.sh.
-LAUNCHER=(env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "$ASPECTS_WINE64")
+# The program is started by wine64, in the runner of lib.sh. Wine's debugger is kept
+# from starting: it would end a crashed program with status 0, as if it had ended well.
+LAUNCHER=(env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
+    "$ASPECTS_WINE64")
 # Under Wine the terminal's modes are Wine's, not the program's: wineserver keeps them
 # from when the console host took the terminal, and puts them back only when it
 # closes that console, once the console host has seen the last program leave, which

@@ -28,6 +28,7 @@ record_output "$WORK/output"
 keys Enter
 wait_for "ERASE CURRENT ASPECTS"
 sleep 0.3
+stop_recording
 LC_ALL=C grep -qF $' C\xe9N' "$WORK/output" ||
     fail_later "CP437 é is not sent as the Latin-1 é: $(LC_ALL=C grep -ao '# 1=.\{0,40\}' "$WORK/output" | od -An -c | head -3)"
 LC_ALL=C grep -qF $' \xe9?\xfc' "$WORK/output" ||
@@ -53,6 +54,7 @@ record_output "$WORK/typed"
 send_bytes $'Q\xe9I'
 wait_for "NAME 3-LETTERS? QI"
 sleep 0.2
+stop_recording
 LC_ALL=C grep -q $'\xe9' "$WORK/typed" || fail_later "the typed é was not echoed as é: $(od -An -c "$WORK/typed")"
 keys Enter
 wait_for "# 7 TYPE ?"

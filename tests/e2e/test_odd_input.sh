@@ -38,6 +38,7 @@ before=$(expected_sample_screen)
 send_bytes "ø"
 send_split $'\xe2' $'\x82' $'\xac'
 expect_main_screen_unchanged "$before"
+stop_recording
 [ "$(bells "$WORK/bytes.txt")" = 0 ] || fail "a bell at the main screen for ø or €"
 pass "ø and € at the main screen: ignored without a bell"
 
@@ -70,6 +71,7 @@ send_bytes "2"
 send_bytes "€"
 wait_for "WHICH #? 2"
 sleep 0.2
+stop_recording
 [ "$(bells "$WORK/bytes.txt")" = 2 ] || fail "$(bells "$WORK/bytes.txt") bells in the line entry, expected 2"
 keys Enter
 answer_dialog 2 95 1 XYZ 1

@@ -1,5 +1,7 @@
 #include "platform/windows/console_calls_windows.h"
 
+#include <cstddef>
+
 namespace aspects {
 
 const WindowsConsoleOps& windows_console_ops() {
@@ -38,6 +40,42 @@ const WindowsConsoleOps& windows_console_ops() {
         +[](HANDLE handle) { return CloseHandle(handle); },
     };
     return ops;
+}
+
+namespace {
+
+// Calls step(piece's first row, its rows, its region) for each piece of rows first to last.
+template <typename Step>
+bool by_pieces(const SMALL_RECT& window, int first, int last, Step step) {
+    const int width = window.Right - window.Left + 1;
+    if (width <= 0)
+        return first > last;  // a window with no cells holds no rows
+    const int rows_per_piece = width >= kCellsPerConsoleCall ? 1 : kCellsPerConsoleCall / width;
+    for (int top = first; top <= last; top += rows_per_piece) {
+        const int bottom = top + rows_per_piece - 1 < last ? top + rows_per_piece - 1 : last;
+        SMALL_RECT region{window.Left, static_cast<SHORT>(window.Top + top), window.Right,
+                          static_cast<SHORT>(window.Top + bottom)};
+        const COORD size{static_cast<SHORT>(width), static_cast<SHORT>(bottom - top + 1)};
+        if (!step(static_cast<std::size_t>(top) * static_cast<std::size_t>(width), size, region))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_rows(const WindowsConsoleOps& ops, HANDLE output, const CHAR_INFO* cells,
+                const SMALL_RECT& window, int first, int last) {
+    return by_pieces(window, first, last, [&](std::size_t at, COORD size, SMALL_RECT& region) {
+        return ops.write_output(output, cells + at, size, {0, 0}, &region) != FALSE;
+    });
+}
+
+bool read_rows(const WindowsConsoleOps& ops, HANDLE output, CHAR_INFO* cells,
+               const SMALL_RECT& window, int first, int last) {
+    return by_pieces(window, first, last, [&](std::size_t at, COORD size, SMALL_RECT& region) {
+        return ops.read_output(output, cells + at, size, {0, 0}, &region) != FALSE;
+    });
 }
 
 }  // namespace aspects

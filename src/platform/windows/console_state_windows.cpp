@@ -22,10 +22,12 @@ bool save_console(HANDLE input, HANDLE output, SavedConsole& saved) {
     if (ops.get_buffer_info(output, &saved.buffer_info)) {
         saved.region = saved.buffer_info.srWindow;
         const COORD size = size_of(saved.region);
-        saved.cells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
-        SMALL_RECT region = saved.region;
-        if (!ops.read_output(output, saved.cells.data(), size, {0, 0}, &region))
-            saved.cells.clear();
+        // A window with no cells, as a console host may report one, has nothing to keep.
+        if (size.X > 0 && size.Y > 0) {
+            saved.cells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
+            if (!read_rows(ops, output, saved.cells.data(), saved.region, 0, size.Y - 1))
+                saved.cells.clear();
+        }
     }
     return true;
 }
@@ -44,8 +46,8 @@ void put_back_console(const SavedConsole& saved) {
     if (saved.own_buffer)
         return;
     if (!saved.cells.empty()) {
-        SMALL_RECT region = saved.region;
-        ops.write_output(saved.output, saved.cells.data(), size_of(saved.region), {0, 0}, &region);
+        static_cast<void>(write_rows(ops, saved.output, saved.cells.data(), saved.region, 0,
+                                     size_of(saved.region).Y - 1));
     }
     ops.set_text_attribute(saved.output, saved.buffer_info.wAttributes);
     ops.set_cursor_position(saved.output, saved.buffer_info.dwCursorPosition);

@@ -108,9 +108,11 @@ void WindowsConsole::show(const Screen& screen) {
     // The window is measured for every frame: Wine sends no event when it changes.
     const SMALL_RECT window = info.srWindow;
     const COORD size = size_of(window);
+    if (size.X <= 0 || size.Y <= 0)
+        return;  // a window with no cells shows nothing
     const ConsoleFrame frame = console_frame(screen, size.Y, size.X);
 
-    // The whole window in one write: the frame at its top left, blanks beyond it.
+    // The whole window: the frame at its top left, blanks beyond it.
     CHAR_INFO blank;
     blank.Char.UnicodeChar = L' ';
     blank.Attributes = kNormalAttributes;
@@ -140,12 +142,9 @@ void WindowsConsole::show(const Screen& screen) {
             --last;
     }
     if (first <= last) {
-        SMALL_RECT region{window.Left, static_cast<SHORT>(window.Top + first), window.Right,
-                          static_cast<SHORT>(window.Top + last)};
         // A write that failed may have drawn part of the frame or none of it: the cache
         // is forgotten, so that the next frame is written whole.
-        if (ops_.write_output(output_, cells.data(), size, {0, static_cast<SHORT>(first)},
-                              &region)) {
+        if (write_rows(ops_, output_, cells.data(), window, first, last)) {
             shown_ = std::move(cells);
             shown_window_ = window;
         } else {

@@ -1,5 +1,5 @@
 // The Windows console as the program's terminal: frames drawn in a screen buffer of
-// its own, the rows that changed in one WriteConsoleOutputW, keys from ReadConsoleInputW
+// its own, only the rows that changed sent again, keys from ReadConsoleInputW
 // after a wait that uses no CPU, and the original buffer made active again at every end.
 #pragma once
 

@@ -118,6 +118,48 @@ DWORD read_all(HANDLE file, std::string& text, const WindowsFileOps& ops) {
     }
 }
 
+bool may_pass_soon(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+// Runs step until it succeeds or fails for good; a sharing violation or a denied access
+// is tried again for up to a second. Returns the error, or 0.
+template <typename Step>
+DWORD with_retries(Step step, const WindowsFileOps& ops) {
+    for (int tries = 0;; ++tries) {
+        if (step())
+            return ERROR_SUCCESS;
+        const DWORD error = GetLastError();
+        if (!may_pass_soon(error) || tries == kRetrySteps)
+            return error;
+        ops.sleep(kRetryStepMilliseconds);
+    }
+}
+
+// Deletes a file that the save made, tried again for up to a second while a virus
+// scanner or an indexer that has just opened it holds it up.
+void remove_made_file(const std::wstring& path, const WindowsFileOps& ops) {
+    static_cast<void>(with_retries([&] { return ops.delete_file(path.c_str()); }, ops));
+}
+
+// Opens the existing file at path, shared for everything; a sharing violation, as a
+// virus scanner that holds the file for a moment gives, is tried again for up to a
+// second.
+HANDLE open_existing(const std::wstring& path, DWORD access, const WindowsFileOps& ops) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const DWORD error = with_retries(
+        [&] {
+            file = ops.create_file(path.c_str(), access, kShareAll, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL);
+            return file != INVALID_HANDLE_VALUE;
+        },
+        ops);
+    if (file == INVALID_HANDLE_VALUE)
+        SetLastError(error);
+    return file;
+}
+
 // The old file as the save finds it.
 struct Target {
     std::wstring path;  // the file to replace: the final path of an existing one
@@ -167,9 +209,7 @@ std::optional<FileWrite> find_target(const std::wstring& path, const WindowsFile
     // not get round it. A folder of the name cannot be written either.
     if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
         return failed(ERROR_ACCESS_DENIED);
-    Handle file(ops.create_file(target.path.c_str(), GENERIC_READ, kShareAll, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL),
-                ops);
+    Handle file(open_existing(target.path, GENERIC_READ, ops), ops);
     if (!file.valid())
         return failed(GetLastError());
     if (ops.get_file_type(file.get()) != FILE_TYPE_DISK)
@@ -213,31 +253,6 @@ HANDLE create_beside(const std::wstring& path, DWORD attributes, const WindowsFi
     }
     SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
-}
-
-bool may_pass_soon(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-           error == ERROR_LOCK_VIOLATION;
-}
-
-// Runs step until it succeeds or fails for good; a sharing violation or a denied access
-// is tried again for up to a second. Returns the error, or 0.
-template <typename Step>
-DWORD with_retries(Step step, const WindowsFileOps& ops) {
-    for (int tries = 0;; ++tries) {
-        if (step())
-            return ERROR_SUCCESS;
-        const DWORD error = GetLastError();
-        if (!may_pass_soon(error) || tries == kRetrySteps)
-            return error;
-        ops.sleep(kRetryStepMilliseconds);
-    }
-}
-
-// Deletes a file that the save made, tried again for up to a second while a virus
-// scanner or an indexer that has just opened it holds it up.
-void remove_made_file(const std::wstring& path, const WindowsFileOps& ops) {
-    static_cast<void>(with_retries([&] { return ops.delete_file(path.c_str()); }, ops));
 }
 
 // Content, flush and close of a new file; the handle is closed on every path, and the
@@ -382,9 +397,7 @@ DWORD overwrite(HANDLE file, std::string_view bytes, const WindowsFileOps& ops) 
 
 FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool copy_beside,
                            const WindowsFileOps& ops) {
-    Handle file(ops.create_file(target.path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL),
-                ops);
+    Handle file(open_existing(target.path, GENERIC_READ | GENERIC_WRITE, ops), ops);
     if (!file.valid())
         return failed(GetLastError());
     std::string old;

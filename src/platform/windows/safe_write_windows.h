@@ -17,7 +17,7 @@
 //    beside it (ASPxxxxxx.BAK), or, where there was no old file, MoveFileExW with
 //    write-through. A sharing violation or a denied access, which a virus scanner or an
 //    indexer that has just opened the new file gives, is tried again for up to a second;
-//    so is the delete of any file that the save made.
+//    so is the delete of any file that the save made, and the opening of the old file.
 // 4. A failed replace is undone from where it stopped. The old file still in place
 //    (error 1176 among others): only the temporary file is deleted. The old file left
 //    under the backup name (1177), or where it cannot be told whether the backup is

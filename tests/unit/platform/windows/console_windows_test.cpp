@@ -20,7 +20,7 @@ const HANDLE kInput = reinterpret_cast<HANDLE>(0x10);
 const HANDLE kOriginal = reinterpret_cast<HANDLE>(0x20);
 const HANDLE kOwn = reinterpret_cast<HANDLE>(0x30);
 
-constexpr SHORT kBufferColumns = 80;
+constexpr SHORT kBufferColumns = 300;
 constexpr SHORT kBufferRows = 300;
 // The original buffer's window stands below the top of its scroll-back.
 constexpr SMALL_RECT kOriginalWindow{0, 100, 79, 124};
@@ -44,6 +44,9 @@ struct FakeConsole {
     int failing_writes = 0;     // the next that many frame writes draw half, then fail
 };
 
+// The cells that one write may carry: the console's calls share a heap of 64 KB.
+constexpr int kConsoleHeapCells = 65536 / static_cast<int>(sizeof(CHAR_INFO));
+
 FakeConsole g_console;
 
 FakeBuffer& buffer_of(HANDLE handle) {
@@ -61,6 +64,10 @@ CHAR_INFO cell_of(wchar_t glyph) {
 
 BOOL fake_write(HANDLE output, const CHAR_INFO* cells, COORD size, COORD from, SMALL_RECT* region) {
     g_console.writes.emplace_back(output, *region);
+    if (size.X * size.Y >= kConsoleHeapCells) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
     FakeBuffer& buffer = buffer_of(output);
     SHORT bottom = region->Bottom;
     const bool fail = g_console.failing_writes > 0 && size.X > 1;
@@ -83,6 +90,10 @@ BOOL fake_write(HANDLE output, const CHAR_INFO* cells, COORD size, COORD from, S
 }
 
 BOOL fake_read(HANDLE output, CHAR_INFO* cells, COORD size, COORD from, SMALL_RECT* region) {
+    if (size.X * size.Y >= kConsoleHeapCells) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
     const FakeBuffer& buffer = buffer_of(output);
     for (SHORT y = region->Top; y <= region->Bottom; ++y) {
         for (SHORT x = region->Left; x <= region->Right; ++x) {
@@ -158,17 +169,20 @@ Screen screen_marked(char mark) {
     return screen;
 }
 
-// What the window of the buffer shows differs from the frame of the screen at these
-// rows (from 0).
+// The rows (from 0) of the buffer's window that do not show the frame of the screen at
+// their top left, with blanks beyond it.
 std::vector<int> rows_unlike(HANDLE output, const Screen& screen) {
     const FakeBuffer& buffer = buffer_of(output);
-    const ConsoleFrame frame = console_frame(screen, 25, 80);
+    const COORD size = size_of(buffer.window);
+    const ConsoleFrame frame = console_frame(screen, size.Y, size.X);
     std::vector<int> unlike;
-    for (int r = 0; r < 25; ++r) {
-        for (int c = 0; c < 80; ++c) {
+    for (int r = 0; r < size.Y; ++r) {
+        for (int c = 0; c < size.X; ++c) {
             const CHAR_INFO& shown = buffer.cells[static_cast<std::size_t>(
                 (buffer.window.Top + r) * kBufferColumns + buffer.window.Left + c)];
-            const ConsoleCell& wanted = frame.cells[static_cast<std::size_t>(r * 80 + c)];
+            ConsoleCell wanted;
+            if (r < frame.rows && c < frame.columns)
+                wanted = frame.cells[static_cast<std::size_t>(r * frame.columns + c)];
             if (shown.Char.UnicodeChar != static_cast<wchar_t>(wanted.glyph) ||
                 shown.Attributes != wanted.attributes) {
                 unlike.push_back(r);
@@ -238,6 +252,23 @@ TEST_F(WindowsConsoleTest, AFailedWriteLeavesTheNextFrameToBeWrittenWhole) {
     }
 }
 
+// A window of 250 by 120 cells is more than one write can carry through the console's
+// heap: the frame goes in pieces, and all of it shows.
+TEST_F(WindowsConsoleTest, AWindowTooBigForOneWriteIsDrawnWhole) {
+    g_console.buffers.at(kOriginal).window = {0, 100, 249, 219};
+    WindowsConsole console(kFake);
+    ASSERT_EQ(size_of(g_console.buffers.at(kOwn).window).X, 250);
+    const std::size_t before = g_console.writes.size();
+    const Screen screen = screen_marked('b');
+    console.show(screen);
+    EXPECT_TRUE(rows_unlike(kOwn, screen).empty());
+    EXPECT_GT(g_console.writes.size() - before, 1u);
+    // Nothing changed, nothing is sent.
+    const std::size_t after = g_console.writes.size();
+    console.show(screen);
+    EXPECT_EQ(g_console.writes.size(), after);
+}
+
 TEST_F(WindowsConsoleTest, TheCursorIsPlacedInTheWindowAfterEachWrite) {
     WindowsConsole console(kFake);
     Screen screen = screen_marked('c');
@@ -275,22 +306,46 @@ TEST_F(WindowsConsoleTest, ACrashMakesTheOriginalBufferActiveAgainOnce) {
     EXPECT_EQ(g_console.activations.size(), activations);
 }
 
-TEST_F(WindowsConsoleTest, WhereNewBuffersShareTheCellsTheWindowIsWrittenBackAtTheEnd) {
-    g_console.shares_cells = true;
-    {
-        WindowsConsole console(kFake);
-        // The probe showed through, so the program draws in the original buffer.
-        EXPECT_EQ(g_console.active, kOriginal);
-        ASSERT_EQ(g_console.closed.size(), 1u);
-        EXPECT_EQ(g_console.closed[0], kOwn);
-        const Screen screen = screen_marked('w');
-        console.show(screen);
-        EXPECT_TRUE(rows_unlike(kOriginal, screen).empty());
+// A console host that reports a window with no cells, or one whose corners are the
+// wrong way round: nothing is drawn or read there, and the program neither hangs nor
+// runs out of memory.
+TEST_F(WindowsConsoleTest, AWindowWithNoCellsIsNeitherDrawnNorRead) {
+    for (const SMALL_RECT window : {SMALL_RECT{5, 100, 4, 99}, SMALL_RECT{40, 100, 0, 124}}) {
+        SetUp();
+        g_console.shares_cells = true;
+        g_console.buffers.at(kOriginal).window = window;
+        {
+            WindowsConsole console(kFake);
+            console.show(screen_marked('n'));
+        }
+        for (const auto& [handle, region] : g_console.writes)
+            EXPECT_LE(region.Left, region.Right) << "a write to a window with no cells";
+        for (const CHAR_INFO& cell : g_console.buffers.at(kOriginal).cells)
+            ASSERT_EQ(cell.Char.UnicodeChar, L'.');
     }
-    for (const CHAR_INFO& cell : g_console.buffers.at(kOriginal).cells)
-        ASSERT_EQ(cell.Char.UnicodeChar, L'.');
-    EXPECT_EQ(g_console.buffers.at(kOriginal).cursor.X, 3);
-    EXPECT_EQ(g_console.buffers.at(kOriginal).cursor.Y, 110);
+}
+
+// Wine on a Unix terminal: the window, as big as it is, holds its old contents again.
+TEST_F(WindowsConsoleTest, WhereNewBuffersShareTheCellsTheWindowIsWrittenBackAtTheEnd) {
+    for (const SMALL_RECT window : {kOriginalWindow, SMALL_RECT{0, 100, 249, 219}}) {
+        SetUp();
+        g_console.shares_cells = true;
+        g_console.buffers.at(kOriginal).window = window;
+        {
+            WindowsConsole console(kFake);
+            // The probe showed through, so the program draws in the original buffer.
+            EXPECT_EQ(g_console.active, kOriginal);
+            ASSERT_EQ(g_console.closed.size(), 1u);
+            EXPECT_EQ(g_console.closed[0], kOwn);
+            const Screen screen = screen_marked('w');
+            console.show(screen);
+            EXPECT_TRUE(rows_unlike(kOriginal, screen).empty());
+        }
+        for (const CHAR_INFO& cell : g_console.buffers.at(kOriginal).cells)
+            ASSERT_EQ(cell.Char.UnicodeChar, L'.') << window.Right + 1 << " columns";
+        EXPECT_EQ(g_console.buffers.at(kOriginal).cursor.X, 3);
+        EXPECT_EQ(g_console.buffers.at(kOriginal).cursor.Y, 110);
+    }
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct Injection {
     bool backup_unknown_after_replace = false;
     bool replace_called = false;
     int busy_deletes = 0;  // deletes to answer a sharing violation first, as a scanner does
+    int busy_opens = 0;    // opens of an existing file to answer a sharing violation first
     int sleeps = 0;
     DWORD slept = 0;
     DWORD max_write = 5;  // short writes, so that a save takes several
@@ -70,6 +71,11 @@ HANDLE test_create_file(const wchar_t* path, DWORD access, DWORD share, DWORD di
                         DWORD flags) {
     if (fails("create_file"))
         return INVALID_HANDLE_VALUE;
+    if (disposition == OPEN_EXISTING && g_injection.busy_opens > 0) {
+        --g_injection.busy_opens;
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return INVALID_HANDLE_VALUE;
+    }
     if (disposition == CREATE_NEW && g_injection.create_error != 0) {
         SetLastError(g_injection.create_error);
         return INVALID_HANDLE_VALUE;
@@ -515,6 +521,23 @@ TEST_F(WindowsSave, ADeleteHeldUpForAMomentIsTriedAgain) {
         EXPECT_EQ(read_bytes(data()), flush_fails ? kOld : kNew);
         EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile)) << shown(result);
         EXPECT_EQ(g_injection.sleeps, 3) << shown(result);
+    }
+}
+
+// A virus scanner or an indexer that holds DATA1.SEQ itself for a moment, as another
+// program's save can make it do: the save opens the file once it lets go, whichever
+// way the file is saved.
+TEST_F(WindowsSave, AnOldFileHeldForAMomentIsOpenedOnceItIsFree) {
+    for (const Scenario& s : kScenarios) {
+        if (s.kind == Kind::NewFile)
+            continue;
+        g_injection = Injection{};
+        g_injection.busy_opens = 4;
+        const FileWrite result = save(s.kind);
+        EXPECT_EQ(result.status, FileWrite::Status::Written) << s.name << ": " << shown(result);
+        EXPECT_EQ(g_injection.sleeps, 4) << s.name;
+        EXPECT_EQ(names_in(folder_.path()), expected_names(s.kind)) << s.name;
+        expect_tables_accounted_for(s.kind, result, s.name);
     }
 }
 
