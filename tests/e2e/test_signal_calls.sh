@@ -2,8 +2,8 @@
 # the program handles is set once, with the one call that also tells the disposition
 # it replaces (SIGCONT among them, so that the terminal is set up again after a stop
 # the program did not see), and a signal it leaves alone (the other job control
-# signals, a child's end, urgent data) is not touched at all, not even asked about. Skipped without strace, or where
-# it may not trace.
+# signals, a child's end, urgent data) is not touched at all, not even asked about.
+# Skipped without strace, or where it may not trace.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
