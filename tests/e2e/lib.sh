@@ -539,9 +539,7 @@ expect_main_screen_unchanged() {
 # program prompt.
 to_program_prompt() {
     start_program "$WORK/data" "$@"
-    wait_for "Drive? B"
-    keys Enter
-    wait_for "ERASE CURRENT ASPECTS"
+    enter_main_screen
     keys X
     wait_row 2 "  Exit to DOS or another Program    <Esc> to Continue"
     keys P
@@ -556,9 +554,23 @@ start_at_main_screen() {
     mkdir -p "$WORK/data"
     cp "$source"/* "$WORK/data/"
     start_program "$WORK/data" "$@"
+    enter_main_screen
+}
+
+# At the drive prompt: answers it with Enter and returns at the main screen.
+enter_main_screen() {
     wait_for "Drive? B"
     keys Enter
     wait_for "ERASE CURRENT ASPECTS"
+}
+
+# At the main screen: erases every aspect (E, then y at the question) and saves (S).
+erase_all_and_save() {
+    keys E
+    wait_for "CLEAR ALL ASPECTS (Y/N)?"
+    keys y
+    wait_for "ERASE CURRENT ASPECTS"
+    keys S
 }
 
 # answer_dialog SLOT VALUE ORB NAME TYPE: answers the entry dialog's four prompts for

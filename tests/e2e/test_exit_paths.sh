@@ -110,9 +110,7 @@ end_session
 # terminal when started without arguments and knows its $0.
 cp "$(readlink -f /bin/sh)" "$WORK/data/Q48"
 start_program "$WORK/data"
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+enter_main_screen
 keys x
 wait_row 2 "$MENU"
 pid=$(program_pid)

@@ -32,15 +32,9 @@ rm -rf "$WORK/case"
 mkdir "$WORK/case"
 cp "$EXAMPLES/DATA1.SEQ" "$WORK/case/data1.seq"
 start_program "$WORK/case"
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+enter_main_screen
 mv "$WORK/case/data1.seq" "$WORK/case/DATA1.SEQ"
-keys E
-wait_for "CLEAR ALL ASPECTS (Y/N)?"
-keys y
-wait_for "ERASE CURRENT ASPECTS"
-keys S
+erase_all_and_save
 wait_gone "SAVING ASPECTS..."
 [ "$(ls -A "$WORK/case")" = DATA1.SEQ ] || fail "files after the save: $(ls -A "$WORK/case")"
 data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"
@@ -50,9 +44,7 @@ wait_for "Exit to DOS"
 keys D
 expect_status 0
 start_program "$WORK/case"
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+enter_main_screen
 wait_row 5 "╚═════╩═══════╩════╩══════╩═══╝             2 = OPPOSITION"
 pass "a file renamed to another case before S is the one saved, and the next start shows it"
 
@@ -67,14 +59,8 @@ else
     chattr +d "$WORK/attrs/DATA1.SEQ" 2>/dev/null && flags=yes
     inode=$(stat -c %i "$WORK/attrs/DATA1.SEQ")
     start_program "$WORK/attrs"
-    wait_for "Drive? B"
-    keys Enter
-    wait_for "ERASE CURRENT ASPECTS"
-    keys E
-    wait_for "CLEAR ALL ASPECTS (Y/N)?"
-    keys y
-    wait_for "ERASE CURRENT ASPECTS"
-    keys S
+    enter_main_screen
+    erase_all_and_save
     wait_gone "SAVING ASPECTS..."
     data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"
     wait_for_file "$WORK/attrs/DATA1.SEQ" "$WORK/erased.seq" "the table was not saved"
@@ -107,15 +93,9 @@ mkdir "$WORK/crash"
 cp "$EXAMPLES/DATA1.SEQ" "$WORK/crash/"
 # shellcheck disable=SC2046
 start_program "$WORK/crash" 80 25 $(shim_settings "ASPECTS_SLOW_SAVE=$WORK/slow.txt")
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+enter_main_screen
 pid=$(program_pid)
-keys E
-wait_for "CLEAR ALL ASPECTS (Y/N)?"
-keys y
-wait_for "ERASE CURRENT ASPECTS"
-keys S
+erase_all_and_save
 tries=100
 until [ -e "$WORK/slow.txt" ]; do
     tries=$((tries - 1))
@@ -133,14 +113,8 @@ pass "SIGSEGV during a slowed save by rename leaves only DATA1.SEQ, the old tabl
 # A folder whose sync fails after the rename: the whole reason stands, wrapped.
 # shellcheck disable=SC2046
 start_program "$WORK/crash" 80 25 $(shim_settings ASPECTS_FOLDER_SYNC_FAILS=1)
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
-keys E
-wait_for "CLEAR ALL ASPECTS (Y/N)?"
-keys y
-wait_for "ERASE CURRENT ASPECTS"
-keys S
+enter_main_screen
+erase_all_and_save
 wait_row 11 "$(printf '%42s' '')  SAVED; NOT SYNCED: Input/output erro"
 wait_row 12 "$(printf '%42s' '')r"
 data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"

@@ -14,9 +14,7 @@ PANE=main
 wait_for '$'
 tm send-keys -t "$PANE" -l "'$ASPECTS'"
 keys Enter
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+enter_main_screen
 keys C-z
 wait_for "Stopped"
 wait_gone "ERASE CURRENT ASPECTS"

@@ -6,9 +6,7 @@
 mkdir "$WORK/data"
 cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
 start_program "$WORK/data" 80 25 LANG=C.UTF-8 LINES=10 COLUMNS=40
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+enter_main_screen
 expected_sample_screen | expect_screen
 wait_cursor 0,14
 pass "LINES=10 COLUMNS=40 in an 80x25 terminal: the whole main screen"

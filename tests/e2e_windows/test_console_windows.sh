@@ -14,9 +14,7 @@ type_line "echo before the program"
 wait_row 4 "before the program"
 
 type_line aspects
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+enter_main_screen
 expected_sample_screen | expect_screen
 keys X
 wait_for "Exit to DOS or another Program"
@@ -36,9 +34,7 @@ pass "the prompt reads lines again; ERRORLEVEL 0"
 # P hands over to a program that ends with 7: the prompt gets that code.
 cp "$HANDOVER_PROBE" "$WORK/data/Q47.EXE"
 type_line aspects
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+enter_main_screen
 keys X
 wait_for "Exit to DOS or another Program"
 keys P

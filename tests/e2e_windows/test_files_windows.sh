@@ -30,11 +30,7 @@ keys BSpace
 type_line q
 wait_for "ERASE CURRENT ASPECTS"
 expected_sample_screen | expect_screen
-keys E
-wait_for "CLEAR ALL ASPECTS (Y/N)?"
-keys y
-wait_for "ERASE CURRENT ASPECTS"
-keys S
+erase_all_and_save
 map=$(make_map)
 data_file_bytes 0 "$map" >"$WORK/expected.seq"
 tries=100
@@ -56,9 +52,7 @@ end_session
 cp "$EXAMPLES/DATA1.SEQ" "$WORK/q47/DATA1.SEQ"
 chmod a-w "$WORK/q47/DATA1.SEQ"
 start_program "$WORK/q47"
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+enter_main_screen
 keys E
 wait_for "CLEAR ALL ASPECTS (Y/N)?"
 keys Y

@@ -21,11 +21,7 @@ save_erased_table() {
         keys Enter
     fi
     wait_for "ERASE CURRENT ASPECTS"
-    keys E
-    wait_for "CLEAR ALL ASPECTS (Y/N)?"
-    keys y
-    wait_for "ERASE CURRENT ASPECTS"
-    keys S
+    erase_all_and_save
 }
 
 data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"

@@ -25,9 +25,7 @@ pass "the ZIP's files; aspects.exe imports only $dlls"
 
 ASPECTS="$folder/aspects.exe"
 start_program "$folder"
-wait_for "Drive? B"
-keys Enter
-wait_for "ERASE CURRENT ASPECTS"
+enter_main_screen
 expected_sample_screen | expect_screen
 keys X
 wait_for "Exit to DOS or another Program"

@@ -35,17 +35,28 @@ bool died_by_sigsegv(int status) {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV;
 }
 
+// The real calls, but for one that crashes the process.
+FileOps crashing_at_write() {
+    FileOps ops = posix_file_ops();
+    ops.write = [](int, const void*, std::size_t) -> ssize_t {
+        raise(SIGSEGV);
+        return -1;
+    };
+    return ops;
+}
+
+FileOps crashing_at_sync() {
+    FileOps ops = posix_file_ops();
+    ops.fsync = [](int) {
+        raise(SIGSEGV);
+        return -1;
+    };
+    return ops;
+}
+
 TEST(CrashDuringSave, OnTheRenamePathOnlyDataFileStays) {
-    FileOps at_write = posix_file_ops();
-    at_write.write = [](int, const void*, std::size_t) -> ssize_t {
-        raise(SIGSEGV);
-        return -1;
-    };
-    FileOps at_sync = posix_file_ops();
-    at_sync.fsync = [](int) {
-        raise(SIGSEGV);
-        return -1;
-    };
+    const FileOps at_write = crashing_at_write();
+    const FileOps at_sync = crashing_at_sync();
     FileOps at_rename = posix_file_ops();
     at_rename.rename = [](const char*, const char*) {
         raise(SIGSEGV);
@@ -79,11 +90,7 @@ TEST(CrashDuringSave, OnTheRenamePathOnlyDataFileStays) {
 
 // A new DATA1.SEQ: a crash before the rename leaves nothing at all.
 TEST(CrashDuringSave, ANewFileLeavesNothingBeforeTheRename) {
-    FileOps at_sync = posix_file_ops();
-    at_sync.fsync = [](int) {
-        raise(SIGSEGV);
-        return -1;
-    };
+    const FileOps at_sync = crashing_at_sync();
     TempFolder folder;
     EXPECT_TRUE(died_by_sigsegv(status_of_save(folder.file("DATA1.SEQ"), at_sync)));
     EXPECT_EQ(folder.listing(), "");
@@ -112,16 +119,8 @@ TEST(CrashDuringSave, InPlaceTheCopyOfTheOldContentStays) {
 // Before the truncation the old file is whole: a crash while its copy is written or
 // synced leaves DATA1.SEQ and its other name alone, with no copy beside them.
 TEST(CrashDuringSave, InPlaceBeforeTheTruncationNoCopyStays) {
-    FileOps at_write = posix_file_ops();
-    at_write.write = [](int, const void*, std::size_t) -> ssize_t {
-        raise(SIGSEGV);
-        return -1;
-    };
-    FileOps at_sync = posix_file_ops();
-    at_sync.fsync = [](int) {
-        raise(SIGSEGV);
-        return -1;
-    };
+    const FileOps at_write = crashing_at_write();
+    const FileOps at_sync = crashing_at_sync();
     FileOps at_close = posix_file_ops();
     at_close.close = [](int fd) {
         struct stat info {};
