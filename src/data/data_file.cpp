@@ -4,29 +4,11 @@
 
 #include "data/data_text.h"
 #include "data/dos_names.h"
-#include "notation/cp437.h"
-#include "notation/text.h"
 
 namespace aspects {
 
-bool names_a_drive(std::string_view drive) {
-    const std::string answer = trim_spaces(drive);
-    return answer.empty() || is_drive_letter(answer);
-}
-
-std::string data_file_name(std::string_view drive) {
-    // "B" and "B:" both name B:DATA1.SEQ.
-    const bool has_colon = !drive.empty() && drive.back() == ':';
-    return std::string(drive) + (has_colon ? "" : ":") + std::string(kDataFileName);
-}
-
 std::string file_message(const AspectTable& table, std::string_view reason) {
-    // A folder answer is named by the file's path alone: "/data:DATA1.SEQ" would name
-    // no file at all.
-    if (!names_a_drive(table.drive))
-        return table.data_path + ": " + std::string(reason);
-    return cp437_to_utf8(data_file_name(table.drive)) + " (" + table.data_path +
-           "): " + std::string(reason);
+    return data_file_label(table.drive, table.data_path) + ": " + std::string(reason);
 }
 
 Outcome load_data_file(AspectTable& table, FileStore& files) {

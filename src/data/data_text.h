@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "data/aspect_table.h"
-#include "notation/outcome.h"
 
 namespace aspects {
 

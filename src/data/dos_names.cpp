@@ -1,11 +1,38 @@
 #include "data/dos_names.h"
 
+#include "notation/cp437.h"
 #include "notation/text.h"
 
 namespace aspects {
 
+namespace {
+
+// A drive letter, with or without its colon: "B" or "B:".
 bool is_drive_letter(std::string_view text) {
     return (text.size() == 1 || (text.size() == 2 && text[1] == ':')) && is_ascii_letter(text[0]);
+}
+
+}  // namespace
+
+DriveAnswer classify_drive(std::string_view answer) {
+    std::string trimmed = trim_spaces(answer);
+    if (trimmed.empty())
+        return {};
+    if (is_drive_letter(trimmed))
+        return {DriveKind::Letter, ascii_upper(trimmed[0]), {}};
+    return {DriveKind::Folder, 0, std::move(trimmed)};
+}
+
+std::string data_file_name(std::string_view drive) {
+    // "B" and "B:" both name B:DATA1.SEQ.
+    const bool has_colon = !drive.empty() && drive.back() == ':';
+    return std::string(drive) + (has_colon ? "" : ":") + std::string(kDataFileName);
+}
+
+std::string data_file_label(std::string_view drive, std::string_view path) {
+    if (classify_drive(drive).kind == DriveKind::Folder)
+        return std::string(path);
+    return cp437_to_utf8(data_file_name(drive)) + " (" + std::string(path) + ")";
 }
 
 bool has_drive_prefix(std::string_view name) {

@@ -1,7 +1,9 @@
-// The DOS rules for the names the user types: the data file's name, an answer that
-// names a drive by its letter, and a name that starts with a drive.
+// The DOS rules for the names the user types: the data file's name, what a drive
+// answer names (the default, a drive letter or a folder), the DOS form of the file's
+// name and how messages name it, and a program name that starts with a drive.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace aspects {
@@ -9,8 +11,26 @@ namespace aspects {
 // The name of the aspect table's file, as the programs it serves open it.
 inline constexpr std::string_view kDataFileName = "DATA1.SEQ";
 
-// Whether the text is a drive letter, with or without its colon: "B" or "B:".
-[[nodiscard]] bool is_drive_letter(std::string_view text);
+// What a drive answer names, with the spaces around it dropped: nothing (the default
+// drive), a drive letter with or without its colon ("B", "b:"), or anything else,
+// which names a folder.
+enum class DriveKind { Default, Letter, Folder };
+struct DriveAnswer {
+    DriveKind kind = DriveKind::Default;
+    char letter = 0;     // the letter in upper case, for a Letter
+    std::string folder;  // the answer without its spaces around, for a Folder
+};
+[[nodiscard]] DriveAnswer classify_drive(std::string_view answer);
+
+// The DOS form of the file's name: the drive answer then ":DATA1.SEQ", with one colon
+// for an answer that ends in its own.
+[[nodiscard]] std::string data_file_name(std::string_view drive);
+
+// How messages name the file found at path for a drive answer, in the host's UTF-8
+// (the DOS name is typed in code page 437): "B:DATA1.SEQ (./DATA1.SEQ)" for the
+// default or a letter, the path alone for a folder ("/data:DATA1.SEQ" would name no
+// file at all).
+[[nodiscard]] std::string data_file_label(std::string_view drive, std::string_view path);
 
 // Whether a name starts with a drive letter and its colon, as "B:PROG.EXE" does.
 [[nodiscard]] bool has_drive_prefix(std::string_view name);

@@ -3,14 +3,12 @@
 // store; the tests give their own.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace aspects {
+#include "data/bounded_read.h"
 
-// The largest DATA1.SEQ that a store reads; a real one is a few hundred bytes.
-inline constexpr std::size_t kMaxDataFileSize = 1 << 20;
+namespace aspects {
 
 // The reasons every store gives for a DATA1.SEQ that it will not read or replace:
 // one larger than kMaxDataFileSize, and a folder, a device, a FIFO or the like.

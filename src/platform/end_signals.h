@@ -1,5 +1,6 @@
 // The signals that end the program (on Windows, the console's Ctrl-C, Ctrl-Break and
-// close events): what main needs of them. One implementation per platform.
+// close events): what main, the terminal and the file store need of them, declared
+// once here. Each platform's end_signals file defines them.
 #pragma once
 
 namespace aspects {
@@ -38,5 +39,36 @@ class EndSignalsGuard {
 // Once the terminal is restored and the guard has ended: ends the program by the end
 // signal that came, if any, with the status a death by it gives.
 void end_by_pending_signal();
+
+// Puts the handlers in, noting what they replace, and holds the end signals back;
+// EndSignalsGuard calls it.
+void install_end_signals();
+// Gives back the dispositions and the signal mask as the program was started; an end
+// signal pending then takes its default action. EndSignalsGuard's end calls it.
+void release_end_signals();
+// The signal number of the end signal that came, or 0 (on Windows SIGINT for Ctrl-C,
+// 21 for Ctrl-Break, SIGTERM for a close).
+[[nodiscard]] int pending_end_signal();
+
+// Lets the end signals through while a call that may block for long runs (looking up,
+// opening and reading a file in a folder that hangs, such as a network share gone
+// away), as they come through in the wait for input: one that comes cuts the call
+// short, and pending_end_signal then tells it. hold_end_signals holds them back
+// again; no call is cut short once it has returned.
+void let_end_signals_through();
+void hold_end_signals();
+
+// The end signals let through for as long as it lives, around a call that may hang.
+class EndSignalsThrough {
+  public:
+    EndSignalsThrough() { let_end_signals_through(); }
+    ~EndSignalsThrough() { hold_end_signals(); }
+    EndSignalsThrough(const EndSignalsThrough&) = delete;
+    EndSignalsThrough& operator=(const EndSignalsThrough&) = delete;
+};
+
+// How a wait for input ended: input is there, an end signal (or, on POSIX, a resize or
+// a continue) cut it short, or the wait itself failed.
+enum class InputWait { Ready, Interrupted, Failed };
 
 }  // namespace aspects

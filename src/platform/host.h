@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "base/outcome.h"
 #include "console/terminal.h"
 #include "data/file_store.h"
-#include "notation/outcome.h"
 
 namespace aspects {
 

@@ -10,7 +10,6 @@
 
 #include "data/dos_names.h"
 #include "notation/cp437.h"
-#include "notation/text.h"
 #include "platform/posix/end_signals_posix.h"
 #include "platform/posix/paths_posix.h"
 #include "platform/posix/safe_write_posix.h"
@@ -27,11 +26,11 @@ bool interrupted_only(int error) {
 }  // namespace
 
 std::string drive_folder(std::string_view drive) {
-    const std::string answer = trim_spaces(drive);
-    if (answer.empty() || is_drive_letter(answer))
+    const DriveAnswer answer = classify_drive(drive);
+    if (answer.kind != DriveKind::Folder)
         return ".";
     // Typed in code page 437; the host's file names are UTF-8.
-    return cp437_to_utf8(answer);
+    return cp437_to_utf8(answer.folder);
 }
 
 std::string PosixFileStore::data_path(std::string_view drive) {
@@ -75,28 +74,30 @@ FileRead PosixFileStore::read_regular_file(int fd) {
         return failed(std::strerror(errno));
     if (!S_ISREG(info.st_mode))
         return failed(kNotRegularFile);
-    if (info.st_size > static_cast<off_t>(kMaxDataFileSize))
-        return failed(kTooLarge);
     // A regular file: reading it may block as any file's read does.
     if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    char buffer[65536];
-    std::string text;
-    for (;;) {
-        const ssize_t got = ops_.read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            const int error = errno;
-            if (interrupted_only(error))
-                continue;
-            return failed(std::strerror(error));
+    int error = 0;
+    const auto read_some = [&](char* buffer, std::size_t size) -> std::int64_t {
+        for (;;) {
+            const ssize_t got = ops_.read(fd, buffer, size);
+            if (got >= 0)
+                return got;
+            error = errno;
+            if (!interrupted_only(error))
+                return -1;
         }
-        if (got == 0)
+    };
+    std::string text;
+    switch (read_bounded(static_cast<std::uint64_t>(info.st_size), read_some, text)) {
+        case BoundedRead::Whole:
             return {FileRead::Status::Read, std::move(text), {}};
-        text.append(buffer, static_cast<std::size_t>(got));
-        // A file that grows while it is read is refused at the limit.
-        if (text.size() > kMaxDataFileSize)
+        case BoundedRead::TooLarge:
             return failed(kTooLarge);
+        case BoundedRead::Failed:
+            break;
     }
+    return failed(std::strerror(error));
 }
 
 FileWrite PosixFileStore::replace(const std::string& path, std::string_view bytes) {

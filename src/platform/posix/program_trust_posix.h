@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "notation/outcome.h"
+#include "base/outcome.h"
 
 namespace aspects {
 

@@ -135,20 +135,29 @@ int write_all(int fd, std::string_view bytes, const FileOps& ops) {
     return 0;
 }
 
-// Reads from fd to its end. Returns errno, or 0.
+// Reads from fd to its end, at most kMaxDataFileSize bytes. Returns errno, or 0.
 int read_all(int fd, std::string& text, const FileOps& ops) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ops.read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
+    int error = 0;
+    const auto read_some = [&](char* buffer, std::size_t size) -> std::int64_t {
+        for (;;) {
+            const ssize_t got = ops.read(fd, buffer, size);
+            if (got >= 0)
+                return got;
+            if (errno != EINTR) {
+                error = errno;
+                return -1;
+            }
         }
-        if (got == 0)
+    };
+    switch (read_bounded(0, read_some, text)) {
+        case BoundedRead::Whole:
             return 0;
-        text.append(buffer, static_cast<std::size_t>(got));
+        case BoundedRead::TooLarge:
+            return EFBIG;
+        case BoundedRead::Failed:
+            break;
     }
+    return error;
 }
 
 // Content, sync and close of a new file; the descriptor is closed on every path.

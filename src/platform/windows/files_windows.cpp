@@ -75,29 +75,25 @@ FileRead WindowsFileStore::read(const std::string& path) {
         file.reason = system_message(GetLastError());
         return file;
     }
-    if (size.QuadPart > static_cast<LONGLONG>(kMaxDataFileSize)) {
-        file.reason = kTooLarge;
-        return file;
-    }
-    char buffer[65536];
-    for (;;) {
+    DWORD error = ERROR_SUCCESS;
+    const auto read_some = [&](char* buffer, std::size_t size) -> std::int64_t {
         DWORD got = 0;
-        if (!ReadFile(in.handle, buffer, sizeof buffer, &got, nullptr)) {
-            file.reason = system_message(GetLastError());
-            file.text.clear();
-            return file;
-        }
-        if (got == 0)
+        if (ReadFile(in.handle, buffer, static_cast<DWORD>(size), &got, nullptr))
+            return got;
+        error = GetLastError();
+        return -1;
+    };
+    switch (read_bounded(static_cast<std::uint64_t>(size.QuadPart), read_some, file.text)) {
+        case BoundedRead::Whole:
+            file.status = FileRead::Status::Read;
             break;
-        file.text.append(buffer, got);
-        // A file that grows while it is read is cut off at the limit.
-        if (file.text.size() > kMaxDataFileSize) {
+        case BoundedRead::TooLarge:
             file.reason = kTooLarge;
-            file.text.clear();
-            return file;
-        }
+            break;
+        case BoundedRead::Failed:
+            file.reason = system_message(error);
+            break;
     }
-    file.status = FileRead::Status::Read;
     return file;
 }
 

@@ -103,19 +103,26 @@ DWORD write_all(HANDLE file, std::string_view bytes, const WindowsFileOps& ops) 
     return ERROR_SUCCESS;
 }
 
-// Reads from the file's current place to its end. Returns the error, or 0.
+// Reads from the file's current place to its end, at most kMaxDataFileSize bytes.
+// Returns the error, or 0.
 DWORD read_all(HANDLE file, std::string& text, const WindowsFileOps& ops) {
-    std::string buffer(65536, '\0');
-    for (;;) {
+    DWORD error = ERROR_SUCCESS;
+    const auto read_some = [&](char* buffer, std::size_t size) -> std::int64_t {
         DWORD got = 0;
-        if (!ops.read_file(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got))
-            return GetLastError();
-        if (got == 0)
+        if (ops.read_file(file, buffer, static_cast<DWORD>(size), &got))
+            return got;
+        error = GetLastError();
+        return -1;
+    };
+    switch (read_bounded(0, read_some, text)) {
+        case BoundedRead::Whole:
             return ERROR_SUCCESS;
-        text.append(buffer.data(), got);
-        if (text.size() > kMaxDataFileSize)
+        case BoundedRead::TooLarge:
             return ERROR_FILE_TOO_LARGE;
+        case BoundedRead::Failed:
+            break;
     }
+    return error;
 }
 
 bool may_pass_soon(DWORD error) {

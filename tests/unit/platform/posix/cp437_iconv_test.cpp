@@ -1,9 +1,9 @@
 // The code page 437 glyph table against the C library's own CP437 converter, and
 // the way back from Unicode for every byte.
-#include "notation/cp437.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
+
+#include "notation/cp437.h"
 
 namespace aspects {
 namespace {
