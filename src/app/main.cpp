@@ -1,8 +1,6 @@
-// The entry point: answers --help and --version, checks for a terminal, runs the
+// The entry point: answers --help, --version and --check, checks for a terminal, runs the
 // session on it, and carries out how the session ended once the terminal is restored.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -26,13 +24,15 @@ constexpr const char* kManual = "man aspects";
 int main(int argc, char** argv) {
     using namespace aspects;
     // Answered before the terminal is touched, with or without one.
-    if (auto answer = answer_arguments(std::vector<std::string>(argv + 1, argv + argc),
-                                       ASPECTS_VERSION, kManual)) {
-        std::fputs(answer->out.c_str(), stdout);
+    if (auto answer = answer_arguments(program_arguments(argc, argv), ASPECTS_VERSION, kManual)) {
+        // A check reads DATA1.SEQ and writes nothing: no terminal, no signal handlers.
+        if (answer->check_folder)
+            *answer = answer_check(*open_file_store(), *answer->check_folder);
         // An answer that did not reach standard output (closed, or a full disk) is no
         // answer: a caller that reads it must not take the status for success.
-        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-            std::fprintf(stderr, "aspects: cannot write the answer: %s\n", std::strerror(errno));
+        if (const Outcome written = write_standard_output(answer->out); written.failed()) {
+            std::fprintf(stderr, "aspects: cannot write the answer: %s\n",
+                         written.reason().c_str());
             return 1;
         }
         std::fputs(answer->err.c_str(), stderr);

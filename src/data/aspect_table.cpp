@@ -56,12 +56,20 @@ int rounded_count(const AspectTable& table) {
     return rounded_whole(table.count);
 }
 
+std::string_view record_value_field(std::string_view record) {
+    return field(record, 8, 6);
+}
+
+std::string_view record_orb_field(std::string_view record) {
+    return field(record, 1, 6);
+}
+
 double record_value(std::string_view record) {
-    return text_to_number(field(record, 8, 6));
+    return text_to_number(record_value_field(record));
 }
 
 double record_orb(std::string_view record) {
-    return text_to_number(field(record, 1, 6));
+    return text_to_number(record_orb_field(record));
 }
 
 std::string record_type(std::string_view record) {

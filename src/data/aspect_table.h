@@ -52,8 +52,10 @@ void init_table(AspectTable& table);
 [[nodiscard]] int rounded_count(const AspectTable& table);
 
 // The fields of a record text, by fixed positions.
-[[nodiscard]] double record_value(std::string_view record);      // positions 8-13
-[[nodiscard]] double record_orb(std::string_view record);        // positions 1-6
+[[nodiscard]] std::string_view record_value_field(std::string_view record);  // positions 8-13
+[[nodiscard]] std::string_view record_orb_field(std::string_view record);    // positions 1-6
+[[nodiscard]] double record_value(std::string_view record);                  // positions 8-13
+[[nodiscard]] double record_orb(std::string_view record);                    // positions 1-6
 [[nodiscard]] std::string record_type(std::string_view record);  // position 7 (empty if missing)
 [[nodiscard]] std::string record_name(std::string_view record);  // the last three characters
 [[nodiscard]] Angles record_angles(std::string_view record);     // value and orb, as stored

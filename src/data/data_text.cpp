@@ -170,10 +170,16 @@ std::string too_many_message(double count) {
     return "the file lists " + text + " aspects; " + std::to_string(kMaxAspects) + " fit";
 }
 
-}  // namespace
+// Notes where the next field starts: past the spaces and line ends before it, which
+// every read skips first.
+void note_field(FieldReader& in, DataTextLayout* layout) {
+    skip_to_field(in);
+    if (layout != nullptr)
+        layout->field_starts.push_back(in.pos);
+}
 
-Outcome parse_data_text(std::string_view text, AspectTable& table) {
-    FieldReader in{text.substr(0, text.find(kEndOfFile))};
+Outcome read_fields(FieldReader& in, std::string_view text, AspectTable& table,
+                    DataTextLayout* layout) {
     AspectTable read = table;
 
     // A file that does not begin with its count is no table of aspects, or one that an
@@ -181,6 +187,7 @@ Outcome parse_data_text(std::string_view text, AspectTable& table) {
     // A count with text after its number ("6abc") reads as the number.
     if (text.starts_with(kByteOrderMark))
         return Outcome::failure(kBeginsWithMark);
+    note_field(in, layout);
     std::optional<std::string_view> count_text = read_number_text(in);
     if (!count_text)
         return Outcome::failure(kEndsEarly);
@@ -191,18 +198,23 @@ Outcome parse_data_text(std::string_view text, AspectTable& table) {
     if (listed > kMaxAspects)
         return Outcome::failure(too_many_message(count));
     read.count = count;
+    if (layout != nullptr)
+        layout->listed = listed;
 
     for (int slot = 1; slot <= listed; ++slot) {
+        note_field(in, layout);
         std::optional<std::string> record = read_text_field(in);
         if (!record)
             return Outcome::failure(kEndsEarly);
         read.slots[slot] = std::move(*record);
     }
+    note_field(in, layout);
     std::optional<std::string> map = read_text_field(in);
     if (!map)
         return Outcome::failure(kEndsEarly);
     read.map = std::move(*map);
     for (std::string& line : read.pass_through) {
+        note_field(in, layout);
         std::optional<std::string> passed = read_pass_through_line(in);
         if (!passed)
             return Outcome::failure(kEndsEarly);
@@ -211,6 +223,35 @@ Outcome parse_data_text(std::string_view text, AspectTable& table) {
 
     table = std::move(read);
     return Outcome::done();
+}
+
+Outcome parse_with_layout(std::string_view text, AspectTable& table, DataTextLayout* layout) {
+    FieldReader in{text.substr(0, text.find(kEndOfFile))};
+    const Outcome parsed = read_fields(in, text, table, layout);
+    if (layout != nullptr) {
+        layout->stop = in.pos;
+        layout->read_end = in.text.size();
+    }
+    return parsed;
+}
+
+}  // namespace
+
+Outcome parse_data_text(std::string_view text, AspectTable& table) {
+    return parse_with_layout(text, table, nullptr);
+}
+
+Outcome parse_data_text(std::string_view text, AspectTable& table, DataTextLayout& layout) {
+    layout = DataTextLayout{};
+    return parse_with_layout(text, table, &layout);
+}
+
+int line_at(std::string_view text, std::size_t offset) {
+    int line = 1;
+    for (std::size_t i = 0; i < std::min(offset, text.size()); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
 }
 
 std::string format_data_text(const AspectTable& table) {

@@ -35,6 +35,8 @@ class FileStore {
     virtual ~FileStore() = default;
     // The host path of DATA1.SEQ for a drive answer, the file name matched in any case.
     virtual std::string data_path(std::string_view drive) = 0;
+    // The same for a folder named by a host path (in UTF-8), as a command line names one.
+    virtual std::string data_path_in_folder(const std::string& folder) = 0;
     // The whole content of the file at path.
     virtual FileRead read(const std::string& path) = 0;
     // Replaces the content of the file at path so that a failure leaves the old content.

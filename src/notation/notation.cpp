@@ -201,11 +201,23 @@ std::string degrees_to_field(double x) {
     // 100000, so that the appended zeros stay behind it. An angle a hair below a whole
     // degree (9.99999) reaches the whole number itself and loses the point; the point is
     // put back, or its zeros would make the field read as 100000.
-    std::string t = number_text(x + 0.00001);
+    std::string t = number_text(x + kFieldRoundUp);
     if (t.find_first_of(".E") == std::string::npos)
         t += '.';
     t += "000000";
     return t.substr(1, 6);
+}
+
+FieldSpan field_span(std::string_view field) {
+    const double number = text_to_number(field);
+    const std::size_t point = field.find('.');
+    if (point == std::string_view::npos || number < 0 ||
+        field.find_first_of("EeDd") != std::string_view::npos)
+        return {number, number};
+    double unit = 1;
+    for (std::size_t i = point + 1; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+        unit /= 10;
+    return {number - kFieldRoundUp, number - kFieldRoundUp + unit};
 }
 
 }  // namespace aspects

@@ -30,7 +30,21 @@ namespace aspects {
 // Decimal degrees to the six-character display "DDD MM" (150.6667 -> "150 40").
 [[nodiscard]] std::string degrees_to_text(double x);
 
+// What degrees_to_field adds to an angle before it cuts the field to six characters.
+inline constexpr double kFieldRoundUp = 0.00001;
+
 // Decimal degrees to the six-character field of an aspect record (60 -> "60.000").
 [[nodiscard]] std::string degrees_to_field(double x);
+
+// The angles that a record field, as read back, may have been written from: those
+// from low up to below high whose degrees_to_field is the field. The field is cut, not
+// rounded, after its last digit, so "60.333" stands for 60.33299 up to 60.33399. A
+// field without a point, or one of a negative number, stands for its number alone:
+// "000000" is the value 0 as stored.
+struct FieldSpan {
+    double low = 0;
+    double high = 0;
+};
+[[nodiscard]] FieldSpan field_span(std::string_view field);
 
 }  // namespace aspects

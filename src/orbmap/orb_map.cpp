@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "data/aspect_table.h"
+#include "notation/notation.h"
 #include "notation/whole.h"
 
 namespace aspects {
 
 namespace {
-
-// What degrees_to_field adds before cutting a field to six characters.
-constexpr double kFieldRoundUp = 0.00001;
 
 // Cell i (from 1) of the map, or nothing when the map is shorter than i.
 std::string_view old_cell(std::string_view map, int i) {
@@ -73,23 +72,76 @@ int stored_pair(std::string_view cells, Angles stored) {
     return pair;
 }
 
+// What a claim of the range writes into a cell it covers.
+char cell_mark(const CellRange& range, int i, char mark) {
+    if (range.partial_lo && i == range.lo)
+        return '*';
+    if (range.partial_hi && i == range.hi)
+        return '+';
+    return mark;
+}
+
 }  // namespace
 
 CellRange aspect_range(Angles angles) {
+    return range_between(angles.value - angles.orb, angles.value + angles.orb);
+}
+
+CellRange range_between(double low, double high) {
     // Only floating-point arithmetic and comparisons here: a NaN bound compares false
     // with every cell, so such a range covers nothing, and an infinite one covers all.
     CellRange range;
-    range.lo = angles.value - angles.orb;
+    range.lo = low;
     if (range.lo - whole_below(range.lo) != 0) {
         range.lo = whole_below(range.lo);
         range.partial_lo = true;
     }
-    range.hi = angles.value + angles.orb;
+    range.hi = high;
     if (range.hi - whole_below(range.hi) != 0) {
         range.hi = whole_below(range.hi) + 1;
         range.partial_hi = true;
     }
     return range;
+}
+
+RecordReach record_reach(std::string_view record) {
+    const FieldSpan value = field_span(record_value_field(record));
+    const FieldSpan orb = field_span(record_orb_field(record));
+    return {value.low - orb.high, value.high - orb.low, value.low + orb.low, value.high + orb.high};
+}
+
+CellRange surely_covered(const RecordReach& reach) {
+    return range_between(reach.low_most, reach.high_least);
+}
+
+std::string possible_marks(const RecordReach& reach, int slot, int cell) {
+    // The cells and marks of a claim change only where a bound crosses a whole degree:
+    // the ends of each bound's span, the whole degrees inside it and a point between
+    // each two of those give every claim the reach allows.
+    const auto bounds = [](double least, double most) {
+        std::vector<double> points = {least};
+        // A span is a small part of a degree; one too wide to walk (an infinite field)
+        // is taken at its ends.
+        if (most - least < 2)
+            for (double whole = whole_below(least) + 1; whole < most; ++whole)
+                points.push_back(whole);
+        points.push_back(most);
+        const std::size_t ends = points.size();
+        for (std::size_t i = 1; i < ends; ++i)
+            points.push_back((points[i - 1] + points[i]) / 2);
+        return points;
+    };
+    std::string marks;
+    for (double low : bounds(reach.low_least, reach.low_most))
+        for (double high : bounds(reach.high_least, reach.high_most)) {
+            const CellRange range = range_between(low, high);
+            if (!range.covers(cell))
+                continue;
+            const char mark = cell_mark(range, cell, slot_char(slot));
+            if (marks.find(mark) == std::string::npos)
+                marks += mark;
+        }
+    return marks;
 }
 
 std::string release_cells(std::string_view map, int slot, Angles stored) {
@@ -177,12 +229,7 @@ std::optional<std::string> claim_cells(std::string_view map, int slot, Angles an
         // A missing cell is an empty text, which is not "0": it counts as taken.
         if (cell != "0")
             return std::nullopt;
-        if (range.partial_lo && i == range.lo)
-            result += '*';
-        else if (range.partial_hi && i == range.hi)
-            result += '+';
-        else
-            result += mark;
+        result += cell_mark(range, i, mark);
     }
     return result;
 }

@@ -37,6 +37,26 @@ struct CellRange {
 };
 
 [[nodiscard]] CellRange aspect_range(Angles angles);
+// The cells from low to high, a bound with a fraction making a partial edge.
+[[nodiscard]] CellRange range_between(double low, double high);
+
+// Where the bounds of a claim lay whose record reads as it does: the fields are cut to
+// six characters, so the typed angles lie within a little of what the record reads,
+// and so do the bounds, value less orb and value plus orb.
+struct RecordReach {
+    double low_least = 0;
+    double low_most = 0;
+    double high_least = 0;
+    double high_most = 0;
+};
+[[nodiscard]] RecordReach record_reach(std::string_view record);
+
+// The cells that every claim within the reach covers.
+[[nodiscard]] CellRange surely_covered(const RecordReach& reach);
+
+// The marks that a claim for the slot within the reach may have put at the cell: some
+// of the slot's character, "*" and "+"; empty when no such claim covers it.
+[[nodiscard]] std::string possible_marks(const RecordReach& reach, int slot, int cell);
 
 // The map character of a slot: "1".."9" for 1 to 9, then ":" to "?" for 10 to 15.
 [[nodiscard]] constexpr char slot_char(int slot) {

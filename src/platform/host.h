@@ -1,15 +1,26 @@
 // What the entry point needs of the host, one implementation per platform: the
-// locale, the check for a terminal, the terminal itself and the file store.
+// arguments and standard output, the locale, the check for a terminal, the terminal
+// itself and the file store.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/outcome.h"
 #include "console/terminal.h"
 #include "data/file_store.h"
 
 namespace aspects {
+
+// The arguments after the program's name, in UTF-8: on Windows read from the wide
+// command line, so that a folder of any name arrives whole.
+[[nodiscard]] std::vector<std::string> program_arguments(int argc, char** argv);
+// Writes UTF-8 text, its lines ended by "\n", to standard output and flushes it: on a
+// Windows console through the wide calls, so that every character shows. Fails with
+// the reason when the text did not all arrive (a closed output, a full disk).
+[[nodiscard]] Outcome write_standard_output(std::string_view text);
 
 // Takes the user's locale for the terminal's character set and the system's messages.
 void prepare_locale();

@@ -8,9 +8,11 @@
 "$ASPECTS" --help </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
 status=$?
 [ "$status" = 0 ] || fail "--help without a terminal: status $status"
-head -1 "$WORK/out.txt" | grep -qxF "Usage: aspects [--help | --version]" ||
+head -1 "$WORK/out.txt" | grep -qxF "Usage: aspects [--help | --version | --check [FOLDER]]" ||
     fail "--help prints \"$(cat "$WORK/out.txt")\""
 grep -qF "man aspects" "$WORK/out.txt" || fail "--help does not say where the manual is"
+grep -qF -- "--check [FOLDER]  report what is wrong with DATA1.SEQ" "$WORK/out.txt" ||
+    fail "--help does not name --check"
 [ ! -s "$WORK/err.txt" ] || fail "--help wrote to standard error: $(cat "$WORK/err.txt")"
 "$ASPECTS" --version </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
 status=$?
@@ -21,7 +23,7 @@ grep -qxE "aspects [0-9]+\.[0-9]+\.[0-9]+" "$WORK/out.txt" ||
 status=$?
 [ "$status" = 2 ] || fail "-x without a terminal: status $status"
 [ "$(cat "$WORK/err.txt")" = "aspects: unknown argument: -x
-Usage: aspects [--help | --version]" ] || fail "-x: stderr \"$(cat "$WORK/err.txt")\""
+Usage: aspects [--help | --version | --check [FOLDER]]" ] || fail "-x: stderr \"$(cat "$WORK/err.txt")\""
 [ ! -s "$WORK/out.txt" ] || fail "-x wrote to standard output"
 pass "without a terminal: --help and --version status 0, -x status 2"
 
@@ -51,7 +53,7 @@ cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
 LAUNCHER=(sh -c '"$0" --help')
 start_program "$WORK/data"
 expect_status 0
-wait_for "Usage: aspects [--help | --version]"
+wait_for "Usage: aspects [--help | --version | --check [FOLDER]]"
 expect_terminal_restored
 pass "--help in a terminal: status 0, the usage on the pane"
 

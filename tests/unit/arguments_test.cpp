@@ -1,8 +1,12 @@
 // The command line: --help and --version answer on standard output with status 0;
-// anything else is refused with status 2 on standard error; no argument runs.
+// --check [FOLDER] asks for a check and reports on standard output with the check's
+// status; anything else is refused with status 2 on standard error; no argument runs.
 #include "app/arguments.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace aspects::testing {
 namespace {
@@ -20,10 +24,39 @@ TEST(Arguments, HelpGoesToStandardOutput) {
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->status, 0);
     EXPECT_EQ(got->err, "");
-    EXPECT_EQ(got->out.rfind("Usage: aspects [--help | --version]\n", 0), 0u) << got->out;
-    EXPECT_NE(got->out.find("DATA1.SEQ"), std::string::npos);
-    EXPECT_NE(got->out.find("no other arguments"), std::string::npos);
-    EXPECT_NE(got->out.find("The manual: man aspects\n"), std::string::npos);
+    EXPECT_FALSE(got->check_folder.has_value());
+    EXPECT_EQ(got->out.rfind("Usage: aspects [--help | --version | --check [FOLDER]]\n", 0), 0u)
+        << got->out;
+    // What a user needs first: the keys, the form of an angle, the check.
+    for (const char* said :
+         {"DATA1.SEQ", "C change an aspect, A add one, E erase all, S save, X exit",
+          "Angles are typed DDD.MM", "12.30 is 12 degrees 30 minutes, 12.5 is 12 degrees 50",
+          "  --check [FOLDER]  report what is wrong with DATA1.SEQ in FOLDER",
+          "The manual: man aspects\n"})
+        EXPECT_NE(got->out.find(said), std::string::npos) << said;
+    // It fits a terminal of 80 columns.
+    std::size_t start = 0;
+    for (std::size_t end; (end = got->out.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << got->out.substr(start, end - start);
+}
+
+TEST(Arguments, CheckTakesAtMostOneFolder) {
+    const struct {
+        std::vector<std::string> args;
+        std::string folder;
+    } cases[] = {
+        {{"--check"}, "."},
+        {{"--check", "data"}, "data"},
+        {{"--check", "/mnt/b/"}, "/mnt/b/"},
+        {{"--check", "./-x"}, "./-x"},
+    };
+    for (const auto& c : cases) {
+        auto got = answer(c.args);
+        ASSERT_TRUE(got.has_value()) << c.folder;
+        EXPECT_EQ(got->check_folder, c.folder);
+        EXPECT_EQ(got->out, "");
+        EXPECT_EQ(got->err, "");
+    }
 }
 
 TEST(Arguments, VersionNamesTheProgramAndItsVersion) {
@@ -46,6 +79,11 @@ TEST(Arguments, AnyOtherArgumentIsRefusedWithStatusTwo) {
         {{"--version", "--help"}, "--help"},
         {{"x", "--help"}, "x"},
         {{""}, ""},
+        {{"--check", "a", "b"}, "b"},
+        {{"--check", "-x"}, "-x"},
+        {{"--check", "--help"}, "--help"},
+        {{"--CHECK"}, "--CHECK"},
+        {{"data", "--check"}, "data"},
     };
     for (const auto& c : cases) {
         auto got = answer(c.args);
@@ -53,8 +91,52 @@ TEST(Arguments, AnyOtherArgumentIsRefusedWithStatusTwo) {
         EXPECT_EQ(got->status, 2) << c.named;
         EXPECT_EQ(got->out, "") << c.named;
         EXPECT_EQ(got->err, "aspects: unknown argument: " + c.named +
-                                "\nUsage: aspects [--help | --version]\n");
+                                "\nUsage: aspects [--help | --version | --check [FOLDER]]\n");
+        EXPECT_FALSE(got->check_folder.has_value()) << c.named;
     }
+}
+
+// A store over texts held in memory: the folder's DATA1.SEQ, or none.
+struct TextStore : FileStore {
+    std::optional<std::string> text;
+    std::string data_path(std::string_view) override { return "unused"; }
+    std::string data_path_in_folder(const std::string& folder) override {
+        return folder + "/DATA1.SEQ";
+    }
+    FileRead read(const std::string&) override {
+        if (!text)
+            return {FileRead::Status::Missing, {}, "No such file or directory"};
+        return {FileRead::Status::Read, *text, {}};
+    }
+    FileWrite replace(const std::string&, std::string_view) override {
+        ADD_FAILURE() << "a check wrote";
+        return {};
+    }
+};
+
+TEST(Arguments, TheCheckEndsWithZeroOnlyForASoundFile) {
+    std::ifstream sample(std::string(EXAMPLES_DIR) + "/DATA1.SEQ", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(sample), {}};
+    ASSERT_FALSE(text.empty());
+    TextStore store;
+    store.text = text;
+    ArgumentsAnswer got = answer_check(store, "b");
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, "b/DATA1.SEQ: sound: 6 aspects, and the map agrees with them\n");
+    EXPECT_EQ(got.err, "");
+
+    store.text = text.substr(0, text.find("PRINTER"));  // without its last three lines
+    got = answer_check(store, "b");
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.out.rfind("b/DATA1.SEQ:14: the file ends before all its fields are read", 0), 0u)
+        << got.out;
+
+    store.text.reset();
+    got = answer_check(store, ".");
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.out,
+              "./DATA1.SEQ: No such file or directory; the program will not start with it\n"
+              "./DATA1.SEQ: not loaded: the start refuses this file\n");
 }
 
 }  // namespace

@@ -346,6 +346,9 @@ struct UnsyncedStore : FileStore {
     std::string reason;
     UnsyncedStore(FileStore& store, std::string why) : real(store), reason(std::move(why)) {}
     std::string data_path(std::string_view drive) override { return real.data_path(drive); }
+    std::string data_path_in_folder(const std::string& folder) override {
+        return real.data_path_in_folder(folder);
+    }
     FileRead read(const std::string& path) override { return real.read(path); }
     FileWrite replace(const std::string& path, std::string_view bytes) override {
         FileWrite written = real.replace(path, bytes);

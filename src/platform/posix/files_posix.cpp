@@ -34,7 +34,10 @@ std::string drive_folder(std::string_view drive) {
 }
 
 std::string PosixFileStore::data_path(std::string_view drive) {
-    const std::string folder = drive_folder(drive);
+    return data_path_in_folder(drive_folder(drive));
+}
+
+std::string PosixFileStore::data_path_in_folder(const std::string& folder) {
     const std::string name(kDataFileName);
     // A regular file of the name before anything else of it, such as a folder, which
     // is named only so that the message tells what stands there.

@@ -21,6 +21,7 @@ class PosixFileStore : public FileStore {
     explicit PosixFileStore(const FileOps& ops = posix_file_ops()) : ops_(ops) {}
 
     [[nodiscard]] std::string data_path(std::string_view drive) override;
+    [[nodiscard]] std::string data_path_in_folder(const std::string& folder) override;
     [[nodiscard]] FileRead read(const std::string& path) override;
     [[nodiscard]] FileWrite replace(const std::string& path, std::string_view bytes) override;
 

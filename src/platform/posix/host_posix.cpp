@@ -1,14 +1,29 @@
-// The host services of the entry point on POSIX: the curses terminal on standard
-// input and output, and the POSIX file store.
+// The host services of the entry point on POSIX: the arguments and standard output,
+// the curses terminal on standard input and output, and the POSIX file store.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/posix/files_posix.h"
 #include "platform/posix/terminal_curses.h"
 
 namespace aspects {
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+Outcome write_standard_output(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        return Outcome::failure(std::strerror(errno));
+    return Outcome::done();
+}
 
 void prepare_locale() {
     // Only the character set, which the terminal's glyphs and keys need, and the

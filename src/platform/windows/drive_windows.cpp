@@ -16,7 +16,12 @@ std::string data_file_location(std::string_view drive,
         return std::string{answer.letter, ':'} + std::string(kDataFileName);
     }
     // A folder typed in code page 437 letters.
-    std::string folder = cp437_to_utf8(answer.folder);
+    return file_in_folder(cp437_to_utf8(answer.folder));
+}
+
+std::string file_in_folder(std::string folder) {
+    if (folder.empty())
+        return std::string(kDataFileName);
     const char last = folder.back();
     if (last != '\\' && last != '/' && last != ':')
         folder += '\\';

@@ -16,4 +16,9 @@ namespace aspects {
 [[nodiscard]] std::string data_file_location(std::string_view drive,
                                              const std::function<bool(char letter)>& drive_exists);
 
+// The path of DATA1.SEQ in a folder given in UTF-8: the folder, a backslash unless it
+// ends in a slash, a backslash or a drive's colon ("D:" is drive D's current folder),
+// then the name; the name alone for an empty folder, the current one.
+[[nodiscard]] std::string file_in_folder(std::string folder);
+
 }  // namespace aspects

@@ -27,11 +27,10 @@ struct FileHandle {
     bool valid() const { return handle != INVALID_HANDLE_VALUE; }
 };
 
-}  // namespace
-
-std::string WindowsFileStore::data_path(std::string_view drive) {
-    std::wstring path = full_path(to_wide(data_file_location(drive, drive_exists)));
-    // The name as the folder holds it, in whatever letter case another program gave it.
+// The whole path of the file at location, with the name as the folder holds it, in
+// whatever letter case another program gave it.
+std::string as_found(const std::string& location) {
+    std::wstring path = full_path(to_wide(location));
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileW(long_path_form(path).c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
@@ -40,6 +39,16 @@ std::string WindowsFileStore::data_path(std::string_view drive) {
         path = path.substr(0, slash == std::wstring::npos ? 0 : slash + 1) + found.cFileName;
     }
     return to_utf8(path);
+}
+
+}  // namespace
+
+std::string WindowsFileStore::data_path(std::string_view drive) {
+    return as_found(data_file_location(drive, drive_exists));
+}
+
+std::string WindowsFileStore::data_path_in_folder(const std::string& folder) {
+    return as_found(file_in_folder(folder));
 }
 
 FileRead WindowsFileStore::read(const std::string& path) {

@@ -13,6 +13,7 @@ class WindowsFileStore : public FileStore {
   public:
     // The full Windows path (UTF-8) of DATA1.SEQ for the drive answer.
     [[nodiscard]] std::string data_path(std::string_view drive) override;
+    [[nodiscard]] std::string data_path_in_folder(const std::string& folder) override;
     [[nodiscard]] FileRead read(const std::string& path) override;
     [[nodiscard]] FileWrite replace(const std::string& path, std::string_view bytes) override;
 };

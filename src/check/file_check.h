@@ -1,0 +1,41 @@
+// What is wrong with a DATA1.SEQ, line by line, without changing it: the load's own
+// refusal, records that read otherwise than they look, a map that disagrees with the
+// records, and pass-through lines the suite's programs would not read. Pure: the
+// file's bytes come in, the findings go out as data.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/file_store.h"
+
+namespace aspects {
+
+// One finding: the file's line it concerns (0 for the file as a whole, as when it
+// cannot be read) and what is wrong, in words for the user with what to do about it.
+struct Finding {
+    int line = 0;
+    std::string what;
+    bool operator==(const Finding&) const = default;
+};
+
+struct FileCheck {
+    bool loaded = false;  // whether the start would take the file
+    int aspects = 0;      // the aspects it lists, when loaded
+    std::vector<Finding> findings;
+    [[nodiscard]] bool sound() const { return loaded && findings.empty(); }
+};
+
+// The findings for the bytes of a DATA1.SEQ, read by the load's rules.
+[[nodiscard]] FileCheck check_data_text(std::string_view text);
+
+// The file at path read through the store as the start reads it, then checked; a file
+// the store cannot read is one finding, the store's reason.
+[[nodiscard]] FileCheck check_data_file_at(FileStore& files, const std::string& path);
+
+// The report: "PATH:LINE: what" for each finding ("PATH: what" for the file as a whole),
+// then one summary line, each ended by a line end.
+[[nodiscard]] std::string format_check(std::string_view path, const FileCheck& check);
+
+}  // namespace aspects

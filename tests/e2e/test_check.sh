@@ -1,0 +1,149 @@
+# --check [FOLDER]: the report on DATA1.SEQ without a terminal, line by line, with
+# status 0 for a sound file, 1 for a problem or a file the start refuses, 2 for a
+# usage error; and the folder exactly as it was afterwards, read-only or not.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh" "$1"
+
+# check FOLDER: runs the check of FOLDER with no terminal; the report, with the path
+# of the file up to its name dropped from each line and CR LF as LF, goes to
+# $WORK/report.txt, standard error to $WORK/err.txt, the status to $status.
+check() {
+    local folder=$1
+    if [ -n "${ASPECTS_WINE64:-}" ]; then
+        folder=$(windows_path "$folder")
+    fi
+    "${LAUNCHER[@]}" "$ASPECTS" --check "$folder" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
+    status=$?
+    tr -d '\r' <"$WORK/out.txt" | sed 's/^.*[Dd][Aa][Tt][Aa]1\.[Ss][Ee][Qq]//' >"$WORK/report.txt"
+}
+
+# expect_report STATUS LINE...: the report is exactly the lines given (each after the
+# file's name), and the status and an empty standard error are as expected.
+expect_report() {
+    local want=$1
+    shift
+    [ "$status" = "$want" ] || fail "status $status, not $want; the report: $(cat "$WORK/out.txt")"
+    [ ! -s "$WORK/err.txt" ] || fail "standard error: $(cat "$WORK/err.txt")"
+    printf '%s\n' "$@" >"$WORK/expected.txt"
+    diff "$WORK/expected.txt" "$WORK/report.txt" >&2 || fail "the report differs"
+}
+
+# Each file in a folder of its own, from the sample's records and map.
+folder_with() {
+    mkdir -p "$WORK/$1"
+    cat >"$WORK/$1/DATA1.SEQ"
+    printf '%s' "$WORK/$1"
+}
+
+# The state of a folder and everything in it: names, sizes, modes, times to the
+# nanosecond (a file made and removed again changes the folder's) and contents.
+folder_state() {
+    (cd "$1" && find . -exec stat -c '%n %s %a %y' {} + | sort && find . -type f -exec md5sum {} + | sort)
+}
+
+SAMPLE=("${SAMPLE_RECORDS[@]}")
+sample_file() {
+    data_file_bytes 6 "$(make_map "${SAMPLE_MAP_CELLS[@]}" "$@")" "${SAMPLE[@]}"
+}
+
+# The sample, found by its name in any case, without a terminal.
+mkdir "$WORK/sample"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/sample/data1.seq"
+check "$WORK/sample"
+expect_report 0 ": sound: 6 aspects, and the map agrees with them"
+grep -q "data1\.seq: sound" "$WORK/out.txt" || fail "the report names \"$(cat "$WORK/out.txt")\""
+pass "the sample, named data1.seq: no finding, status 0"
+
+# A map cell of aspect 7 where six are listed.
+check "$(sample_file 7 140 142 | folder_with seven)"
+expect_report 1 \
+    ":8: degrees 140 to 142 of the map are held by aspect 7, which is not listed (the file lists 6), so no other aspect can claim them; adding an aspect (A), which takes slot 7, frees them, or E and entering the table again" \
+    ": 1 problem found (6 aspects)"
+pass "a map cell of aspect 7 with six listed: the map's line, the aspect and the degrees"
+
+# A map that lacks the cells of aspect 3.
+check "$(sample_file 0 112 128 | folder_with lacking)"
+expect_report 1 \
+    ":8: degrees 112 to 128 of aspect 3 (TRI, value 120.00, orb 8.00: degrees 112 to 128) are not marked for it in the map, which has them free, so the overlap rule does not keep other aspects off them; changing aspect 3 (C) with the same angles marks them, or E and entering the table again" \
+    ": 1 problem found (6 aspects)"
+pass "a map without the cells of aspect 3: the aspect and its degrees"
+
+# Two aspects whose ranges overlap, the map as it was before the change of aspect 6.
+SAMPLE[5]="6.0000370.000SSX"
+check "$(sample_file 6 67 76 | folder_with overlap)"
+SAMPLE=("${SAMPLE_RECORDS[@]}")
+expect_report 1 \
+    ":7: aspect 5 (SXT, value 60.00, orb 6.00: degrees 54 to 66) and aspect 6 (SSX, value 70.00, orb 6.00: degrees 64 to 76) share degrees 64 to 66, which the overlap rule forbids; change one of them (C) so that their orbs do not meet" \
+    ":8: degrees 28 to 32 of the map are marked for aspect 6 (SSX, value 70.00, orb 6.00: degrees 64 to 76), outside its range, so no other aspect can claim them; changing aspect 6 (C) frees them, or E and entering the table again" \
+    ":8: degrees 64 to 66 of aspect 6 (SSX, value 70.00, orb 6.00: degrees 64 to 76) are not marked for it in the map (it holds \"555\" there), so the overlap rule does not keep other aspects off them; changing aspect 6 (C) with the same angles marks them, or E and entering the table again" \
+    ": 3 problems found (6 aspects)"
+pass "two overlapping aspects: both named with their degrees"
+
+# A file cut short after its fourth record, as a full disk leaves one.
+check "$(sample_file | head -c 77 | folder_with short)"
+expect_report 1 \
+    ":5: the file ends before all its fields are read: it ends where the record of aspect 5 should be; the records of aspects 5 to 6, the map and the nine pass-through lines are missing; the program will not start with it" \
+    ": not loaded: the start refuses this file"
+pass "a file that ends early: the line where reading stopped and the aspects missing"
+
+# A folder without DATA1.SEQ, and one where a folder stands in its place.
+mkdir "$WORK/empty" "$WORK/folder" "$WORK/folder/DATA1.SEQ"
+check "$WORK/empty"
+[ "$status" = 1 ] || fail "a folder without DATA1.SEQ: status $status"
+grep -q "^: .*; the program will not start with it$" "$WORK/report.txt" ||
+    fail "a folder without DATA1.SEQ: $(cat "$WORK/out.txt")"
+grep -qx ": not loaded: the start refuses this file" "$WORK/report.txt" ||
+    fail "a folder without DATA1.SEQ: no summary in $(cat "$WORK/out.txt")"
+check "$WORK/folder"
+expect_report 1 ": not a regular file; the program will not start with it" \
+    ": not loaded: the start refuses this file"
+pass "a folder without DATA1.SEQ, or with a folder of that name: status 1 and the reason"
+
+# A folder whose name is not ASCII arrives whole, and is named so.
+mkdir "$WORK/données"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/données/"
+check "$WORK/données"
+expect_report 0 ": sound: 6 aspects, and the map agrees with them"
+grep -q "données" "$WORK/out.txt" || fail "the report names \"$(cat "$WORK/out.txt")\""
+pass "a folder named données: found and named"
+
+# The folder is as it was: nothing made, changed or left, even where nothing could be.
+FOLDERS=(sample seven short empty folder données)
+all_folders_state() {
+    local folder
+    for folder in "${FOLDERS[@]}"; do
+        folder_state "$WORK/$folder"
+    done
+}
+before=$(all_folders_state)
+for folder in "${FOLDERS[@]}"; do
+    check "$WORK/$folder"
+done
+[ "$(all_folders_state)" = "$before" ] || fail "the check changed the folders"
+chmod 555 "$WORK/seven"
+check "$WORK/seven"
+chmod 755 "$WORK/seven"
+[ "$status" = 1 ] || fail "in a folder without write access: status $status"
+grep -q "^:8: degrees 140 to 142 of the map are held by aspect 7" "$WORK/report.txt" ||
+    fail "in a folder without write access: $(cat "$WORK/out.txt")"
+pass "after every check the folders are byte for byte as before"
+
+# Usage errors end with status 2 before anything is read.
+for args in "--check a b" "--check -x"; do
+    # shellcheck disable=SC2086
+    "${LAUNCHER[@]}" "$ASPECTS" $args </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
+    status=$?
+    [ "$status" = 2 ] || fail "$args: status $status"
+    grep -q "unknown argument" "$WORK/err.txt" || fail "$args: $(cat "$WORK/err.txt")"
+done
+pass "a second folder or an option after --check: status 2"
+
+posix_only_from_here "a FIFO"
+# A FIFO in the place of DATA1.SEQ does not hold the check.
+mkfifo "$WORK/empty/DATA1.SEQ"
+timeout 5 "$ASPECTS" --check "$WORK/empty" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
+status=$?
+[ "$status" = 1 ] || fail "a FIFO: status $status"
+grep -q "DATA1.SEQ: not a regular file" "$WORK/out.txt" || fail "a FIFO: $(cat "$WORK/out.txt")"
+pass "a FIFO named DATA1.SEQ: refused at once"
+finish
