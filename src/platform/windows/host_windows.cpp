@@ -1,6 +1,5 @@
 // The host services of the entry point on Windows: the arguments and standard output,
 // the Win32 console on standard input and output, and the Windows file store.
-#include <shellapi.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -13,17 +12,30 @@
 #include "platform/windows/files_windows.h"
 #include "platform/windows/text_windows.h"
 
+// What msvcrt.dll's __wgetmainargs takes last: the new-handler mode of malloc.
+struct StartupInfo {
+    int new_mode;
+};
+extern "C" __declspec(dllimport) int __cdecl __wgetmainargs(int* count, wchar_t*** args,
+                                                            wchar_t*** environment,
+                                                            int expand_wildcards,
+                                                            StartupInfo* startup);
+
 namespace aspects {
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
+    // The C runtime's own split of the wide command line, as it gives wmain its
+    // arguments (msvcrt.dll, which the program imports anyway; shell32's
+    // CommandLineToArgvW would load a library more), without wildcards expanded.
     int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr)  // out of memory: the runtime's own reading, in the ANSI code page
+    wchar_t** wide = nullptr;
+    wchar_t** environment = nullptr;
+    StartupInfo startup{};
+    if (__wgetmainargs(&count, &wide, &environment, 0, &startup) < 0 || wide == nullptr)
         return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::vector<std::string> args;
     for (int i = 1; i < count; ++i)
         args.push_back(to_utf8(wide[i]));
-    LocalFree(wide);
     return args;
 }
 
