@@ -217,7 +217,10 @@ FieldSpan field_span(std::string_view field) {
     double unit = 1;
     for (std::size_t i = point + 1; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
         unit /= 10;
-    return {number - kFieldRoundUp, number - kFieldRoundUp + unit};
+    // Widened by far less than any field's last digit, and by more than the rounding of
+    // the arithmetic that wrote the field, so that an angle at either end is inside.
+    constexpr double kRounding = 1E-9;
+    return {number - kFieldRoundUp - kRounding, number - kFieldRoundUp + unit + kRounding};
 }
 
 }  // namespace aspects

@@ -37,8 +37,9 @@ inline constexpr double kFieldRoundUp = 0.00001;
 [[nodiscard]] std::string degrees_to_field(double x);
 
 // The angles that a record field, as read back, may have been written from: those
-// from low up to below high whose degrees_to_field is the field. The field is cut, not
-// rounded, after its last digit, so "60.333" stands for 60.33299 up to 60.33399. A
+// between low and high whose degrees_to_field is the field, to within the rounding of
+// the arithmetic. The field is cut, not rounded, after its last digit, so "60.333"
+// stands for 60.33299 up to 60.33399. A
 // field without a point, or one of a negative number, stands for its number alone:
 // "000000" is the value 0 as stored.
 struct FieldSpan {

@@ -236,6 +236,25 @@ TEST(DegreesToField, AlwaysSixCharacters) {
     }
 }
 
+// Every angle lies in the span of the field written for it, and the span is no wider
+// than the field's last digit.
+TEST(FieldSpan, HoldsEveryAngleWhoseFieldItIs) {
+    for (int step = 0; step <= 150000; ++step) {
+        const double x = step * 0.00121;  // 0 to about 181, at many points of each digit
+        const std::string field = degrees_to_field(x);
+        const FieldSpan span = field_span(field);
+        ASSERT_LE(span.low, x) << field;
+        ASSERT_LT(x, span.high) << field;
+        ASSERT_LE(span.high - span.low, x < 100 ? 0.0010001 : 0.010001) << field;
+    }
+    const FieldSpan zero = field_span("000000");  // the value 0 as the dialog stores it
+    EXPECT_EQ(zero.low, 0);
+    EXPECT_EQ(zero.high, 0);
+    const FieldSpan negative = field_span("-5.000");  // never written; taken as it reads
+    EXPECT_EQ(negative.low, -5);
+    EXPECT_EQ(negative.high, -5);
+}
+
 TEST(AngleNotation, TypedAngleSurvivesFieldAndDisplay) {
     for (int d = 0; d <= 180; ++d) {
         for (int m = 0; m < 60; ++m) {

@@ -97,6 +97,20 @@ TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
               Outcome::failure("Äre/DATA1.SEQ: No such file or directory"));
 }
 
+// A folder from the command line is a host path as it stands: a single letter is a
+// folder of that name, not the current one, and a UTF-8 name is not converted again.
+TEST_F(DataFileOnDisk, AFolderFromTheCommandLineIsThePathGiven) {
+    for (const char* folder : {"B", "Ära", " x "}) {
+        fs::create_directory(folder);
+        write_bytes(std::string(folder) + "/data1.seq", "");
+    }
+    EXPECT_EQ(files.data_path_in_folder("B"), "B/data1.seq");
+    EXPECT_EQ(files.data_path_in_folder("Ära"), "Ära/data1.seq");
+    EXPECT_EQ(files.data_path_in_folder(" x "), " x /data1.seq");
+    EXPECT_EQ(files.data_path_in_folder("."), "./DATA1.SEQ");
+    EXPECT_EQ(files.data_path_in_folder("B/"), "B/data1.seq");
+}
+
 // What is not a regular file of at most 1 MiB is never read: a FIFO (which would
 // block), a device that never ends, a folder, a file too large. The load ends with the
 // reason and the table as it was.

@@ -48,5 +48,25 @@ TEST(DriveAnswer, AskAboutTheDriveOnlyForASingleLetter) {
     EXPECT_EQ(asked, "Q");
 }
 
+// A folder from the command line is a host path already, in UTF-8: only the name is
+// joined to it.
+TEST(DriveAnswer, AFolderFromTheCommandLineIsTakenAsItIs) {
+    const struct {
+        const char* folder;
+        const char* location;
+    } cases[] = {
+        {"", "DATA1.SEQ"},
+        {".", ".\\DATA1.SEQ"},
+        {"D:", "D:DATA1.SEQ"},
+        {"C:\\Q47", "C:\\Q47\\DATA1.SEQ"},
+        {"C:\\Q47\\", "C:\\Q47\\DATA1.SEQ"},
+        {"data/", "data/DATA1.SEQ"},
+        {" B ", " B \\DATA1.SEQ"},
+        {"Z:\\donn\u00e9es", "Z:\\donn\u00e9es\\DATA1.SEQ"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(file_in_folder(c.folder), c.location) << '"' << c.folder << '"';
+}
+
 }  // namespace
 }  // namespace aspects::testing
