@@ -1,7 +1,8 @@
 // Fuzz target for the DATA1.SEQ reader and writer: any bytes either read into a table
 // or give a reason; a table read is written back and read again to the same fields and
 // the same bytes, and it draws on the main screen and goes through the orb map
-// operations without fault.
+// operations without fault. The check of the same bytes agrees with the reader and
+// names only lines the text has.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "app/main_screen.h"
+#include "check/file_check.h"
 #include "console/console.h"
 #include "data/aspect_table.h"
 #include "data/data_text.h"
@@ -80,6 +82,26 @@ void check_map_operations(const AspectTable& table) {
     }
 }
 
+// The check loads what the reader loads, and refuses with one finding what it refuses;
+// every finding names a line of the text (or the file as a whole); the reading that
+// notes where the fields stood reads the same table.
+void check_report(std::string_view text, bool loaded, const AspectTable& table) {
+    const FileCheck report = check_data_text(text);
+    check(report.loaded == loaded);
+    check(loaded || report.findings.size() == 1);
+    const int lines = line_at(text, text.size());
+    for (const Finding& finding : report.findings)
+        check(finding.line >= 0 && finding.line <= lines && !finding.what.empty());
+    AspectTable noted;
+    init_table(noted);
+    DataTextLayout layout;
+    check(parse_data_text(text, noted, layout).failed() != loaded);
+    check(!loaded || same_table(noted, table));
+    check(layout.stop <= layout.read_end && layout.read_end <= text.size());
+    for (std::size_t i = 1; i < layout.field_starts.size(); ++i)
+        check(layout.field_starts[i - 1] < layout.field_starts[i]);
+}
+
 }  // namespace
 }  // namespace aspects
 
@@ -93,8 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const Outcome parsed = parse_data_text(text, table); parsed.failed()) {
         check(!parsed.reason().empty());
         check(same_table(table, initial));
+        check_report(text, false, table);
         return 0;
     }
+    check_report(text, true, table);
     check(rounded_count(table) <= kMaxAspects);
     for (int slot = std::max(rounded_count(table), 0) + 1; slot < kSlotCount; ++slot)
         check(table.slots[slot] == kBlankRecord);

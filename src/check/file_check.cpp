@@ -29,7 +29,12 @@ bool is_blank(char c) {
     return c == ' ' || c == '\r' || c == '\n';
 }
 
+// Text of the file in a message, in double quotes: at most kQuoted characters of it,
+// so that a line of a megabyte does not become a message of one.
+constexpr std::size_t kQuoted = 64;
 std::string quoted(std::string_view cp437) {
+    if (cp437.size() > kQuoted)
+        return "\"" + cp437_to_utf8(cp437.substr(0, kQuoted - 3)) + "...\"";
     return "\"" + cp437_to_utf8(cp437) + "\"";
 }
 

@@ -195,9 +195,10 @@ TEST(FileCheck, EachFileGivesItsReport) {
          false},
         {"text after the closing quote of a quoted map",
          " 0 \r\n\"" + std::string(180, '0') + "\"00\r\n" + nine_lines("\r\n"),
-         {":2: the map reads as \"" + std::string(180, '0') + "\", not as its whole line \"\"" +
-              std::string(180, '0') +
-              "\"00\": the field rules end it at its closing double quote and drop the rest",
+         // Text of the file is quoted to 64 characters at most.
+         {":2: the map reads as \"" + std::string(61, '0') + "...\", not as its whole line \"\"" +
+              std::string(60, '0') +
+              "...\": the field rules end it at its closing double quote and drop the rest",
           ": 1 problem found (0 aspects)"},
          false},
         {"a map of 181 cells",
