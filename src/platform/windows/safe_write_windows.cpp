@@ -306,8 +306,8 @@ FileWrite undo_replace(DWORD error, const Target& target, const std::wstring& te
             error, new_in + "; the old table is in " + shown(target.path) + " or " + shown(backup));
     // No file in the old one's place (1177 among others): the old file is under the
     // backup name, or gone. Where the backup cannot be seen it is moved back all the
-    // same: the move writes over nothing.
-    // A move that finds the name taken again: another program saved meanwhile.
+    // same: the move writes over nothing. A move that finds the name taken again
+    // means that another program saved meanwhile.
     const std::optional<bool> backup_there = is_there(backup, ops);
     if (backup_there != false) {
         if (ops.move_file(backup.c_str(), target.path.c_str(), 0)) {
