@@ -73,7 +73,8 @@ void take_loaded_aspects(AspectTable& table, double count, std::vector<std::stri
 // What store_aspect did.
 enum class StoreResult {
     Stored,    // the record is in the slot, its range in the map
-    Overlap,   // the range meets a cell another aspect holds; nothing changed
+    Overlap,   // the range meets a cell not free (another's, or one a short map lacks);
+               // nothing changed
     NotASlot,  // neither a listed slot nor the one to add; nothing changed
 };
 
