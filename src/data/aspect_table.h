@@ -49,7 +49,9 @@ struct AspectTable {
 // - No two listed ranges share a cell: a store that meets another's cell is refused
 //   and changes nothing, the map included.
 // - Releasing a slot (release_slot) frees the cells it holds and none of another's;
-//   a slot after the listed ones, about to be added, holds none.
+//   a slot after the listed ones, about to be added, holds none. The records cannot
+//   tell one case: of two loaded aspects of value 0 whose orb fields both read
+//   ".00001", one may hold degree 1 as a lone "+", and the release of either frees it.
 
 // The initial state: count 0, every slot blank, the map free, the rest empty.
 void init_table(AspectTable& table);

@@ -107,6 +107,22 @@ void expect_table_rule(const AspectTable& table, const Typed& typed, const std::
     }
 }
 
+// Whether a record reads as value 0 and orb ".00001", as that of value 0 with an orb
+// below 0.00001 degrees, which holds degree 1 as a lone "+", or with orb 0, which holds
+// no degree. Two such records read alike, and once they are loaded the map cannot tell
+// which of them holds the "+" (the release of either frees it): sessions here never
+// list two at once.
+bool reads_as_value_zero_orb_zero(std::string_view record) {
+    return record_value(record) == 0 && record_orb(record) == record_orb(".00001");
+}
+
+bool another_reads_so(const AspectTable& table, int slot) {
+    for (int other = 1; other <= rounded_count(table); ++other)
+        if (other != slot && reads_as_value_zero_orb_zero(table.slots[other]))
+            return true;
+    return false;
+}
+
 // Loads DATA1.SEQ from the folder into a table set up as at start.
 AspectTable loaded_table(const TempFolder& folder, FileStore& files) {
     AspectTable table;
@@ -178,6 +194,9 @@ void run_random_sessions(std::mt19937& rng, int runs, Value value_of, Orb orb_of
                 t.terminal.answer(value);  // refused without a word and asked again
                 value = random_angle(rng, 179);
             }
+            if (reads_as_value_zero_orb_zero(make_record(typed_angles(value, orb), '1', "")) &&
+                another_reads_so(table, slot))
+                value = "1";
             t.terminal.answer(value);
             t.terminal.answer(orb);
             t.terminal.answer("N" + std::to_string(step));
