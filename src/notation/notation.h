@@ -30,7 +30,7 @@ namespace aspects {
 // Decimal degrees to the six-character display "DDD MM" (150.6667 -> "150 40").
 [[nodiscard]] std::string degrees_to_text(double x);
 
-// What degrees_to_field adds to an angle before it cuts the field to six characters.
+// What degrees_to_field adds before it cuts a field to six characters.
 inline constexpr double kFieldRoundUp = 0.00001;
 
 // Decimal degrees to the six-character field of an aspect record (60 -> "60.000").
