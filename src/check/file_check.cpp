@@ -116,8 +116,8 @@ std::string missing_from(std::size_t index, int listed) {
     const std::size_t records = static_cast<std::size_t>(listed);
     std::vector<std::string> parts;
     if (index < records)
-        parts.push_back("the records of aspects " + std::to_string(index) + " to " +
-                        std::to_string(records));
+        parts.push_back("the records of aspects " + std::to_string(index) +
+                        (index + 1 == records ? " and " : " to ") + std::to_string(records));
     else if (index == records)
         parts.push_back("the record of aspect " + std::to_string(index));
     if (index <= records + 1)

@@ -82,7 +82,7 @@ pass "two overlapping aspects: both named with their degrees"
 # A file cut short after its fourth record, as a full disk leaves one.
 check "$(sample_file | head -c 77 | folder_with short)"
 expect_report 1 \
-    ":5: the file ends before all its fields are read: it ends where the record of aspect 5 should be; the records of aspects 5 to 6, the map and the nine pass-through lines are missing; the program will not start with it" \
+    ":5: the file ends before all its fields are read: it ends where the record of aspect 5 should be; the records of aspects 5 and 6, the map and the nine pass-through lines are missing; the program will not start with it" \
     ": not loaded: the start refuses this file"
 pass "a file that ends early: the line where reading stopped and the aspects missing"
 

@@ -97,7 +97,7 @@ TEST(FileCheck, EachFileGivesItsReport) {
         {"a file that ends after its fourth record",
          " 6 \r\n8.00001000000CON\r\n8.00002180.00OPP\r\n8.00003120.00TRI\r\n7.0000490.000SQR\r\n",
          {":5: the file ends before all its fields are read: it ends where the record of "
-          "aspect 5 should be; the records of aspects 5 to 6, the map and the nine "
+          "aspect 5 should be; the records of aspects 5 and 6, the map and the nine "
           "pass-through lines are missing; the program will not start with it",
           ": not loaded: the start refuses this file"},
          false},
