@@ -29,6 +29,8 @@ class PosixFileStore : public FileStore {
     [[nodiscard]] FileRead read_regular_file(int fd);
 
     const FileOps& ops_;
+    // The answer of a lookup that an end signal cut short, which names no file for sure.
+    std::string cut_short_;
 };
 
 }  // namespace aspects

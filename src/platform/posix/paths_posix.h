@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/posix/file_ops_posix.h"
+
 namespace aspects {
 
 // The path of name in folder; an empty folder is the current one, named as typed.
@@ -17,8 +19,12 @@ enum class EntryKind { RegularFile, Folder, Anything };
 
 // The entry of that name and kind in the folder: the exact name first, else the first
 // in byte order of the names that match regardless of ASCII case, so that the choice
-// never varies. Symbolic links are followed.
+// never varies. Symbolic links are followed. The folder is looked at through ops;
+// cut_short, where given, tells whether a signal interrupted a call of the lookup, so
+// that a name it did not find may still be there.
 [[nodiscard]] std::optional<std::string> find_in_folder(const std::string& folder,
-                                                        const std::string& name, EntryKind kind);
+                                                        const std::string& name, EntryKind kind,
+                                                        const FileOps& ops = posix_file_ops(),
+                                                        bool* cut_short = nullptr);
 
 }  // namespace aspects

@@ -157,6 +157,98 @@ TEST_F(DataFileOnDisk, AFileThatGrowsPastOneMibWhileReadIsRefused) {
 int g_hanging_fd = -1;
 int g_ready_fd = -1;
 
+// Once the child says on ready_fd that it has begun the call that hangs, sends it
+// SIGTERM until it ends, for at most five seconds: a signal that comes just before the
+// call begins is noted but does not end it, as a second Ctrl-C then does. The child's
+// wait status, or -1 when it never began or still hangs (it is then killed).
+int status_after_end_signals(pid_t child, int ready_fd) {
+    char byte = 0;
+    int status = 0;
+    pid_t ended = 0;
+    if (::read(ready_fd, &byte, 1) == 1) {
+        for (int tries = 0; tries < 50 && ended == 0; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::kill(child, SIGTERM);
+            ended = ::waitpid(child, &status, WNOHANG);
+        }
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    return status;
+}
+
+// Says on g_ready_fd that the call has begun, then waits for ever on g_hanging_fd: -1
+// and EINTR once a signal comes through.
+int hang() {
+    const char byte = 'r';
+    if (::write(g_ready_fd, &byte, 1) != 1)
+        ::_exit(4);
+    char never = 0;
+    return ::read(g_hanging_fd, &never, 1) < 0 ? -1 : 0;
+}
+
+// While DATA1.SEQ is looked for in its folder, the end signals come through as they
+// do while it is read: a folder whose stat or readdir hangs lets SIGTERM end the
+// lookup, the load fails, and afterwards the end signals are held back again.
+TEST(LookupThatHangs, EndsOnAnEndSignal) {
+    testing::TempFolder folder;
+    folder.write("data1.seq", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));  // found by readdir only
+    const struct {
+        const char* label;
+        void (*stall)(FileOps& ops);
+    } cases[] = {
+        {"stat", [](FileOps& ops) { ops.stat = [](const char*, struct stat*) { return hang(); }; }},
+        {"readdir",
+         [](FileOps& ops) {
+             ops.readdir = [](DIR*) -> dirent* {
+                 hang();
+                 return nullptr;
+             };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        int hanging[2];
+        int ready[2];
+        ASSERT_EQ(::pipe(hanging), 0);
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            install_end_signals();
+            g_hanging_fd = hanging[0];
+            g_ready_fd = ready[1];
+            FileOps ops = posix_file_ops();
+            c.stall(ops);
+            PosixFileStore files(ops);
+            AspectTable table;
+            table.drive = folder.path();
+            const Outcome loaded = load_data_file(table, files);
+            sigset_t held;
+            ::sigprocmask(SIG_BLOCK, nullptr, &held);
+            if (!loaded.failed())
+                ::_exit(1);
+            if (pending_end_signal() != SIGTERM)
+                ::_exit(2);
+            if (sigismember(&held, SIGTERM) != 1)
+                ::_exit(3);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        const int status = status_after_end_signals(child, ready[0]);
+        ::close(ready[0]);
+        ::close(hanging[0]);
+        ::close(hanging[1]);
+        ASSERT_NE(status, -1) << "the lookup still hangs five seconds after SIGTERM";
+        ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "1: the load did not fail; 2: SIGTERM was not noted; 3: not held back after";
+    }
+}
+
 // While DATA1.SEQ is read the end signals come through: a read that hangs ends on
 // SIGTERM, the signal is noted for the program's end, and afterwards the end signals
 // are held back again. In a child process, which installs the program's end signals.
@@ -197,25 +289,11 @@ TEST(ReadThatHangs, EndsOnAnEndSignal) {
         ::_exit(0);
     }
     ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never began the read";
-    // A signal that comes just before the read begins is noted but does not end it, as a
-    // second Ctrl-C then does: sent until the child ends, for at most five seconds.
-    int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 50 && ended == 0; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ::kill(child, SIGTERM);
-        ended = ::waitpid(child, &status, WNOHANG);
-    }
-    if (ended == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        FAIL() << "the read still hangs five seconds after SIGTERM";
-    }
+    const int status = status_after_end_signals(child, ready[0]);
     ::close(ready[0]);
     ::close(hanging[0]);
     ::close(hanging[1]);
+    ASSERT_NE(status, -1) << "the read still hangs five seconds after SIGTERM";
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "1: the read did not fail; 2: SIGTERM was not noted; 3: not held back after";
