@@ -13,7 +13,7 @@ chmod 0777 "$WORK/data"
 to_program_prompt
 type_line bash
 expect_status 126
-[ "$(cat "$WORK/stderr.txt")" = "aspects: cannot start bash: ./bash: others may write the folder" ] ||
+[ "$(cat "$WORK/stderr.txt")" = "aspects: cannot start bash: ./bash: others may write the folder $(realpath "$WORK/data")" ] ||
     fail "stderr holds \"$(cat "$WORK/stderr.txt")\""
 [ ! -e "$WORK/ran.txt" ] || fail "the program in the open folder ran"
 expect_terminal_restored
@@ -35,6 +35,31 @@ type_line bash
 expect_status 7
 [ -e "$WORK/ran.txt" ] || fail "the program in the user's own folder did not run"
 pass "a program in the user's own folder still starts"
+
+# A link in the user's own folder that leads into a folder anyone may write: what runs
+# is the file there, which others could have replaced.
+rm -f "$WORK/ran.txt"
+mkdir "$WORK/shared"
+mv "$WORK/data/bash" "$WORK/shared/bash"
+ln -s "$WORK/shared/bash" "$WORK/data/bash"
+chmod 0777 "$WORK/shared"
+to_program_prompt
+type_line bash
+expect_status 126
+[ "$(cat "$WORK/stderr.txt")" = "aspects: cannot start bash: ./bash: others may write the folder $(realpath "$WORK/shared")" ] ||
+    fail "stderr holds \"$(cat "$WORK/stderr.txt")\""
+[ ! -e "$WORK/ran.txt" ] || fail "the program a link leads to in the open folder ran"
+chmod 0775 "$WORK/shared"
+to_program_prompt
+type_line bash
+expect_status 126
+grep -qF "./bash: its group may write the folder $(realpath "$WORK/shared")" "$WORK/stderr.txt" ||
+    fail "stderr holds \"$(cat "$WORK/stderr.txt")\""
+[ ! -e "$WORK/ran.txt" ] || fail "the program a link leads to in the group's folder ran"
+pass "a link into a folder that others may write is not followed to a start: 126, and which folder"
+chmod 0755 "$WORK/shared"
+rm "$WORK/data/bash"
+mv "$WORK/shared/bash" "$WORK/data/bash"
 
 # Through PATH the folder is the user's choice: started even where anyone may write.
 rm -f "$WORK/ran.txt"
