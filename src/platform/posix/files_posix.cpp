@@ -10,6 +10,7 @@
 
 #include "data/dos_names.h"
 #include "notation/cp437.h"
+#include "notation/text.h"
 #include "platform/posix/end_signals_posix.h"
 #include "platform/posix/paths_posix.h"
 #include "platform/posix/safe_write_posix.h"
@@ -30,7 +31,20 @@ std::string drive_folder(std::string_view drive) {
     if (answer.kind != DriveKind::Folder)
         return ".";
     // Typed in code page 437; the host's file names are UTF-8.
-    return cp437_to_utf8(answer.folder);
+    std::string path = cp437_to_utf8(answer.folder);
+    // A path in quotes, as a file manager pastes it, is the path inside them.
+    if (path.size() >= 2 && (path.front() == '"' || path.front() == '\'') &&
+        path.back() == path.front())
+        path = path.substr(1, path.size() - 2);
+    // "~" and "~/..." are in the home folder, as a shell reads them.
+    if (path == "~" || path.starts_with("~/")) {
+        if (const auto home = home_folder())
+            path = *home + path.substr(1);
+    }
+    // The path of the file itself names the folder it is in.
+    if (equals_ignoring_case(base_of(path), kDataFileName))
+        path = folder_of(path);
+    return path.empty() ? "." : path;
 }
 
 std::string PosixFileStore::data_path(std::string_view drive) {

@@ -1,6 +1,10 @@
 #include "platform/posix/paths_posix.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 
 #include "notation/text.h"
 
@@ -26,6 +30,15 @@ bool is_kind(const std::string& path, EntryKind kind, const FileOps& ops, bool& 
 }
 
 }  // namespace
+
+std::optional<std::string> home_folder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return std::string(home);
+    if (const passwd* user = ::getpwuid(::geteuid());
+        user != nullptr && user->pw_dir != nullptr && *user->pw_dir != '\0')
+        return std::string(user->pw_dir);
+    return std::nullopt;
+}
 
 std::string join_path(const std::string& folder, const std::string& name) {
     if (folder.empty())

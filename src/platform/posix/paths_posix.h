@@ -1,5 +1,6 @@
-// Host paths on POSIX: joining a folder and a name, the folder and the last part of a
-// path, and finding a name in a folder regardless of letter case, as DOS names match.
+// Host paths on POSIX: the home folder, joining a folder and a name, the folder and the
+// last part of a path, and finding a name in a folder regardless of letter case, as DOS
+// names match.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,10 @@
 #include "platform/posix/file_ops_posix.h"
 
 namespace aspects {
+
+// The user's home folder: HOME, else the one the user database gives the effective
+// user; nothing when neither says.
+[[nodiscard]] std::optional<std::string> home_folder();
 
 // The path of name in folder; an empty folder is the current one, named as typed.
 [[nodiscard]] std::string join_path(const std::string& folder, const std::string& name);

@@ -3,12 +3,14 @@
 #include "platform/posix/files_posix.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -63,6 +65,84 @@ TEST(DriveFolder, LettersAreTheCurrentFolderAndPathsAreFolders) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(drive_folder(c.answer), c.folder) << "answer \"" << c.answer << "\"";
+}
+
+// The HOME of the test, put back after it.
+struct HomeFolder : ::testing::Test {
+    std::optional<std::string> before;
+    void SetUp() override {
+        if (const char* home = std::getenv("HOME"))
+            before = home;
+        ::setenv("HOME", "/home/astro", 1);
+    }
+    void TearDown() override {
+        if (before)
+            ::setenv("HOME", before->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+    }
+};
+
+// A path typed as people type one: the home folder, a path in quotes as a file manager
+// pastes it, and the path of the file itself.
+TEST_F(HomeFolder, ADriveAnswerIsReadAsAPathIsTyped) {
+    const struct {
+        const char* answer;
+        const char* folder;
+    } cases[] = {
+        {"~", "/home/astro"},
+        {" ~/ ", "/home/astro/"},
+        {"~/q47", "/home/astro/q47"},
+        {"~astro", "~astro"},  // another user's home is not looked up
+        {"a~/b", "a~/b"},
+        {"\"/data/my charts\"", "/data/my charts"},
+        {"'/data/my charts'", "/data/my charts"},
+        {"\"~/q47\"", "/home/astro/q47"},
+        {"\"\"", "."},
+        {"\"/data", "\"/data"},        // no closing quote: a name as typed
+        {"'/data\"", "'/data\""},      // quotes that do not match
+        {"\"B\"", "B"},                // a letter in quotes names a path
+        {"/data/DATA1.SEQ", "/data"},  // the path of the file names its folder
+        {"/data/data1.seq", "/data"},
+        {"~/q47/Data1.Seq", "/home/astro/q47"},
+        {"'/data/DATA1.SEQ'", "/data"},
+        {"DATA1.SEQ", "."},
+        {"/DATA1.SEQ", "/"},
+        {"/data/DATA1.SEQ/", "/data/DATA1.SEQ/"},  // a folder of that name
+        {"/data/XDATA1.SEQ", "/data/XDATA1.SEQ"},
+        {"B", "."},  // a single letter stays the current folder
+        {"b:", "."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drive_folder(c.answer), c.folder) << "answer \"" << c.answer << "\"";
+}
+
+// Without HOME, the home folder is the one the user database gives.
+TEST_F(HomeFolder, WithoutHomeTheUserDatabaseSays) {
+    ::unsetenv("HOME");
+    const passwd* user = ::getpwuid(::geteuid());
+    if (user == nullptr || user->pw_dir == nullptr || *user->pw_dir == '\0')
+        GTEST_SKIP() << "the user database has no home folder for this user";
+    EXPECT_EQ(drive_folder("~/q47"), std::string(user->pw_dir) + "/q47");
+}
+
+// The file found by such an answer is loaded, and messages name it by its path.
+TEST_F(HomeFolder, AHomePathFindsTheFileAndMessagesNameItsPath) {
+    testing::TempFolder home;
+    ::setenv("HOME", home.path().c_str(), 1);
+    std::filesystem::create_directories(home.file("q47"));
+    write_bytes(home.file("q47/data1.seq"), " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    PosixFileStore files;
+    for (const char* answer : {"~/q47", "\"~/q47/DATA1.SEQ\""}) {
+        AspectTable table;
+        table.drive = answer;
+        EXPECT_EQ(load_data_file(table, files), Outcome::done()) << answer;
+        EXPECT_EQ(table.data_path, home.file("q47/data1.seq")) << answer;
+    }
+    AspectTable missing;
+    missing.drive = "~/none";
+    EXPECT_EQ(load_data_file(missing, files),
+              Outcome::failure(home.path() + "/none/DATA1.SEQ: No such file or directory"));
 }
 
 // A temporary folder made current for the test, and left again after it.
