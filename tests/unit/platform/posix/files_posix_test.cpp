@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -270,9 +271,47 @@ int hang() {
     return ::read(g_hanging_fd, &never, 1) < 0 ? -1 : 0;
 }
 
+// A call of the file store that hangs, run in a child process that installs the
+// program's end signals, with the ops that call gives it, while SIGTERM is sent: the
+// call must end and fail, the signal be noted for the program's end, and the end
+// signals be held back again after it. call returns whether it failed.
+void expect_hanging_call_ends_on_sigterm(const std::function<bool(FileOps& ops)>& call) {
+    int hanging[2];
+    int ready[2];
+    ASSERT_EQ(::pipe(hanging), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        install_end_signals();
+        g_hanging_fd = hanging[0];
+        g_ready_fd = ready[1];
+        FileOps ops = posix_file_ops();
+        const bool failed = call(ops);
+        sigset_t held;
+        ::sigprocmask(SIG_BLOCK, nullptr, &held);
+        if (!failed)
+            ::_exit(1);
+        if (pending_end_signal() != SIGTERM)
+            ::_exit(2);
+        if (sigismember(&held, SIGTERM) != 1)
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    const int status = status_after_end_signals(child, ready[0]);
+    ::close(ready[0]);
+    ::close(hanging[0]);
+    ::close(hanging[1]);
+    ASSERT_NE(status, -1) << "the call still hangs five seconds after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: the call did not fail; 2: SIGTERM was not noted; 3: not held back after";
+}
+
 // While DATA1.SEQ is looked for in its folder, the end signals come through as they
 // do while it is read: a folder whose stat or readdir hangs lets SIGTERM end the
-// lookup, the load fails, and afterwards the end signals are held back again.
+// lookup, and the load fails.
 TEST(LookupThatHangs, EndsOnAnEndSignal) {
     testing::TempFolder folder;
     folder.write("data1.seq", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));  // found by readdir only
@@ -291,59 +330,20 @@ TEST(LookupThatHangs, EndsOnAnEndSignal) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        int hanging[2];
-        int ready[2];
-        ASSERT_EQ(::pipe(hanging), 0);
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            install_end_signals();
-            g_hanging_fd = hanging[0];
-            g_ready_fd = ready[1];
-            FileOps ops = posix_file_ops();
+        expect_hanging_call_ends_on_sigterm([&](FileOps& ops) {
             c.stall(ops);
             PosixFileStore files(ops);
             AspectTable table;
             table.drive = folder.path();
-            const Outcome loaded = load_data_file(table, files);
-            sigset_t held;
-            ::sigprocmask(SIG_BLOCK, nullptr, &held);
-            if (!loaded.failed())
-                ::_exit(1);
-            if (pending_end_signal() != SIGTERM)
-                ::_exit(2);
-            if (sigismember(&held, SIGTERM) != 1)
-                ::_exit(3);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        const int status = status_after_end_signals(child, ready[0]);
-        ::close(ready[0]);
-        ::close(hanging[0]);
-        ::close(hanging[1]);
-        ASSERT_NE(status, -1) << "the lookup still hangs five seconds after SIGTERM";
-        ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 0)
-            << "1: the load did not fail; 2: SIGTERM was not noted; 3: not held back after";
+            return load_data_file(table, files).failed();
+        });
     }
 }
 
 // While DATA1.SEQ is read the end signals come through: a read that hangs ends on
-// SIGTERM, the signal is noted for the program's end, and afterwards the end signals
-// are held back again. In a child process, which installs the program's end signals.
+// SIGTERM.
 TEST(ReadThatHangs, EndsOnAnEndSignal) {
-    int hanging[2];
-    int ready[2];
-    ASSERT_EQ(::pipe(hanging), 0);
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        install_end_signals();
-        g_hanging_fd = hanging[0];
-        g_ready_fd = ready[1];
-        FileOps ops = posix_file_ops();
+    expect_hanging_call_ends_on_sigterm([](FileOps& ops) {
         ops.open = [](const char*, int, mode_t) {
             const char byte = 'r';
             if (::write(g_ready_fd, &byte, 1) != 1)
@@ -357,26 +357,8 @@ TEST(ReadThatHangs, EndsOnAnEndSignal) {
             return result;
         };
         PosixFileStore files(ops);
-        const FileRead read = files.read("DATA1.SEQ");
-        sigset_t held;
-        ::sigprocmask(SIG_BLOCK, nullptr, &held);
-        if (read.status != FileRead::Status::Failed)
-            ::_exit(1);
-        if (pending_end_signal() != SIGTERM)
-            ::_exit(2);
-        if (sigismember(&held, SIGTERM) != 1)
-            ::_exit(3);
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    const int status = status_after_end_signals(child, ready[0]);
-    ::close(ready[0]);
-    ::close(hanging[0]);
-    ::close(hanging[1]);
-    ASSERT_NE(status, -1) << "the read still hangs five seconds after SIGTERM";
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "1: the read did not fail; 2: SIGTERM was not noted; 3: not held back after";
+        return files.read("DATA1.SEQ").status == FileRead::Status::Failed;
+    });
 }
 
 TEST_F(DataFileOnDisk, AFileThatEndsEarlyGivesTheMessageAndLeavesTheTable) {
