@@ -20,7 +20,6 @@ namespace aspects {
 namespace {
 
 constexpr std::size_t kRecordLength = 16;
-constexpr std::string_view kMapMarks = "0123456789:;<=>?*+";
 constexpr const char* kEraseAndEnter = "E and entering the table again";
 
 using Cells = std::set<int>;
@@ -254,7 +253,7 @@ void check_map(std::string_view text, const AspectTable& table, const DataTextLa
 
     Cells unknown;
     for (std::size_t i = 0; i < cells.size(); ++i)
-        if (kMapMarks.find(cells[i]) == std::string_view::npos)
+        if (!is_map_cell(cells[i]))
             unknown.insert(static_cast<int>(i) + 1);
     if (!unknown.empty())
         findings.push_back({line, degrees_text(unknown) + " of the map " +

@@ -17,6 +17,12 @@ inline constexpr int kMapCells = 180;   // whole degrees 1 to 180
 inline constexpr int kPassThroughLines = 9;
 inline constexpr std::string_view kBlankRecord = "000000000000000";
 
+// Whether a character can be a cell of the orb map: "0" (free), the character of a
+// slot 1 to 15 ("1" to "9", ":" to "?"), or "*" and "+", a range's partial edges.
+[[nodiscard]] constexpr bool is_map_cell(char c) {
+    return (c >= '0' && c <= '0' + kMaxAspects) || c == '*' || c == '+';
+}
+
 // The two angles of an aspect in decimal degrees: its exact angle and the tolerance on
 // either side of it. Kept together so that the two are never passed in swapped order.
 struct Angles {
