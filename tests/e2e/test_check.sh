@@ -107,6 +107,21 @@ expect_report 0 ": sound: 6 aspects, and the map agrees with them"
 grep -q "données" "$WORK/out.txt" || fail "the report names \"$(cat "$WORK/out.txt")\""
 pass "a folder named données: found and named"
 
+# In a terminal (on Windows the console, written through its wide calls) the report
+# stands as written, every letter of the folder's name included.
+folder="$WORK/données"
+[ -z "${ASPECTS_WINE64:-}" ] || folder=$(windows_path "$folder")
+program_launcher=("${LAUNCHER[@]}")
+# shellcheck disable=SC2016
+LAUNCHER=(env "CHECK_FOLDER=$folder" sh -c 'exec "$@" --check "$CHECK_FOLDER"' sh
+    "${program_launcher[@]}")
+start_program "$WORK" 200 25
+expect_status 0
+wait_for "DATA1.SEQ: sound: 6 aspects, and the map agrees with them"
+pane | grep -qF "données" || fail "the pane does not show the folder's name"
+LAUNCHER=("${program_launcher[@]}")
+pass "in a terminal: the report on the screen, the folder's name whole"
+
 # The folder is as it was: nothing made, changed or left, even where nothing could be.
 FOLDERS=(sample seven short empty folder données)
 all_folders_state() {
