@@ -74,6 +74,13 @@ TEST(FileCheck, EachFileGivesItsReport) {
              nine_lines("\n"),
          {": sound: 1 aspect, and the map agrees with them"},
          true},
+        {"lone CR line ends and blank lines between the fields, a record of type 5",
+         " 2 \r\r8.00001000000CON\r\r\r8.00005180.00OPP\r" + std::string(8, '1') +
+             std::string(163, '0') + std::string(9, '2') + "\r" + nine_lines("\r"),
+         {":6: the record of aspect 2 has the type \"5\", not 1 to 4; changing aspect 2 (C) "
+          "writes its record anew",
+          ": 1 problem found (2 aspects)"},
+         false},
         {"a byte order mark",
          "\xEF\xBB\xBF" + sample,
          {":1: begins with a byte order mark; the program will not start with it",
