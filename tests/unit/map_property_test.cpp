@@ -94,7 +94,7 @@ void run_random_edits(std::mt19937& rng, int runs, Value value_of, Orb orb_of) {
             t.terminal.answer(std::to_string(1 + rng() % 4));
             t.terminal.type("k");  // the key after an overlap; ignored at the main screen otherwise
             const int beeps = t.terminal.beeps;
-            run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.files); });
+            run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.file); });
 
             const std::string where = "run " + std::to_string(run) + " step " +
                                       std::to_string(step) + " slot " + std::to_string(slot) +

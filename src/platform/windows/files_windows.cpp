@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/windows/drive_windows.h"
 #include "platform/windows/end_signals_windows.h"
@@ -86,6 +87,10 @@ FileRead WindowsFileStore::read(const std::string& path) {
     switch (read_bounded(static_cast<std::uint64_t>(size.QuadPart), read_some, file.text)) {
         case BoundedRead::Whole:
             file.status = FileRead::Status::Read;
+            if (BY_HANDLE_FILE_INFORMATION info{}; GetFileInformationByHandle(in.handle, &info))
+                file.identity = std::to_string(info.dwVolumeSerialNumber) + ":" +
+                                std::to_string(info.nFileIndexHigh) + ":" +
+                                std::to_string(info.nFileIndexLow);
             break;
         case BoundedRead::TooLarge:
             file.reason = kTooLarge;
