@@ -12,11 +12,26 @@ namespace aspects {
 namespace {
 
 constexpr char kEndOfFile = 26;  // Ctrl-Z: a DOS text file ends at the first one
-constexpr const char* kEndsEarly = "the file ends before all its fields are read";
 constexpr std::string_view kEmptyQuoted = "\"\"";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The reasons a text is refused, each written here once.
+constexpr const char* kEndsEarly = "the file ends before all its fields are read";
 constexpr const char* kBeginsWithMark = "begins with a byte order mark";
 constexpr const char* kNoCount = "does not begin with the count of aspects";
+
+// Says how many aspects the file lists, in the file's own words, and how many fit:
+// "the file lists 16 aspects; 15 fit", "the file lists -3 aspects; 0 to 15 fit".
+std::string count_message(std::string_view count_text, bool too_many) {
+    return "the file lists " + std::string(count_text) + " aspects; " + (too_many ? "" : "0 to ") +
+           std::to_string(kMaxAspects) + " fit";
+}
+
+// Says which line was read as the map, and the likely cause.
+std::string not_a_map_message(int line, std::string_view count_text) {
+    return "line " + std::to_string(line) + " is not an orb map; the count of aspects (" +
+           std::string(count_text) + ") may not match the records";
+}
 
 bool is_line_end(char c) {
     return c == '\r' || c == '\n';
@@ -30,6 +45,14 @@ struct FieldReader {
     bool at_end() const { return pos >= text.size(); }
     char peek() const { return text[pos]; }
 };
+
+// Moves past one line end (CR LF, CR or LF) where the reader stands on one.
+void skip_line_end(FieldReader& in) {
+    if (!in.at_end() && in.peek() == '\r')
+        ++in.pos;
+    if (!in.at_end() && in.peek() == '\n')
+        ++in.pos;
+}
 
 // Before any field, spaces and line ends are skipped. False when the text ends there.
 bool skip_to_field(FieldReader& in) {
@@ -92,10 +115,7 @@ std::optional<std::string> read_pass_through_line(FieldReader& in) {
     while (!in.at_end() && !is_line_end(in.peek()))
         ++in.pos;
     std::string line(in.text.substr(start, in.pos - start));
-    if (!in.at_end() && in.peek() == '\r')
-        ++in.pos;
-    if (!in.at_end() && in.peek() == '\n')
-        ++in.pos;
+    skip_line_end(in);
     if (line == kEmptyQuoted)
         line.clear();
     return line;
@@ -168,25 +188,13 @@ int line_at(std::string_view text, std::size_t pos) {
     return line;
 }
 
+// The refusal of the text read, found at the byte at pos.
 DataRefusal refusal(const FieldReader& in, std::size_t pos, std::string reason) {
     return {std::move(reason), line_at(in.text, pos)};
 }
 
 DataRefusal ends_early(const FieldReader& in) {
     return refusal(in, in.text.size(), kEndsEarly);
-}
-
-// Says how many aspects the file lists, in the file's own words, and what fits.
-std::string count_message(std::string_view count_text, std::string_view fits) {
-    return "the file lists " + std::string(count_text) + " aspects; " + std::string(fits);
-}
-
-// Moves past one line end (CR LF, CR or LF) where the reader stands on one.
-void skip_line_end(FieldReader& in) {
-    if (!in.at_end() && in.peek() == '\r')
-        ++in.pos;
-    if (!in.at_end() && in.peek() == '\n')
-        ++in.pos;
 }
 
 // The nine pass-through lines, each kept whole; false when the text holds fewer.
@@ -238,9 +246,9 @@ std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& ta
     const double count = text_to_number(count_number);
     const int listed = rounded_whole(count);
     if (listed > kMaxAspects)
-        return refusal(in, count_at, count_message(count_number, "15 fit"));
+        return refusal(in, count_at, count_message(count_number, true));
     if (listed < 0)
-        return refusal(in, count_at, count_message(count_number, "0 to 15 fit"));
+        return refusal(in, count_at, count_message(count_number, false));
     read.count = count;
 
     for (int slot = 1; slot <= listed; ++slot) {
@@ -254,10 +262,7 @@ std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& ta
     const std::size_t map_at = in.pos;
     std::optional<std::string> map = read_text_field(in);
     if (!is_map_text(*map))
-        return refusal(in, map_at,
-                       "line " + std::to_string(line_at(in.text, map_at)) +
-                           " is not an orb map; the count of aspects (" +
-                           std::string(count_number) + ") may not match the records");
+        return refusal(in, map_at, not_a_map_message(line_at(in.text, map_at), count_number));
     read.map = std::move(*map);
 
     // Line by line where nine lines follow the map, as this program and the suite

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -610,6 +612,200 @@ TEST(FormatDataText, AnyTableReadsBackWithItsFieldsInPlace) {
                 EXPECT_EQ(back.pass_through[line], kept) << where;
             }
         }
+    }
+}
+
+// Files as a user leaves them who edits DATA1.SEQ by hand, or as a program of BASIC's
+// WRITE # writes it: what the load says of each, and the exact bytes a save then
+// writes, which a second load and save write again. A file without NAME.saved beside
+// it is written back as it stands.
+TEST(HandEditedFiles, AreRefusedOrSavedToTheExactBytes) {
+    const std::string folder = FIXTURES_DIR "/hand_edited/";
+    const struct {
+        const char* name;
+        const char* refusal;  // nothing when the file loads
+        int line;             // where reading stopped, for a refusal
+    } cases[] = {
+        {"count_below_zero", "the file lists -3 aspects; 0 to 15 fit", 1},
+        {"count_minus_zero", nullptr, 0},
+        {"count_just_below_zero", nullptr, 0},
+        {"record_added_count_kept",
+         "line 8 is not an orb map; the count of aspects (6) may not match the records", 8},
+        {"count_lowered",
+         "line 7 is not an orb map; the count of aspects (5) may not match the records", 7},
+        {"map_with_a_letter",
+         "line 8 is not an orb map; the count of aspects (6) may not match the records", 8},
+        {"map_short", nullptr, 0},
+        {"map_trailing_spaces", nullptr, 0},
+        {"note_after", nullptr, 0},
+        {"note_after_lf", nullptr, 0},
+        {"note_then_ctrl_z", nullptr, 0},
+        {"ninth_line_unended", nullptr, 0},
+        {"write_fields_one_line", nullptr, 0},
+        {"write_fields_three_lines", nullptr, 0},
+        {"write_fields_mixed", nullptr, 0},
+        {"write_fields_eight", kEndsEarly, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = read_bytes(folder + c.name + ".seq");
+        ASSERT_FALSE(text.empty());
+        AspectTable table = busy_table();
+        const std::optional<DataRefusal> refused = read_data_text(text, table);
+        if (c.refusal != nullptr) {
+            ASSERT_TRUE(refused.has_value());
+            EXPECT_EQ(refused->reason, c.refusal);
+            EXPECT_EQ(refused->line, c.line);
+            expect_same_table(table, busy_table());
+            continue;
+        }
+        ASSERT_FALSE(refused.has_value()) << refused->reason;
+        const std::string saved_name = folder + c.name + ".saved";
+        const std::string saved =
+            std::filesystem::exists(saved_name) ? read_bytes(saved_name) : text;
+        EXPECT_EQ(format_data_text(table), saved);
+        AspectTable again = initial_table();
+        ASSERT_EQ(parse_data_text(saved, again), Outcome::done());
+        EXPECT_EQ(format_data_text(again), saved);
+    }
+}
+
+// What the nine fields and the text after them hold, where it is not plain from the
+// bytes written: fields of BASIC's WRITE # lose their quotes and keep their commas, a
+// user's note after the ninth line is kept whole, and what follows a Ctrl-Z is gone.
+TEST(HandEditedFiles, KeepTheFieldsAndTheNoteAfterThem) {
+    const std::string folder = FIXTURES_DIR "/hand_edited/";
+    AspectTable table = initial_table();
+    ASSERT_EQ(parse_data_text(read_bytes(folder + "write_fields_one_line.seq"), table),
+              Outcome::done());
+    EXPECT_EQ(table.count, 6);
+    EXPECT_EQ(table.pass_through[1], "HOUSES,PLACIDUS");
+    EXPECT_EQ(table.pass_through[8], "COLOR MONO");
+    EXPECT_EQ(table.after_pass_through, "");
+
+    ASSERT_EQ(parse_data_text(read_bytes(folder + "write_fields_mixed.seq"), table),
+              Outcome::done());
+    EXPECT_EQ(table.pass_through[3], "");
+    EXPECT_EQ(table.pass_through[4], "  ZODIAC");  // written back without its spaces
+    EXPECT_EQ(table.pass_through[8], "D");
+
+    ASSERT_EQ(parse_data_text(read_bytes(folder + "note_after.seq"), table), Outcome::done());
+    EXPECT_EQ(table.pass_through[8], "COLOR MONO");
+    EXPECT_EQ(table.after_pass_through,
+              "\r\n  My note: orbs as Lilly gives them, 1987\r\n\"QUOTED\", AND, COMMAS\r\n");
+
+    ASSERT_EQ(parse_data_text(read_bytes(folder + "note_then_ctrl_z.seq"), table), Outcome::done());
+    EXPECT_EQ(table.after_pass_through, "NOTE\r\n");
+}
+
+// The text after the ninth line, as the field rules leave the reader there: the rest
+// of the ninth field's line goes with it, and a save writes it after the nine lines.
+TEST(FormatDataText, WritesTheTextAfterTheNinthLineAsItWasRead) {
+    const struct {
+        const char* label;
+        std::string after;  // what follows the map line
+        std::string kept;
+    } cases[] = {
+        {"nothing", nine_lines("\r\n"), ""},
+        {"a note", nine_lines("\r\n") + "NOTE\r\n", "NOTE\r\n"},
+        {"blank lines", nine_lines("\r\n") + "\r\n\r\n", "\r\n\r\n"},
+        {"a note without a line end", nine_lines("\r\n") + "NOTE", "NOTE"},
+        {"a tenth field on the ninth's line", "P1,P2,P3,P4,P5,P6,P7,P8,P9,\"P10\"\r\nP11\r\n",
+         "\"P10\"\r\nP11\r\n"},
+        {"the ninth field's line end", "P1,P2,P3\r\nP4,P5,P6\r\nP7,P8,P9\nNOTE\n", "NOTE\n"},
+        {"a lone CR", "P1,P2,P3,P4,P5,P6,P7,P8,P9\rNOTE", "NOTE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AspectTable table = initial_table();
+        ASSERT_EQ(parse_data_text(" 0 \r\n0*+\r\n" + c.after, table), Outcome::done());
+        EXPECT_EQ(table.after_pass_through, c.kept);
+        EXPECT_EQ(table.pass_through[8], "P9");
+        EXPECT_EQ(format_data_text(table), " 0 \r\n0*+\r\n" + nine_lines("\r\n") + c.kept);
+    }
+    // A Ctrl-Z that the text held in memory cannot end the file early.
+    AspectTable table = initial_table();
+    table.after_pass_through =
+        "A\x1a"
+        "B\r\n";
+    EXPECT_EQ(format_data_text(table).substr(format_data_text(table).size() - 4), "AB\r\n");
+}
+
+// The file checked before a save, and then written: the one loaded while its name is
+// there, even where the folder now holds another of the name in another case, which
+// the check names; else the one the folder names now. Two names of one file, as a
+// file system that does not tell case apart has them, are no second file.
+TEST(CheckDataFile, ChecksTheFileLoadedAndNamesAnotherOfTheNameInAnotherCase) {
+    const std::string bytes = " 0 \r\n0*+\r\n" + nine_lines("\r\n");
+    const std::string theirs = " 0 \r\n000\r\n" + nine_lines("\r\n");
+    const struct {
+        const char* label;
+        std::map<std::string, testing::MemoryStore::File> files;
+        const char* found;  // what the folder gives for DATA1.SEQ now
+        DiskCheck::State state;
+        const char* path;  // checked, and written by the save
+        const char* twin;
+    } cases[] = {
+        {"one file",
+         {{"d/data1.seq", {bytes, "1"}}},
+         "d/data1.seq",
+         DiskCheck::State::Unchanged,
+         "d/data1.seq",
+         ""},
+        {"another file of the name created since",
+         {{"d/data1.seq", {bytes, "1"}}, {"d/DATA1.SEQ", {theirs, "2"}}},
+         "d/DATA1.SEQ",
+         DiskCheck::State::Unchanged,
+         "d/data1.seq",
+         "d/DATA1.SEQ"},
+        {"and the loaded one changed too",
+         {{"d/data1.seq", {theirs, "1"}}, {"d/DATA1.SEQ", {bytes, "2"}}},
+         "d/DATA1.SEQ",
+         DiskCheck::State::Changed,
+         "d/data1.seq",
+         "d/DATA1.SEQ"},
+        {"two names of one file",
+         {{"d/data1.seq", {bytes, "1"}}, {"d/DATA1.SEQ", {bytes, "1"}}},
+         "d/DATA1.SEQ",
+         DiskCheck::State::Unchanged,
+         "d/DATA1.SEQ",
+         ""},
+        {"a file that cannot say what it is",
+         {{"d/data1.seq", {bytes, ""}}, {"d/DATA1.SEQ", {theirs, ""}}},
+         "d/DATA1.SEQ",
+         DiskCheck::State::Unchanged,
+         "d/data1.seq",
+         ""},
+        {"renamed to another case",
+         {{"d/Data1.Seq", {bytes, "1"}}},
+         "d/Data1.Seq",
+         DiskCheck::State::Unchanged,
+         "d/Data1.Seq",
+         ""},
+        {"renamed and changed",
+         {{"d/DATA1.SEQ", {theirs, "1"}}},
+         "d/DATA1.SEQ",
+         DiskCheck::State::Changed,
+         "d/DATA1.SEQ",
+         ""},
+        {"gone", {}, "d/DATA1.SEQ", DiskCheck::State::Vanished, "d/DATA1.SEQ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::MemoryStore store;
+        store.files = c.files;
+        store.found = c.found;
+        DataFile file{store, "d/data1.seq", bytes};
+        AspectTable table = initial_table();
+        table.drive = "d";
+        const DiskCheck check = check_data_file(table, file);
+        EXPECT_EQ(check.state, c.state);
+        EXPECT_EQ(file.path, c.path);
+        EXPECT_EQ(check.case_twin, c.twin);
+        ASSERT_EQ(parse_data_text(bytes, table), Outcome::done());
+        ASSERT_NE(save_data_file(table, file).status, FileWrite::Status::Failed);
+        EXPECT_EQ(store.replaced.size(), 1u);
+        EXPECT_EQ(store.replaced.count(c.path), 1u);
     }
 }
 

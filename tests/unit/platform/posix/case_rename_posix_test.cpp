@@ -1,12 +1,14 @@
 // A DATA1.SEQ renamed to another letter case by another program since the load, on a
 // file system where case tells names apart: that file is the table, checked and
-// written, and no second file is made beside it.
+// written, and no second file is made beside it. And one of another case made beside
+// the loaded file: the loaded file is still the table, and the save says so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "commands/save.h"
+#include "data/data_file.h"
 #include "data/data_text.h"
 #include "scripted_terminal.h"
 #include "temp_folder.h"
@@ -44,6 +46,54 @@ TEST(CaseRename, TheRenamedFileIsTheOneCheckedAndSaved) {
     EXPECT_EQ(t.terminal.beeps, 1);
     EXPECT_EQ(folder.listing(), "DATA1.SEQ");
     EXPECT_EQ(folder.read("DATA1.SEQ"), theirs);
+}
+
+// Loaded as data1.seq; another program then makes DATA1.SEQ beside it. The table is
+// data1.seq's: it is checked and written, nothing is asked about the other file, and
+// the save says that the two names differ only in case. Once data1.seq is gone, the
+// save goes to DATA1.SEQ, asking first, as its bytes are not the table's.
+TEST(CaseRename, ASecondNameInAnotherCaseIsNotTheOneSaved) {
+    TestConsole t;
+    TempFolder folder;
+    AspectTable table = table_of({{60, 6, '3', "SXT"}, {90, 7, '4', "SQR"}});
+    const std::string drive = folder.path();
+    folder.write("data1.seq", format_data_text(table));
+    init_table(table);
+    table.drive = drive;
+    ASSERT_EQ(load_data_file(table, t.file), Outcome::done());
+    const std::string theirs = " 0 \r\n" + std::string(180, '0') + "\r\nQ-47'S OWN\r\n" +
+                               "2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
+    folder.write("DATA1.SEQ", theirs);
+
+    table.slots[2] = make_record({91, 7}, '4', "SQR");
+    table.saved = false;
+    t.terminal.press("k");
+    ASSERT_TRUE(save_with_message(t.con, table, t.file));
+    EXPECT_EQ(folder.read("data1.seq"), format_data_text(table));
+    EXPECT_EQ(folder.read("DATA1.SEQ"), theirs);
+    EXPECT_EQ(t.file.path, folder.file("data1.seq"));
+    // No question; the note, with its beep, stood until the key.
+    EXPECT_EQ(t.terminal.beeps, 1);
+    EXPECT_TRUE(t.terminal.keys.empty());
+    const Screen& note = t.terminal.frames.back();
+    const std::string shown =
+        cp437_to_utf8(row_text(note, 11).substr(42)) + cp437_to_utf8(row_text(note, 12).substr(42));
+    EXPECT_EQ(shown.substr(0, 64),
+              "  SAVED TO data1.seq, NOT TO DATA1.SEQ: THE NAMES DIFFER ONLY IN");
+    EXPECT_EQ(t.row(11), "");  // covered after the key
+    EXPECT_EQ(t.row(12), "");
+
+    std::filesystem::remove(folder.file("data1.seq"));
+    table.slots[1] = make_record({61, 6}, '3', "SXT");
+    table.saved = false;
+    t.terminal.press("y");
+    ASSERT_TRUE(save_with_message(t.con, table, t.file));
+    EXPECT_EQ(t.terminal.beeps, 2);  // FILE CHANGED ON DISK, and Y
+    EXPECT_EQ(cp437_to_utf8(row_text(t.terminal.frames.back(), 11).substr(42, 19)),
+              "  SAVING ASPECTS...");
+    EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+    EXPECT_EQ(folder.read("DATA1.SEQ"), format_data_text(table));
+    EXPECT_EQ(t.file.path, folder.file("DATA1.SEQ"));
 }
 
 }  // namespace
