@@ -197,28 +197,18 @@ DataRefusal ends_early(const FieldReader& in) {
     return refusal(in, in.text.size(), kEndsEarly);
 }
 
-// The nine pass-through lines, each kept whole; false when the text holds fewer.
-bool read_pass_through_lines(FieldReader& in, std::array<std::string, kPassThroughLines>& lines) {
+// The nine pass-through fields, each read by read_one; false when the text holds
+// fewer. Line by line (read_pass_through_line) each is a whole line; by the field
+// rules (read_text_field) several may stand on a line, as a BASIC WRITE # puts them:
+// "SUITE","HOUSES",...
+bool read_nine(FieldReader& in, std::array<std::string, kPassThroughLines>& lines,
+               std::optional<std::string> (*read_one)(FieldReader&)) {
     for (std::string& line : lines) {
-        std::optional<std::string> passed = read_pass_through_line(in);
+        std::optional<std::string> passed = read_one(in);
         if (!passed)
             return false;
         line = std::move(*passed);
     }
-    return true;
-}
-
-// The nine pass-through fields by the field rules, as a BASIC WRITE # puts several on
-// one line ("SUITE","HOUSES",...); false when the text holds fewer. The line end
-// after the ninth is passed over, so that what follows it starts on a line of its own.
-bool read_pass_through_fields(FieldReader& in, std::array<std::string, kPassThroughLines>& lines) {
-    for (std::string& line : lines) {
-        std::optional<std::string> passed = read_text_field(in);
-        if (!passed)
-            return false;
-        line = std::move(*passed);
-    }
-    skip_line_end(in);
     return true;
 }
 
@@ -269,10 +259,11 @@ std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& ta
     // write them; else by the field rules, which read the same nine fields where they
     // stand several to a line.
     const FieldReader after_map = in;
-    if (!read_pass_through_lines(in, read.pass_through)) {
+    if (!read_nine(in, read.pass_through, read_pass_through_line)) {
         in = after_map;
-        if (!read_pass_through_fields(in, read.pass_through))
+        if (!read_nine(in, read.pass_through, read_text_field))
             return ends_early(in);
+        skip_line_end(in);  // what follows the ninth field starts a line of its own
     }
     read.after_pass_through = std::string(in.text.substr(std::min(in.pos, in.text.size())));
 
