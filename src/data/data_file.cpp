@@ -40,7 +40,7 @@ DiskCheck check_data_file(const AspectTable& table, DataFile& file) {
     // where the loaded one is still there, else the loaded one under its new name.
     const std::string found = file.store.data_path(table.drive);
     DiskCheck check;
-    if (read.status == FileRead::Status::Missing) {
+    if (found != file.path && read.status == FileRead::Status::Missing) {
         file.path = found;
         read = file.store.read(file.path);
     } else if (found != file.path && read.status == FileRead::Status::Read) {
