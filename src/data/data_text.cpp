@@ -151,16 +151,29 @@ std::string field_text(std::string_view text) {
     return '"' + field + '"';
 }
 
-// A pass-through line as read_pass_through_line gives it back. A line end or a Ctrl-Z
-// cannot be part of a line and is left out, and so are leading spaces, which the reader
-// skips; a line with nothing left, which the reader would skip whole, is written as two
-// double quotes.
-std::string pass_through_text(std::string_view line) {
-    const std::string text = without(line, std::string_view("\r\n\x1a", 3));
+// A pass-through field as a line of its own can hold it, and as read_pass_through_line
+// gives it back: a line end or a Ctrl-Z cannot be part of a line and is left out, and
+// so are leading spaces, which the reader skips.
+std::string as_line(std::string_view field) {
+    const std::string text = without(field, std::string_view("\r\n\x1a", 3));
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string(kEmptyQuoted);
-    return text.substr(first);
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// A pass-through line as it is written: as_line, and a line with nothing left, which
+// the reader would skip whole, as two double quotes.
+std::string pass_through_text(std::string_view line) {
+    std::string text = as_line(line);
+    return text.empty() ? std::string(kEmptyQuoted) : text;
+}
+
+// A pass-through field read by the field rules, kept as a line holds it, so that the
+// table is what a save writes and the next load reads.
+std::optional<std::string> read_pass_through_field(FieldReader& in) {
+    std::optional<std::string> field = read_text_field(in);
+    if (field)
+        *field = as_line(*field);
+    return field;
 }
 
 // Whether a text read as the map can be one: only the cells a map holds ("0" free,
@@ -199,8 +212,8 @@ DataRefusal ends_early(const FieldReader& in) {
 
 // The nine pass-through fields, each read by read_one; false when the text holds
 // fewer. Line by line (read_pass_through_line) each is a whole line; by the field
-// rules (read_text_field) several may stand on a line, as a BASIC WRITE # puts them:
-// "SUITE","HOUSES",...
+// rules (read_pass_through_field) several may stand on a line, as a BASIC WRITE # puts
+// them: "SUITE","HOUSES",...
 bool read_nine(FieldReader& in, std::array<std::string, kPassThroughLines>& lines,
                std::optional<std::string> (*read_one)(FieldReader&)) {
     for (std::string& line : lines) {
@@ -261,7 +274,7 @@ std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& ta
     const FieldReader after_map = in;
     if (!read_nine(in, read.pass_through, read_pass_through_line)) {
         in = after_map;
-        if (!read_nine(in, read.pass_through, read_text_field))
+        if (!read_nine(in, read.pass_through, read_pass_through_field))
             return ends_early(in);
         skip_line_end(in);  // what follows the ninth field starts a line of its own
     }

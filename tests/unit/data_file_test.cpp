@@ -671,8 +671,9 @@ TEST(HandEditedFiles, AreRefusedOrSavedToTheExactBytes) {
 }
 
 // What the nine fields and the text after them hold, where it is not plain from the
-// bytes written: fields of BASIC's WRITE # lose their quotes and keep their commas, a
-// user's note after the ninth line is kept whole, and what follows a Ctrl-Z is gone.
+// bytes written: fields of BASIC's WRITE # lose their quotes and keep their commas, and
+// hold what their lines will, a user's note after the ninth line is kept whole, and
+// what follows a Ctrl-Z is gone.
 TEST(HandEditedFiles, KeepTheFieldsAndTheNoteAfterThem) {
     const std::string folder = FIXTURES_DIR "/hand_edited/";
     AspectTable table = initial_table();
@@ -686,8 +687,16 @@ TEST(HandEditedFiles, KeepTheFieldsAndTheNoteAfterThem) {
     ASSERT_EQ(parse_data_text(read_bytes(folder + "write_fields_mixed.seq"), table),
               Outcome::done());
     EXPECT_EQ(table.pass_through[3], "");
-    EXPECT_EQ(table.pass_through[4], "  ZODIAC");  // written back without its spaces
+    EXPECT_EQ(table.pass_through[4], "ZODIAC");  // as a line holds it: without its spaces
     EXPECT_EQ(table.pass_through[8], "D");
+
+    // A quoted field may run over a line end, which its line cannot hold.
+    ASSERT_EQ(parse_data_text(" 0 \r\n0\r\n\"P1\",\"  P2\",P3,P4,P5,P6,P7,P8,\"P9\r\nGOES ON\"\r\n",
+                              table),
+              Outcome::done());
+    EXPECT_EQ(table.pass_through[1], "P2");
+    EXPECT_EQ(table.pass_through[8], "P9GOES ON");
+    EXPECT_EQ(table.after_pass_through, "");
 
     ASSERT_EQ(parse_data_text(read_bytes(folder + "note_after.seq"), table), Outcome::done());
     EXPECT_EQ(table.pass_through[8], "COLOR MONO");
