@@ -19,7 +19,6 @@ Outcome load_data_file(AspectTable& table, DataFile& file) {
     if (const Outcome parsed = parse_data_text(read.text, table); parsed.failed())
         return Outcome::failure(file_message(table, file, parsed.reason()));
     file.disk_text = std::move(read.text);
-    table.claimed.fill(std::nullopt);  // the map's cells are as the file has them
     table.saved = true;
     return Outcome::done();
 }
@@ -35,10 +34,10 @@ FileWrite save_data_file(AspectTable& table, DataFile& file) {
 }
 
 DiskCheck check_data_file(const AspectTable& table, DataFile& file) {
-    FileRead read = file.store.read(file.path);
     // The name the folder gives for DATA1.SEQ now, in whatever case: another file
     // where the loaded one is still there, else the loaded one under its new name.
     const std::string found = file.store.data_path(table.drive);
+    FileRead read = file.store.read(file.path);
     DiskCheck check;
     if (found != file.path && read.status == FileRead::Status::Missing) {
         file.path = found;

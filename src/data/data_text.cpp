@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "notation/cp437.h"
 #include "notation/notation.h"
@@ -252,13 +253,13 @@ std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& ta
         return refusal(in, count_at, count_message(count_number, true));
     if (listed < 0)
         return refusal(in, count_at, count_message(count_number, false));
-    read.count = count;
 
+    std::vector<std::string> records;  // slots 1 to listed
     for (int slot = 1; slot <= listed; ++slot) {
         std::optional<std::string> record = read_text_field(in);
         if (!record)
             return ends_early(in);
-        read.slots[slot] = std::move(*record);
+        records.push_back(std::move(*record));
     }
     if (!skip_to_field(in))
         return ends_early(in);
@@ -266,7 +267,6 @@ std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& ta
     std::optional<std::string> map = read_text_field(in);
     if (!is_map_text(*map))
         return refusal(in, map_at, not_a_map_message(line_at(in.text, map_at), count_number));
-    read.map = std::move(*map);
 
     // Line by line where nine lines follow the map, as this program and the suite
     // write them; else by the field rules, which read the same nine fields where they
@@ -280,6 +280,7 @@ std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& ta
     }
     read.after_pass_through = std::string(in.text.substr(std::min(in.pos, in.text.size())));
 
+    take_loaded_aspects(read, count, std::move(records), std::move(*map));
     table = std::move(read);
     return std::nullopt;
 }

@@ -76,12 +76,15 @@ TEST(CaseRename, ASecondNameInAnotherCaseIsNotTheOneSaved) {
     EXPECT_EQ(t.terminal.beeps, 1);
     EXPECT_TRUE(t.terminal.keys.empty());
     const Screen& note = t.terminal.frames.back();
-    const std::string shown =
-        cp437_to_utf8(row_text(note, 11).substr(42)) + cp437_to_utf8(row_text(note, 12).substr(42));
-    EXPECT_EQ(shown.substr(0, 64),
-              "  SAVED TO data1.seq, NOT TO DATA1.SEQ: THE NAMES DIFFER ONLY IN");
-    EXPECT_EQ(t.row(11), "");  // covered after the key
-    EXPECT_EQ(t.row(12), "");
+    const char* rows[] = {"  SAVED TO data1.seq, NOT TO", "DATA1.SEQ: THE NAMES DIFFER ONLY IN",
+                          "CASE"};
+    for (int row = 11; row <= 13; ++row) {
+        std::string shown = cp437_to_utf8(row_text(note, row).substr(42));
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        EXPECT_EQ(shown, rows[row - 11]) << "row " << row;
+    }
+    for (int row = 11; row <= 13; ++row)
+        EXPECT_EQ(t.row(row), "") << "covered after the key, row " << row;
 
     std::filesystem::remove(folder.file("data1.seq"));
     table.slots[1] = make_record({61, 6}, '3', "SXT");
