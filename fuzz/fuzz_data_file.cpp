@@ -31,8 +31,8 @@ bool same_count(double a, double b) {
 
 bool same_table(const AspectTable& a, const AspectTable& b) {
     return same_count(a.count, b.count) && a.slots == b.slots && a.map == b.map &&
-           a.pass_through == b.pass_through && a.saved == b.saved && a.drive == b.drive &&
-           a.data_path == b.data_path;
+           a.pass_through == b.pass_through && a.after_pass_through == b.after_pass_through &&
+           a.saved == b.saved && a.drive == b.drive;
 }
 
 // Screen drawing never shows its frame, so this terminal is never asked for anything.
@@ -43,9 +43,9 @@ class SilentTerminal : public Terminal {
     void beep() override {}
 };
 
-// Load, save, load: the same count, slots, map and pass-through lines, and a second
-// save writes the same bytes. The count is written to 16 digits, so it comes back as
-// the same number to about 15 (or as the same infinity) and lists the same slots.
+// Load, save, load: the same count, slots, map, pass-through lines and text after them,
+// and a second save writes the same bytes. The count is written to 16 digits, so it
+// comes back as the same number to about 15 and lists the same slots.
 void check_round_trip(const AspectTable& first) {
     const std::string text = format_data_text(first);
     AspectTable second;
@@ -57,6 +57,7 @@ void check_round_trip(const AspectTable& first) {
     check(second.slots == first.slots);
     check(second.map == first.map);
     check(second.pass_through == first.pass_through);
+    check(second.after_pass_through == first.after_pass_through);
     check(format_data_text(second) == text);
 }
 
@@ -82,9 +83,9 @@ void check_map_operations(const AspectTable& table) {
     }
 }
 
-// The check loads what the reader loads, and refuses with one finding what it refuses;
-// every finding names a line of the text (or the file as a whole); the reading that
-// notes where the fields stood reads the same table.
+// The check loads what the reader loads, and refuses with one finding, at the line of
+// the refusal, what it refuses; every finding names a line of the text; the reading
+// that notes where the fields stood reads the same table.
 void check_report(std::string_view text, bool loaded, const AspectTable& table) {
     const FileCheck report = check_data_text(text);
     check(report.loaded == loaded);
@@ -95,8 +96,10 @@ void check_report(std::string_view text, bool loaded, const AspectTable& table) 
     AspectTable noted;
     init_table(noted);
     DataTextLayout layout;
-    check(parse_data_text(text, noted, layout).failed() != loaded);
+    const std::optional<DataRefusal> refused = read_data_text(text, noted, layout);
+    check(refused.has_value() != loaded);
     check(!loaded || same_table(noted, table));
+    check(loaded || report.findings[0].line == refused->line);
     check(layout.stop <= layout.read_end && layout.read_end <= text.size());
     for (std::size_t i = 1; i < layout.field_starts.size(); ++i)
         check(layout.field_starts[i - 1] < layout.field_starts[i]);
@@ -119,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check_report(text, true, table);
-    check(rounded_count(table) <= kMaxAspects);
+    check(rounded_count(table) >= 0 && rounded_count(table) <= kMaxAspects);
     for (int slot = std::max(rounded_count(table), 0) + 1; slot < kSlotCount; ++slot)
         check(table.slots[slot] == kBlankRecord);
     check(table.slots[0] == kBlankRecord);

@@ -132,47 +132,44 @@ std::string missing_from(std::size_t index, int listed) {
     return text + (parts.size() == 1 && first_line == 9 ? " is" : " are") + " missing";
 }
 
-// The line of the last character that reading took before it stopped.
-int stop_line(std::string_view text, const DataTextLayout& layout) {
-    for (std::size_t i = std::min(layout.stop, text.size()); i > 0; --i)
-        if (!is_blank(text[i - 1]))
-            return line_at(text, i - 1);
-    return 1;
-}
-
-Finding refusal(std::string_view text, const DataTextLayout& layout, const std::string& reason) {
-    std::string what = reason;
-    // A text that ended where a field should begin: which fields it lacks.
+// The load's refusal at the line where reading stopped; for a text that ended where a
+// field should begin, which fields it lacks.
+Finding refusal(const DataTextLayout& layout, const DataRefusal& refused) {
+    std::string what = refused.reason;
     const auto& starts = layout.field_starts;
     if (layout.listed >= 0 && !starts.empty() && starts.back() >= layout.read_end)
         what += ": it ends where " + field_name(starts.size() - 1, layout.listed) + " should be; " +
                 missing_from(starts.size() - 1, layout.listed);
-    return {stop_line(text, layout), what + "; the program will not start with it"};
+    return {refused.line, what + "; the program will not start with it"};
 }
 
-// A record or the map is meant to be its whole line: the field rules end it at a
-// comma (or at its closing double quote) and read on from there.
+// A record or the map is meant to be its whole line: the field rules end it at a comma
+// (a quoted one at its closing double quote) and read on from there, so that what
+// follows on the line is dropped or read as the next field. A comma or spaces alone
+// after it change nothing.
 void check_whole_line(std::string_view text, const DataTextLayout& layout, std::size_t index,
                       const std::string& field, const std::string& name,
                       std::vector<Finding>& findings) {
     const std::size_t start = layout.field_starts[index];
-    std::size_t end = text.find_first_of("\r\n", start);
-    end = std::min(end, layout.read_end);
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), layout.read_end);
     const std::string_view line = text.substr(start, end - start);
-    std::string_view trimmed = line;
-    while (!trimmed.empty() && trimmed.back() == ' ')
-        trimmed.remove_suffix(1);
-    if (line == field || trimmed == "\"" + field + "\"")
+    const bool in_quotes = line.starts_with("\"");
+    std::string_view rest = line.substr(std::min(line.size(), field.size() + (in_quotes ? 2 : 0)));
+    if (rest.starts_with(","))
+        rest.remove_prefix(1);
+    if (rest.find_first_not_of(' ') == std::string_view::npos)
         return;
-    std::string what = name + " reads as " + quoted(field) + ", not as its whole line " +
-                       quoted(line) + ": the field rules end it at ";
-    what += line.starts_with("\"") ? "its closing double quote" : "a comma";
+    std::string what = "line " + std::to_string(line_at(text, start)) + " holds more than " + name +
+                       ", " + quoted(field) + ": the field rules end it at " +
+                       (in_quotes ? "its closing double quote" : "a comma");
     const std::size_t next = index + 1;
     if (next < layout.field_starts.size() && layout.field_starts[next] < end)
-        what += " and read the rest as " + field_name(next, layout.listed) +
-                ", so the fields after it stand one place off";
+        what += " and read " +
+                quoted(text.substr(layout.field_starts[next], end - layout.field_starts[next])) +
+                " as " + field_name(next, layout.listed) +
+                "; the next save writes each field on a line of its own";
     else
-        what += " and drop the rest";
+        what += " and drop " + quoted(rest) + ", which the next save leaves out";
     findings.push_back({line_at(text, start), what});
 }
 
@@ -357,7 +354,7 @@ void check_pass_through(std::string_view text, const DataTextLayout& layout,
     if (!lines.empty() && lines.size() < kPassThroughLines)
         findings.push_back({*lines.begin(), "the nine pass-through fields stand on " +
                                                 std::to_string(lines.size()) +
-                                                " lines, not one a line; the next save writes "
+                                                " lines, not one to a line; the next save writes "
                                                 "each on a line of its own"});
     for (std::size_t i = layout.stop; i < layout.read_end; ++i)
         if (!is_blank(text[i])) {
@@ -375,8 +372,8 @@ FileCheck check_data_text(std::string_view text) {
     AspectTable table;
     init_table(table);
     DataTextLayout layout;
-    if (const Outcome parsed = parse_data_text(text, table, layout); parsed.failed()) {
-        check.findings.push_back(refusal(text, layout, parsed.reason()));
+    if (const std::optional<DataRefusal> refused = read_data_text(text, table, layout)) {
+        check.findings.push_back(refusal(layout, *refused));
         return check;
     }
     check.loaded = true;

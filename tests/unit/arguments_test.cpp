@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "data_file_helpers.h"
+
 namespace aspects::testing {
 namespace {
 
@@ -96,47 +98,31 @@ TEST(Arguments, AnyOtherArgumentIsRefusedWithStatusTwo) {
     }
 }
 
-// A store over texts held in memory: the folder's DATA1.SEQ, or none.
-struct TextStore : FileStore {
-    std::optional<std::string> text;
-    std::string data_path(std::string_view) override { return "unused"; }
-    std::string data_path_in_folder(const std::string& folder) override {
-        return folder + "/DATA1.SEQ";
-    }
-    FileRead read(const std::string&) override {
-        if (!text)
-            return {FileRead::Status::Missing, {}, "No such file or directory"};
-        return {FileRead::Status::Read, *text, {}};
-    }
-    FileWrite replace(const std::string&, std::string_view) override {
-        ADD_FAILURE() << "a check wrote";
-        return {};
-    }
-};
-
 TEST(Arguments, TheCheckEndsWithZeroOnlyForASoundFile) {
     std::ifstream sample(std::string(EXAMPLES_DIR) + "/DATA1.SEQ", std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(sample), {}};
     ASSERT_FALSE(text.empty());
-    TextStore store;
-    store.text = text;
+    MemoryStore store;
+    store.found = "b/DATA1.SEQ";
+    store.files[store.found] = {text, "1"};
     ArgumentsAnswer got = answer_check(store, "b");
     EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.out, "b/DATA1.SEQ: sound: 6 aspects, and the map agrees with them\n");
     EXPECT_EQ(got.err, "");
 
-    store.text = text.substr(0, text.find("PRINTER"));  // without its last three lines
+    store.files[store.found].text = text.substr(0, text.find("PRINTER"));  // 3 lines short
     got = answer_check(store, "b");
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.out.rfind("b/DATA1.SEQ:14: the file ends before all its fields are read", 0), 0u)
         << got.out;
 
-    store.text.reset();
-    got = answer_check(store, ".");
+    store.files.clear();
+    got = answer_check(store, "b");
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.out,
-              "./DATA1.SEQ: No such file or directory; the program will not start with it\n"
-              "./DATA1.SEQ: not loaded: the start refuses this file\n");
+              "b/DATA1.SEQ: No such file or directory; the program will not start with it\n"
+              "b/DATA1.SEQ: not loaded: the start refuses this file\n");
+    EXPECT_TRUE(store.replaced.empty());  // a check writes nothing
 }
 
 }  // namespace

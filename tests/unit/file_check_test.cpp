@@ -178,34 +178,30 @@ TEST(FileCheck, EachFileGivesItsReport) {
           "its record anew",
           ": 2 problems found (2 aspects)"},
          false},
-        {"a comma inside a record",
+        {"a comma inside a record, so that the rest of it is read as the map",
          file_of({"8.0000,1000000CON"}, std::string(8, '1') + std::string(172, '0')),
-         {":2: the record of aspect 1 reads as \"8.0000\", not as its whole line "
-          "\"8.0000,1000000CON\": the field rules end it at a comma and read the rest as the "
-          "map, so the fields after it stand one place off",
-          ":2: the record of aspect 1 has 6 characters, not 16, so its fields read as aspect 1 "
-          "(000, value 0.00, orb 8.00: degrees 1 to 8), type \"\"; changing aspect 1 (C) "
-          "writes its record anew",
-          ":2: the record of aspect 1 has the type \"\", not 1 to 4; changing aspect 1 (C) "
-          "writes its record anew",
-          ":2: the map has 10 cells, not 180: degrees 11 to 180 have none, and count as taken, "
-          "so no aspect can claim them; E and entering the table again writes a whole map",
-          ":2: degrees 8 to 10 of the map hold \"CON\", which marks no aspect but counts as "
-          "taken; E and entering the table again frees them",
-          ":2: degrees 2 to 8 of aspect 1 (000, value 0.00, orb 8.00: degrees 1 to 8) are not "
-          "marked for it in the map (it holds \"000000C\" there), so the overlap rule does not "
-          "keep other aspects off them; changing aspect 1 (C) with the same angles marks them, "
-          "or E and entering the table again",
-          ":12: text after the ninth pass-through line, which the suite's programs never read; "
-          "keep nothing there that they need",
-          ": 7 problems found (1 aspect)"},
+         {":2: line 2 is not an orb map; the count of aspects (1) may not match the records; "
+          "the program will not start with it",
+          ": not loaded: the start refuses this file"},
          false},
+        {"two records on one line, a comma between them",
+         " 2 \r\n8.00001000000CON,8.00002180.00OPP\r\n" + std::string(8, '1') +
+             std::string(163, '0') + std::string(9, '2') + "\r\n" + nine_lines("\r\n"),
+         {":2: line 2 holds more than the record of aspect 1, \"8.00001000000CON\": the field "
+          "rules end it at a comma and read \"8.00002180.00OPP\" as the record of aspect 2; "
+          "the next save writes each field on a line of its own",
+          ": 1 problem found (2 aspects)"},
+         false},
+        {"a comma and spaces after a record",
+         file_of({"8.00001000000CON,  "}, std::string(8, '1') + std::string(172, '0')),
+         {": sound: 1 aspect, and the map agrees with them"},
+         true},
         {"text after the closing quote of a quoted map",
          " 0 \r\n\"" + std::string(180, '0') + "\"00\r\n" + nine_lines("\r\n"),
          // Text of the file is quoted to 64 characters at most.
-         {":2: the map reads as \"" + std::string(61, '0') + "...\", not as its whole line \"\"" +
-              std::string(60, '0') +
-              "...\": the field rules end it at its closing double quote and drop the rest",
+         {":2: line 2 holds more than the map, \"" + std::string(61, '0') +
+              "...\": the field rules end it at its closing double quote and drop \"00\", "
+              "which the next save leaves out",
           ": 1 problem found (0 aspects)"},
          false},
         {"a map of 181 cells",
@@ -219,6 +215,16 @@ TEST(FileCheck, EachFileGivesItsReport) {
          {":2: degree 90 of the map holds \"*\", the edge of a range that no aspect's cells "
           "account for, and counts as taken; E and entering the table again frees it",
           ": 1 problem found (0 aspects)"},
+         false},
+        {"the nine pass-through fields on two lines, as a BASIC WRITE # puts them, and a note",
+         " 0 \r\n" + std::string(180, '0') +
+             "\r\n\"SUITE\",\"HOUSES,PLACIDUS\",\"Z\",\"N\",\"D\"\r\n\"T\",\"P\",\"C\",\"COLOR "
+             "MONO\"\r\nNOTE\r\n",
+         {":3: the nine pass-through fields stand on 2 lines, not one to a line; the next save "
+          "writes each on a line of its own",
+          ":5: text after the ninth pass-through line, which the suite's programs never read; "
+          "keep nothing there that they need",
+          ": 2 problems found (0 aspects)"},
          false},
         {"text after the ninth pass-through line",
          sample + "\r\nA NOTE OF MY OWN\r\n",
@@ -293,24 +299,10 @@ TEST(FileCheck, AMarkBeyondTheRecordsPrecisionIsAFinding) {
         EXPECT_FALSE(check_data_text(file_of({record}, map)).sound()) << map;
 }
 
-// A store that has no file, as a folder without DATA1.SEQ gives.
-struct EmptyStore : FileStore {
-    std::string data_path(std::string_view) override { return "X/DATA1.SEQ"; }
-    std::string data_path_in_folder(const std::string& folder) override {
-        return folder + "/DATA1.SEQ";
-    }
-    FileRead read(const std::string&) override {
-        return {FileRead::Status::Missing, {}, "No such file or directory"};
-    }
-    FileWrite replace(const std::string&, std::string_view) override {
-        ADD_FAILURE() << "a check wrote";
-        return {};
-    }
-};
-
 TEST(FileCheck, AFileTheStoreCannotReadIsOneFindingAndNotLoaded) {
-    EmptyStore store;
+    testing::MemoryStore store;  // a folder without DATA1.SEQ
     const FileCheck check = check_data_file_at(store, "X/DATA1.SEQ");
+    EXPECT_TRUE(store.replaced.empty());
     EXPECT_FALSE(check.sound());
     EXPECT_EQ(format_check("X/DATA1.SEQ", check),
               "X/DATA1.SEQ: No such file or directory; the program will not start with it\n"
