@@ -30,10 +30,6 @@ namespace aspects {
 
 namespace {
 
-// Normal text is colour pair 0, whose colours are set to light grey on black below:
-// curses puts pair 0 back after every refresh, so text in any other pair would cost
-// a change of colour back and forth around each update.
-constexpr short kNormalPair = 0;
 constexpr short kHighlightPair = 1;
 constexpr int kEscDelayMs = 50;
 constexpr int kMaxIdleWakeups = 1000;
@@ -145,12 +141,14 @@ CursesTerminal::CursesTerminal() {
     turn_off_flow_control(STDIN_FILENO);
     def_prog_mode();  // so that curses' own mode changes and a resume keep it off
     set_escdelay(kEscDelayMs);
+    // Normal text is colour pair 0, which start_color makes light grey on black (no
+    // use_default_colors), the highlight pair 1. So every blank, every clear and
+    // every return to pair 0 after a reset of the attributes names both colours, and
+    // a light terminal shows them too; and curses, which puts the terminal back in
+    // pair 0 after each refresh, sends no change of colours around an update of
+    // normal text. Without colours the highlight is reverse video.
     if (has_colors()) {
         start_color();
-        // Pair 0 is light grey on black rather than the terminal's own colours, so
-        // every blank, every clear and every return to pair 0 after a reset of the
-        // attributes is sent with those two colours, on a light terminal as well.
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         init_pair(kHighlightPair, COLOR_BLACK, COLOR_WHITE);
         colours_ = true;
     }
@@ -224,8 +222,7 @@ void CursesTerminal::put_span(const std::array<Cell, kColumns>& row, int r, int 
     for (int c = from; c < to; ++c) {
         const Cell& cell = row[c];
         const bool high = is_highlight(cell);
-        // With colours the pair says it all; without, the highlight is reverse video.
-        const short pair = colours_ ? (high ? kHighlightPair : kNormalPair) : 0;
+        const short pair = colours_ && high ? kHighlightPair : 0;
         const attr_t attrs = !colours_ && high ? A_REVERSE : A_NORMAL;
         const char32_t glyph = cp437_to_unicode(cell.ch);
         if (glyph_shown_[cell.ch]) {
