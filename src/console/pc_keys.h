@@ -23,9 +23,10 @@ inline constexpr char kCtrlL = 12;
 inline const Key kRepaintKey = scan_key('\xff');
 
 // The key a typed character gives: Enter for CR and LF, Backspace for BS and DEL,
-// the repaint for Ctrl-L, any other control character as itself, and any other character as its
-// code page 437 byte, but never one of the control positions, whose glyphs (such as the note of 13)
-// would act as Enter or Esc. Empty for a character that code page 437 lacks.
+// the repaint for Ctrl-L, any other control character as itself, and any other
+// character as its code page 437 byte, but never one of the control positions, whose
+// glyphs (such as the note of 13) would act as Enter or Esc. Empty for a character
+// that code page 437 lacks.
 [[nodiscard]] Key character_key(char32_t ch);
 
 // The scan codes of one cursor, editing or function key, alone and with each

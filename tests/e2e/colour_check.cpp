@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
                 const bool private_mode = !params.empty() && (params[0] == '?' || params[0] == '>');
                 if (final == 'm' && !private_mode) {
                     apply_sgr(colours, params);
-                } else if (!private_mode && std::string("JKXLM@PST").find(final) != std::string::npos) {
+                } else if (!private_mode &&
+                           std::string("JKXLM@PST").find(final) != std::string::npos) {
                     // Blanks made in the background colour in force.
                     if (colours.shown_bg() != kBlack)
                         return fail(i, "a blank made");

@@ -111,6 +111,10 @@ CursesTerminal::CursesTerminal() {
     // COLUMNS left in the environment would fix the screen at their size.
     use_env(FALSE);
     use_tioctl(TRUE);
+    // Only the standard capabilities: curses then learns the keys a terminal
+    // description names in its standard set, and the sequence decoder reads the
+    // modified keys that the extended ones (kUP5 and the like) would name, as it
+    // reads them on any terminal. That spares the start the hundreds of extended keys.
     use_extended_names(FALSE);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr)
