@@ -6,7 +6,8 @@
 # idle. Then the figures that no machine load changes: the bytes of each step of a
 # session beside the least that draws it (tools/frame_bytes.py), the instructions
 # to the first wait for a key beside the minimal program's (valgrind's callgrind,
-# where it is installed), and the size of aspects.exe where a Windows build is there.
+# where it is installed), and the size of aspects.exe where a Windows build is there
+# (tools/bench_windows_size.sh).
 # Each target is marked met or missed; the status is 0 either way, as timings on a
 # shared machine are no test.
 # Usage: tools/bench.sh [BUILD_FOLDER] (default build). RUNS=N rounds (61).
@@ -188,14 +189,6 @@ if command -v valgrind >/dev/null; then
 else
     echo "Instructions to the first wait for a key: valgrind is not installed (make deps-bench)"
 fi
-exe="$root/build-windows/aspects.exe"
-if [ -f "$exe" ]; then
-    exe_bytes=$(wc -c <"$exe" | tr -d ' ')
-    printf '%-52s %12s\n' "aspects.exe (build-windows), bytes" "$exe_bytes"
-else
-    echo "aspects.exe: no Windows build in build-windows (make windows)"
-fi
-
 echo
 echo "Targets of the bytes and the start:"
 check "a typed character at most 3 bytes (at most $typed_most)" "$(at_most "$typed_most" 3 1)"
@@ -208,7 +201,8 @@ if [ -n "${a_instructions:-}" ] && [ -n "${m_instructions:-}" ]; then
     check "the start within 1.15x the minimal program's instructions ($(ratio "$a_instructions" "$m_instructions")x)" \
         "$(at_most "$a_instructions" "$m_instructions" 1.15)"
 fi
-if [ -n "${exe_bytes:-}" ]; then
-    check "aspects.exe at most 400 KiB ($exe_bytes bytes)" "$(at_most "$exe_bytes" 409600 1)"
-fi
+
+# The size of aspects.exe and its memory under Wine, where a Windows build is there.
+echo
+bash "$here/bench_windows_size.sh" "$root/build-windows"
 exit 0
