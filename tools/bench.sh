@@ -193,7 +193,7 @@ echo
 echo "Targets of the bytes and the start:"
 check "a typed character at most 3 bytes (at most $typed_most)" "$(at_most "$typed_most" 3 1)"
 check "the first frame at most 160 bytes ($first_frame)" "$(at_most "$first_frame" 160 1)"
-check "each dialog step within 1.3x the least ($worst_dialog x at most)" \
+check "each dialog step within 1.3x the least (at most ${worst_dialog}x)" \
     "$(at_most "$worst_dialog" 1.3 1)"
 check "0 bytes for a key that does nothing in the session ($noop_bytes)" \
     "$(awk -v n="$noop_bytes" 'BEGIN { print (n == 0) }')"

@@ -5,7 +5,6 @@
 // terminal's theme instead, black on white on a light one.
 // Usage: colour_check FILE; status 0 when every cell is named so, 1 with the first
 // cell that is not and the bytes around it, 2 when FILE cannot be read.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
