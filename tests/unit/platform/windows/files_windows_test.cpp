@@ -200,17 +200,18 @@ const WindowsFileOps& held_file_ops() {
 TEST_F(WindowsFiles, AFileHeldForAMomentIsReadAndCheckedOnceItIsFree) {
     here_.write("DATA1.SEQ", " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
     WindowsFileStore held(held_file_ops());
+    DataFile file_held{held};
     AspectTable table = busy_table();
     g_busy_opens = 10;  // half a second
     g_slept = 0;
-    ASSERT_EQ(load_data_file(table, held), Outcome::done());
+    ASSERT_EQ(load_data_file(table, file_held), Outcome::done());
     EXPECT_EQ(g_slept, 10 * kRetryStepMilliseconds);
     EXPECT_EQ(g_busy_opens, 0);
     g_busy_opens = 10;
-    EXPECT_EQ(check_data_file(table, held).state, DiskCheck::State::Unchanged);
+    EXPECT_EQ(check_data_file(table, file_held).state, DiskCheck::State::Unchanged);
     EXPECT_EQ(g_busy_opens, 0);
     g_busy_opens = 10;
-    EXPECT_EQ(save_data_file(table, held).status, FileWrite::Status::Written);
+    EXPECT_EQ(save_data_file(table, file_held).status, FileWrite::Status::Written);
     EXPECT_EQ(g_busy_opens, 0);
 }
 
