@@ -41,6 +41,7 @@ class SilentTerminal : public Terminal {
     void show(const Screen&) override {}
     Key read_key() override { return {}; }
     void beep() override {}
+    void repaint() override {}
 };
 
 // Load, save, load: the same count, slots, map, pass-through lines and text after them,

@@ -56,6 +56,7 @@ class FuzzTerminal : public Terminal {
     }
 
     void beep() override { ++beeps; }
+    void repaint() override {}
 
   private:
     const std::uint8_t* data_;
