@@ -3,7 +3,8 @@
 // stored into, every other slot is blank, the map holds exactly the ranges claimed
 // from the numbers typed for the listed slots, a release frees exactly a slot's own
 // cells (none for the slot an addition fills), a change to the same numbers is always
-// accepted, and a load gives back the table as last saved.
+// accepted, every file saved is sound by the check, and a load gives back the table as
+// last saved.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "app/main_screen.h"
+#include "check/file_check.h"
 #include "data/data_file.h"
 #include "data/data_text.h"
 #include "data_file_helpers.h"
@@ -161,6 +163,11 @@ void run_random_sessions(std::mt19937& rng, int runs, Value value_of, Orb orb_of
                 t.terminal.type("s");
                 run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.file); });
                 ASSERT_TRUE(table.saved) << where << " save";
+                // What the program saves, the check finds sound.
+                const std::string written = read_bytes(folder.file("DATA1.SEQ"));
+                ASSERT_TRUE(check_data_text(written).sound())
+                    << where << " save\n"
+                    << written << format_check("DATA1.SEQ", check_data_text(written));
                 saved = typed;
                 expect_table_rule(table, typed, where + " save");
                 continue;
