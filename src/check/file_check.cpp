@@ -61,9 +61,12 @@ std::string degrees_text(const Cells& cells) {
     return text;
 }
 
-// "is" for one degree, "are" for more.
+// "is" and "it" for one degree, "are" and "them" for more.
 std::string_view are(const Cells& cells) {
     return cells.size() == 1 ? "is" : "are";
+}
+std::string them(const Cells& cells) {
+    return cells.size() == 1 ? "it" : "them";
 }
 
 Cells covered(const CellRange& range) {
@@ -257,7 +260,7 @@ void check_map(std::string_view text, const AspectTable& table, const DataTextLa
                                       (unknown.size() == 1 ? "holds " : "hold ") +
                                       quoted(cells_text(cells, unknown)) +
                                       ", which marks no aspect but counts as taken; " +
-                                      kEraseAndEnter + " frees them"});
+                                      kEraseAndEnter + " frees " + them(unknown)});
 
     // Who holds each cell, by the rule with which a change frees an aspect's cells.
     Cells accounted;
@@ -271,14 +274,14 @@ void check_map(std::string_view text, const AspectTable& table, const DataTextLa
         accounted.insert(mine.begin(), mine.end());
         if (listed || mine.empty())
             continue;
-        std::string what = degrees_text(mine) + " of the map " + std::string(are(mine)) +
-                           " held by aspect " + std::to_string(slot) +
-                           ", which is not listed (the file lists " +
-                           std::to_string(layout.listed) + "), so no other aspect can claim them; ";
+        std::string what =
+            degrees_text(mine) + " of the map " + std::string(are(mine)) + " held by aspect " +
+            std::to_string(slot) + ", which is not listed (the file lists " +
+            std::to_string(layout.listed) + "), so no other aspect can claim " + them(mine) + "; ";
         what += slot == layout.listed + 1
                     ? "adding an aspect (A), which takes slot " + std::to_string(slot) +
-                          ", frees them, or " + kEraseAndEnter
-                    : std::string(kEraseAndEnter) + " frees them";
+                          ", frees " + them(mine) + ", or " + kEraseAndEnter
+                    : std::string(kEraseAndEnter) + " frees " + them(mine);
         findings.push_back({line, what});
     }
     Cells stray;
@@ -292,7 +295,7 @@ void check_map(std::string_view text, const AspectTable& table, const DataTextLa
                        ", the edge of a range that no aspect's cells account "
                        "for, and " +
                        (stray.size() == 1 ? "counts as taken; " : "count as taken; ") +
-                       kEraseAndEnter + (stray.size() == 1 ? " frees it" : " frees them")});
+                       kEraseAndEnter + " frees " + them(stray)});
 
     for (int slot = 1; slot <= layout.listed; ++slot) {
         const std::string& record = table.slots[static_cast<std::size_t>(slot)];
@@ -307,12 +310,11 @@ void check_map(std::string_view text, const AspectTable& table, const DataTextLa
                 std::string::npos)
                 outside.insert(i);
         if (!outside.empty())
-            findings.push_back({line, degrees_text(outside) + " of the map " +
-                                          std::string(are(outside)) + " marked for " +
-                                          aspect_text(table, slot) +
-                                          ", outside its range, so no other aspect can claim "
-                                          "them; " +
-                                          change + " frees them, or " + kEraseAndEnter});
+            findings.push_back(
+                {line, degrees_text(outside) + " of the map " + std::string(are(outside)) +
+                           " marked for " + aspect_text(table, slot) +
+                           ", outside its range, so no other aspect can claim " + them(outside) +
+                           "; " + change + " frees " + them(outside) + ", or " + kEraseAndEnter});
         if (const Cells unmarked = minus(surely_held(table, slot), mine); !unmarked.empty()) {
             const std::string there = cells_text(cells, unmarked);
             findings.push_back(
@@ -322,8 +324,9 @@ void check_map(std::string_view text, const AspectTable& table, const DataTextLa
                             : there.find_first_not_of('0') == std::string::npos
                                 ? std::string(", which has them free")
                                 : " (it holds " + quoted(there) + " there)") +
-                           ", so the overlap rule does not keep other aspects off them; " + change +
-                           " with the same angles marks them, or " + kEraseAndEnter});
+                           ", so the overlap rule does not keep other aspects off " +
+                           them(unmarked) + "; " + change + " with the same angles marks " +
+                           them(unmarked) + ", or " + kEraseAndEnter});
         }
     }
 }

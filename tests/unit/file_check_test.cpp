@@ -125,8 +125,8 @@ TEST(FileCheck, EachFileGivesItsReport) {
         {"a map cell of aspect 9 with six listed",
          file_of(kSampleRecords, with_cells(kSampleMap, 140, "9")),
          {":8: degree 140 of the map is held by aspect 9, which is not listed (the file "
-          "lists 6), so no other aspect can claim them; E and entering the table again "
-          "frees them",
+          "lists 6), so no other aspect can claim it; E and entering the table again "
+          "frees it",
           ": 1 problem found (6 aspects)"},
          false},
         {"a map that lacks the cells of aspect 3",
@@ -140,8 +140,8 @@ TEST(FileCheck, EachFileGivesItsReport) {
         {"a map that marks a degree past the range of aspect 3",
          file_of(kSampleRecords, with_cells(kSampleMap, 129, "3")),
          {":8: degree 129 of the map is marked for " + tri +
-              ", outside its range, so no other aspect can claim them; changing aspect 3 (C) "
-              "frees them, or E and entering the table again",
+              ", outside its range, so no other aspect can claim it; changing aspect 3 (C) "
+              "frees it, or E and entering the table again",
           ": 1 problem found (6 aspects)"},
          false},
         {"two overlapping aspects, the map as the release of an old program left it",
