@@ -86,7 +86,8 @@ std::string ask_drive(Console& con) {
     print_line(con);
     print(con, "Drive? B");
     locate(con, 1);
-    std::string drive = input_text(con, "Drive");
+    // The B after the prompt stays, the default shown under the cursor.
+    std::string drive = input_text(con, "Drive", RowRest::Keep);
     return drive.empty() ? "B" : drive;
 }
 

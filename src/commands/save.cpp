@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/pc_keys.h"
+#include "console/word_wrap.h"
 #include "data/data_file.h"
 #include "notation/cp437.h"
 
@@ -19,26 +21,26 @@ constexpr std::string_view kChangedOnDisk = "  FILE CHANGED ON DISK. SAVE (Y/N)?
 constexpr std::string_view kNotSynced = "  SAVED; NOT SYNCED: ";
 
 // Prints text highlighted from the message's column, going on at the same column
-// of the rows below where it is longer than the row, so that no word of a reason is
-// cut. Gives the text as printed, padded to cover the save message.
-std::string print_wrapped(Console& con, std::string text) {
-    if (text.size() < kSaving.size())
-        text.resize(kSaving.size(), ' ');
-    int row = kMessageRow;
-    std::size_t at = 0;
-    for (; at < text.size() && row <= kRows; at += kMessageWidth, ++row) {
-        locate(con, row, kMessageColumn);
-        print_highlight(con, std::string_view(text).substr(at, kMessageWidth));
+// of the rows below where it is longer than the row, broken at its spaces so that no
+// word of a reason is cut. Its first row covers the save message. Gives the rows as
+// printed.
+std::vector<std::string> print_wrapped(Console& con, const std::string& text) {
+    std::vector<std::string> rows = wrap_words(text, kMessageWidth);
+    rows.resize(std::min<std::size_t>(rows.size(), kRows - kMessageRow + 1));
+    if (rows[0].size() < kSaving.size())
+        rows[0].resize(kSaving.size(), ' ');
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        locate(con, kMessageRow + static_cast<int>(i), kMessageColumn);
+        print_highlight(con, rows[i]);
     }
-    return text.substr(0, std::min(at, text.size()));
+    return rows;
 }
 
-// Spaces in normal colours over a text that print_wrapped printed.
-void cover_wrapped(Console& con, std::string_view printed) {
-    int row = kMessageRow;
-    for (std::size_t at = 0; at < printed.size(); at += kMessageWidth, ++row) {
-        locate(con, row, kMessageColumn);
-        print(con, std::string(std::min(kMessageWidth, printed.size() - at), ' '));
+// Spaces in normal colours over the rows that print_wrapped printed.
+void cover_wrapped(Console& con, const std::vector<std::string>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        locate(con, kMessageRow + static_cast<int>(i), kMessageColumn);
+        print(con, std::string(rows[i].size(), ' '));
     }
 }
 
@@ -92,7 +94,7 @@ bool save_with_message(Console& con, AspectTable& table, FileStore& files) {
     cover_message(con, kSaving);
     if (written.status == FileWrite::Status::WrittenNotDurable) {
         // The new table is in DATA1.SEQ, but may not survive a power loss.
-        const std::string warning =
+        const std::vector<std::string> warning =
             print_wrapped(con, std::string(kNotSynced) + utf8_to_cp437(written.reason));
         beep(con);
         wait_key(con);

@@ -110,13 +110,14 @@ expect_terminal_restored
 cmp -s "$WORK/crash/DATA1.SEQ" "$EXAMPLES/DATA1.SEQ" || fail "DATA1.SEQ is not the old table"
 pass "SIGSEGV during a slowed save by rename leaves only DATA1.SEQ, the old table"
 
-# A folder whose sync fails after the rename: the whole reason stands, wrapped.
+# A folder whose sync fails after the rename: the whole reason stands, wrapped at a
+# space.
 # shellcheck disable=SC2046
 start_program "$WORK/crash" 80 25 $(shim_settings ASPECTS_FOLDER_SYNC_FAILS=1)
 enter_main_screen
 erase_all_and_save
-wait_row 11 "$(printf '%42s' '')  SAVED; NOT SYNCED: Input/output erro"
-wait_row 12 "$(printf '%42s' '')r"
+wait_row 11 "$(printf '%42s' '')  SAVED; NOT SYNCED: Input/output"
+wait_row 12 "$(printf '%42s' '')error"
 data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"
 wait_for_file "$WORK/crash/DATA1.SEQ" "$WORK/erased.seq" "the unsynced save did not write the table"
 keys x

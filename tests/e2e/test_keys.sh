@@ -1,6 +1,7 @@
 # Keys the terminal sends in more than one byte: Alt with a letter, cursor keys in
 # either keypad mode, and typed glyphs of the control positions of code page 437.
-# None of them may act as a command, as Enter or as Esc.
+# None of them may act as a command, as Enter or as Esc; in an answer the cursor and
+# editing keys edit it.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
@@ -22,6 +23,17 @@ keys Enter
 tm send-keys -t "$PANE" -l 5
 wait_row 17 "# 1 ASPECT IN DDD.MM? 5"
 pass "the glyph of 13 is no Enter in line entry"
+
+# The editing keys of the terminal edit the answer where the cursor stands. (Home and
+# End go as ESC [ H and ESC [ F, which Wine's console knows as well.)
+send_bytes $'\e[H'
+tm send-keys -t "$PANE" -l 1
+send_bytes $'\e[F'
+tm send-keys -t "$PANE" -l 07
+keys Left Left DC Right BSpace
+wait_row 17 "# 1 ASPECT IN DDD.MM? 15"
+wait_cursor 24,16
+pass "Home, End, Left, Right, Delete and Backspace edit the answer at the cursor"
 
 # The glyph of 27 is no Esc at the exit menu: P after it still asks for a program,
 # which it would not do on the main screen; an empty name then ends the program.

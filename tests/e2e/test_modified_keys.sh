@@ -56,6 +56,9 @@ for term in "${PARTS[@]}"; do
     wait_row 16 "# 7 ASPECT IN DDD.MM?"
     send_bytes "15"
     send_modified
+    # Shift with a cursor key is that key on the PC: the shifted ones have moved the
+    # cursor within the answer, and End takes it back to the end.
+    keys End
     send_bytes "0"
     wait_row 16 "# 7 ASPECT IN DDD.MM? 150"
     keys Enter
@@ -66,7 +69,7 @@ for term in "${PARTS[@]}"; do
     wait_row 19 "# 7 TYPE ?"
     type_line 2
     wait_row 11 "║# 7= ║150 00 ║ QUI║  5 00║ 2 ║"
-    pass "$term: modified keys change nothing at the main screen or in an answer"
+    pass "$term: modified keys change nothing at the main screen and add nothing to an answer"
 
     keys x
     wait_for "Do you wish to SAVE your changes?"

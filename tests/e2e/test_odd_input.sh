@@ -1,7 +1,7 @@
 # Input that arrives oddly: a character whose two UTF-8 bytes come in reads 30 ms
 # apart is taken whole; characters that code page 437 lacks are ignored silently
-# outside line entry and beep once in it; a beep goes out after the screen it goes
-# with.
+# outside line entry and beep in it, once for a burst of them; a beep goes out after
+# the screen it goes with.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
@@ -62,23 +62,27 @@ grep -qa "$(printf '1.0000')2150.00R$(printf '\202')N" "$WORK/Déjà/DATA1.SEQ" 
     fail "the record is not saved with é as 0x82: $(od -c "$WORK/Déjà/DATA1.SEQ" | sed -n 5,9p)"
 pass "é typed as two reads 30 ms apart is saved as 0x82"
 
-# In a line entry they beep once each and add nothing to the answer.
+# In a line entry they add nothing to the answer and beep: once for a paste of 200 of
+# them, and once more for one typed after a pause.
 keys C
 wait_for "WHICH #?"
 record_output "$WORK/bytes.txt"
-send_bytes "ø"
+send_bytes "$(printf '\342\202\254%.0s' $(seq 200))"
 send_bytes "2"
-send_bytes "€"
 wait_for "WHICH #? 2"
+sleep 0.6
+send_bytes "ø"
 sleep 0.2
 stop_recording
 [ "$(bells "$WORK/bytes.txt")" = 2 ] || fail "$(bells "$WORK/bytes.txt") bells in the line entry, expected 2"
+row=$(pane | grep -o 'WHICH #?.*' | sed 's/ *$//')
+[ "$row" = "WHICH #? 2" ] || fail "the answer's row reads '$row'"
 keys Enter
 answer_dialog 2 95 1 XYZ 1
 wait_for "ORB OVERLAP! PRESS TO TRY AGAIN"
 keys x
 wait_for "║# 2= ║180 00 ║ OPP║  8 00║ 2 ║"
-pass "ø and € in a line entry: a bell each, nothing added to the answer"
+pass "ø and 200 × € in a line entry: a bell for each burst, nothing added to the answer"
 
 # The bell of an overlap goes out after its message.
 stop_recording

@@ -36,6 +36,14 @@ struct Commands : ::testing::Test {
         table.slots[2] = make_record({91, 7}, '4', "SQR");
         table.saved = false;
     }
+    // An unsaved change saved from the main screen through the store, with a key ready
+    // for a message that waits for one.
+    bool save_change_through(FileStore& store) {
+        make_unsaved_change();
+        draw_main_screen(t.con, table);
+        t.terminal.press("k");
+        return save_with_message(t.con, table, store);
+    }
     Ending run_main_loop() {
         Ending ending = error_ending("the script ran out", kScriptEnded);
         run_until_script_ends([&] { ending = show_main_screen(t.con, table, t.files); });
@@ -340,17 +348,22 @@ TEST_F(Commands, AFileThatCannotBeReadBackIsNotWrittenOver) {
     EXPECT_FALSE(table.saved);
 }
 
-// The store's replacement, said not to be durable with the given reason.
-struct UnsyncedStore : FileStore {
+// The store's replacement with the given outcome and reason: a failure writes nothing,
+// a save said not to be durable writes what the real store writes.
+struct OutcomeStore : FileStore {
     FileStore& real;
+    FileWrite::Status status;
     std::string reason;
-    UnsyncedStore(FileStore& store, std::string why) : real(store), reason(std::move(why)) {}
+    OutcomeStore(FileStore& store, FileWrite::Status outcome, std::string why)
+        : real(store), status(outcome), reason(std::move(why)) {}
     std::string data_path(std::string_view drive) override { return real.data_path(drive); }
     FileRead read(const std::string& path) override { return real.read(path); }
     FileWrite replace(const std::string& path, std::string_view bytes) override {
+        if (status == FileWrite::Status::Failed)
+            return {status, reason};
         FileWrite written = real.replace(path, bytes);
         if (written.status == FileWrite::Status::Written)
-            written = {FileWrite::Status::WrittenNotDurable, reason};
+            written = {status, reason};
         return written;
     }
 };
@@ -358,32 +371,34 @@ struct UnsyncedStore : FileStore {
 // The system gives its reason in UTF-8; the screen shows it in code page 437, with "?"
 // for what code page 437 lacks.
 TEST_F(Commands, TheSystemsReasonIsShownInCodePage437) {
-    UnsyncedStore unsynced(t.files, "Acc\u00e8s refus\u00e9. \u2713");
-    make_unsaved_change();
-    draw_main_screen(t.con, table);
-    t.terminal.press("k");
-    ASSERT_TRUE(save_with_message(t.con, table, unsynced));
+    OutcomeStore unsynced(t.files, FileWrite::Status::WrittenNotDurable,
+                          "Acc\u00e8s refus\u00e9. \u2713");
+    ASSERT_TRUE(save_change_through(unsynced));
     const std::string shown = "  SAVED; NOT SYNCED: Acc\x8As refus\x82. ?";
     EXPECT_EQ(row_text(t.terminal.frames.back(), 11).substr(42, shown.size()), shown);
 }
 
-// The reason is never cut: it goes on at column 43 of the rows below, as that of a
-// failed save does, and all of it is covered once a key has been pressed.
+// The reason is never cut: it goes on at column 43 of the rows below, broken at its
+// spaces, as that of a failed save does, and all of it is covered once a key has been
+// pressed.
 TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoInFull) {
     const struct {
         const char* reason;
         std::vector<std::string> rows;  // from row 11, column 43
     } cases[] = {
         {"EIO", {"  SAVED; NOT SYNCED: EIO"}},
-        {"Input/output error", {"  SAVED; NOT SYNCED: Input/output erro", "r"}},
+        {"Input/output error", {"  SAVED; NOT SYNCED: Input/output", "error"}},
         {"Remote I/O error on a long way to the disk, and further on still",
-         {"  SAVED; NOT SYNCED: Remote I/O error ", "on a long way to the disk, and further",
-          " on still"}},
+         {"  SAVED; NOT SYNCED: Remote I/O error", "on a long way to the disk, and further",
+          "on still"}},
+        // A path longer than the row breaks after a folder's name.
+        {"/srv/shared/astrology/charts/Q47/DATA1.SEQ",
+         {"  SAVED; NOT SYNCED:", "/srv/shared/astrology/charts/Q47/", "DATA1.SEQ"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         TestConsole local;
-        UnsyncedStore unsynced(local.files, c.reason);
+        OutcomeStore unsynced(local.files, FileWrite::Status::WrittenNotDurable, c.reason);
         make_unsaved_change();
         draw_main_screen(local.con, table);
         local.terminal.press("k");
@@ -413,6 +428,28 @@ TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoInFull) {
         EXPECT_EQ(local.screen().row, 11);
         EXPECT_EQ(local.screen().column, 62);
     }
+}
+
+// A failed save's reason breaks at its spaces, a path after a folder's name; its first
+// row covers all of the save message, however short the row.
+TEST_F(Commands, AFailedSavesReasonWrapsAtSpacesAndCoversTheSaveMessage) {
+    OutcomeStore failing(t.files, FileWrite::Status::Failed,
+                         "C:\\Users\\Astrologer\\Q47\\ASP0A1B2C.TMP: Access is denied.");
+    EXPECT_FALSE(save_change_through(failing));
+    const Screen& shown = t.terminal.frames.back();
+    const std::vector<std::string> rows = {
+        "  NOT SAVED:" + std::string(7, ' '),
+        "C:\\Users\\Astrologer\\Q47\\ASP0A1B2C.TMP:", "Access is denied."};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = 11 + static_cast<int>(i);
+        EXPECT_EQ(row_text(shown, row).substr(42), rows[i] + std::string(38 - rows[i].size(), ' '))
+            << "row " << row;
+        EXPECT_EQ(row_colours(shown, row).substr(42),
+                  std::string(rows[i].size(), 'H') + std::string(38 - rows[i].size(), '.'))
+            << "row " << row;
+    }
+    EXPECT_EQ(t.terminal.beeps, 1);
+    EXPECT_EQ(on_disk(), original);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The console services on the virtual screen: wrapping, scrolling, colours, and
-// line entry with echo, Backspace and the number prompt's notice.
+// line entry with echo, its editing keys, the blank rest of its row, one beep for a
+// burst of keys that cannot be typed, and the number prompt's notice.
 #include "console/console.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,216 @@ TEST(LineEntry, LongAnswerWrapsAndBackspaceCrossesTheRow) {
     EXPECT_EQ(input_whole_line(t.con, ""), "AX");
     EXPECT_EQ(t.row(1), std::string(78, ' ') + "AX");
     EXPECT_EQ(t.row(2), "");
+}
+
+// An answer typed where the screen held something shows nothing of it after the echo:
+// "45" over "90 00" reads 45.
+TEST(LineEntry, TheRestOfTheAnswersRowIsBlankFromTheStart) {
+    TestConsole t;
+    locate(t.con, 12, 1);
+    print(t.con, "\xBA# 6= \xBA 90 00 \xBA SQR\xBA  8 00\xBA 4 \xBA");
+    print(t.con, std::string(40, 'x'));
+    locate(t.con, 12, 1);
+    print(t.con, "# 1 ");
+    t.terminal.answer("45");
+    EXPECT_EQ(input_number(t.con, "VALUE"), 45);
+    const Screen& before_typing = t.terminal.frames.front();
+    EXPECT_EQ(cp437_to_utf8(row_text(before_typing, 12)), "# 1 VALUE? " + std::string(69, ' '));
+    EXPECT_EQ(before_typing.column, 12);
+    EXPECT_EQ(t.row(12), "# 1 VALUE? 45");
+    EXPECT_EQ(t.colours(12), std::string(kColumns, '.'));
+}
+
+// An answer that runs on to the next row blanks that row after it as well, and only
+// once it gets there.
+TEST(LineEntry, ARowTheAnswerRunsOnToIsBlankAfterIt) {
+    TestConsole t;
+    for (int row = 1; row <= 3; ++row) {
+        locate(t.con, row, 1);
+        print(t.con, std::string(kColumns, 'x'));
+    }
+    locate(t.con, 1, 79);
+    t.terminal.type("ab");
+    t.terminal.answer("c");
+    EXPECT_EQ(input_whole_line(t.con, ""), "abc");
+    ASSERT_EQ(t.terminal.frames.size(), 4u);                                   // before each key
+    EXPECT_EQ(row_text(t.terminal.frames[2], 2), std::string(kColumns, 'x'));  // before c
+    EXPECT_EQ(t.row(1), std::string(78, 'x') + "ab");
+    EXPECT_EQ(t.row(2), "c");
+    EXPECT_EQ(t.row(3), std::string(kColumns, 'x'));
+}
+
+// Where the rest of the row is blank already no cell changes when the entry starts, and
+// each character typed at the end changes its own cell alone: nothing more to send.
+TEST(LineEntry, OverABlankRowEachCharacterChangesOnlyItsOwnCell) {
+    TestConsole t;
+    print(t.con, "NAME? ");
+    const Screen before = t.screen();
+    t.terminal.answer("ABC");
+    EXPECT_EQ(input_whole_line(t.con, ""), "ABC");
+    const std::vector<Screen>& frames = t.terminal.frames;
+    ASSERT_EQ(frames.size(), 4u);  // before each key
+    EXPECT_EQ(frames[0].cells, before.cells);
+    for (std::size_t f = 1; f < frames.size(); ++f) {
+        int changed = 0;
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c)
+                changed += frames[f].cells[r][c] == frames[f - 1].cells[r][c] ? 0 : 1;
+        }
+        EXPECT_EQ(changed, 1) << "frame " << f;
+        EXPECT_EQ(frames[f].cells[0][5 + f], (Cell{static_cast<std::uint8_t>('A' + f - 1)}));
+    }
+}
+
+// The drive prompt's row shows its default under the cursor: that stays.
+TEST(LineEntry, ARowThatShowsTheDefaultKeepsIt) {
+    TestConsole t;
+    print(t.con, "D? B  (default)");
+    locate(t.con, 1, 1);
+    t.terminal.answer("");
+    EXPECT_EQ(input_text(t.con, "D", RowRest::Keep), "");
+    EXPECT_EQ(cp437_to_utf8(row_text(t.terminal.frames.front(), 1)).substr(0, 15),
+              "D? B  (default)");
+}
+
+Key left() {
+    return scan_key(static_cast<char>(kLeft.plain));
+}
+Key right() {
+    return scan_key(static_cast<char>(kRight.plain));
+}
+Key home() {
+    return scan_key(static_cast<char>(kHome.plain));
+}
+Key end() {
+    return scan_key(static_cast<char>(kEnd.plain));
+}
+Key del() {
+    return scan_key(static_cast<char>(kDelete.plain));
+}
+Key backspace() {
+    return Key(1, kBackspace);
+}
+
+// The editing keys as line editors have them, with the cursor where they leave it.
+TEST(LineEntry, EditingKeysMoveWithinTheAnswerAndEditAtTheCursor) {
+    const struct {
+        const char* what;
+        std::vector<Key> keys;
+        std::string answer;
+        int cursor_column;  // on row 1, after "NAME? " (columns 1 to 6)
+    } cases[] = {
+        {"Left twice, then a character goes in before B",
+         {"A", "B", "C", left(), left(), "X"},
+         "AXBC",
+         9},
+        {"Home, then a character goes in first", {"A", "B", "C", home(), "X"}, "XABC", 8},
+        {"End after Home goes back to the end", {"A", "B", "C", home(), end(), "X"}, "ABCX", 11},
+        {"Delete takes the character under the cursor", {"A", "B", "C", home(), del()}, "BC", 7},
+        {"Delete at the end takes nothing", {"A", "B", "C", del()}, "ABC", 10},
+        {"Backspace takes the character before the cursor",
+         {"A", "B", "C", left(), backspace()},
+         "AC",
+         8},
+        {"Left, Backspace and Home at the start do nothing",
+         {"A", "B", home(), left(), backspace(), "Z"},
+         "ZAB",
+         8},
+        {"Right at the end does nothing", {"A", "B", right(), "C"}, "ABC", 10},
+        {"Right moves back over a character", {"A", "B", "C", home(), right(), "X"}, "AXBC", 9},
+        {"Delete in the middle closes the gap",
+         {"A", "B", "C", "D", left(), left(), del()},
+         "ABD",
+         9},
+        {"Shift gives the plain cursor keys",
+         {"A", "B", modified_key(kLeft, true, false, false), "X"},
+         "AXB",
+         9},
+        {"Other cursor, editing and function keys are ignored",
+         {"A", "B", left(), scan_key(72), scan_key(80), scan_key(82), scan_key(73),
+          modified_key(kLeft, false, true, false), modified_key(kDelete, false, true, false),
+          scan_key(59), "X"},
+         "AXB",
+         9},
+    };
+    for (const auto& c : cases) {
+        TestConsole t;
+        for (const Key& key : c.keys)
+            t.terminal.press(key);
+        t.terminal.press(Key(1, kEnter));
+        EXPECT_EQ(input_whole_line(t.con, "NAME? "), c.answer) << c.what;
+        EXPECT_EQ(t.row(1), "NAME? " + c.answer) << c.what;
+        const Screen& at_enter = t.terminal.frames.back();
+        EXPECT_EQ(at_enter.row, 1) << c.what;
+        EXPECT_EQ(at_enter.column, c.cursor_column) << c.what;
+        // Enter ends the line wherever the cursor stands in it.
+        EXPECT_EQ(t.screen().row, 2) << c.what;
+        EXPECT_EQ(t.screen().column, 1) << c.what;
+    }
+}
+
+// An answer that crosses the row's end is edited across it, and the room stays as it is:
+// a full answer takes no more characters wherever the cursor stands.
+TEST(LineEntry, EditingCrossesTheRowsEndAndKeepsTheRoom) {
+    TestConsole t;
+    locate(t.con, 1, 79);
+    for (const Key& key : {Key("A"), Key("B"), Key("C"), left(), left(), Key("X")})
+        t.terminal.press(key);
+    t.terminal.press(Key(1, kEnter));
+    EXPECT_EQ(input_whole_line(t.con, ""), "AXBC");
+    EXPECT_EQ(t.row(1), std::string(78, ' ') + "AX");
+    EXPECT_EQ(t.row(2), "BC");
+    EXPECT_EQ(t.terminal.frames.back().row, 2);  // on B, the first cell of row 2
+    EXPECT_EQ(t.terminal.frames.back().column, 1);
+
+    TestConsole full;
+    locate(full.con, 25, 75);  // room for five
+    full.terminal.type("ABCDE");
+    for (const Key& key : {home(), Key("X"), del(), Key("Y")})
+        full.terminal.press(key);
+    full.terminal.answer("Z");
+    EXPECT_EQ(input_whole_line(full.con, ""), "YBCDE");
+    EXPECT_EQ(full.row(24), std::string(74, ' ') + "YBCDE");  // scrolled up by Enter
+}
+
+std::uint64_t fake_now = 0;
+
+// A paste of 200 characters that code page 437 lacks rings once, however many typed
+// characters come between; one that comes after a pause rings again.
+TEST(LineEntry, ABurstOfCharactersCodePage437LacksBeepsOnce) {
+    TestConsole t;
+    fake_now = 1000;
+    t.con.milliseconds = [] { return fake_now++; };  // a millisecond for each key
+    for (int i = 0; i < 200; ++i) {
+        t.terminal.press(kUntypableKey);
+        if (i % 50 == 0)
+            t.terminal.type("a");
+    }
+    t.terminal.answer("b");
+    EXPECT_EQ(input_text(t.con, "NAME"), "aaaab");
+    EXPECT_EQ(t.terminal.beeps, 1);
+    // The burst goes on while no such key has been missing for the gap.
+    fake_now += kBurstGapMilliseconds - 2;
+    t.terminal.press(kUntypableKey);
+    t.terminal.answer("");
+    (void)input_text(t.con, "NAME");
+    EXPECT_EQ(t.terminal.beeps, 1);
+    fake_now += kBurstGapMilliseconds;
+    t.terminal.press(kUntypableKey);
+    t.terminal.answer("");
+    (void)input_text(t.con, "NAME");
+    EXPECT_EQ(t.terminal.beeps, 2);
+}
+
+TEST(UntypableBurst, StartsAfterAGapOfNoSuchKey) {
+    UntypableBurst burst;
+    const struct {
+        std::uint64_t at;
+        bool starts;
+    } keys[] = {{5, true},    {5, false},    {504, false}, {1003, false},
+                {1503, true}, {1504, false}, {2004, true}};
+    for (const auto& key : keys)
+        EXPECT_EQ(starts_untypable_burst(burst, key.at), key.starts) << "at " << key.at;
 }
 
 struct NumberCase {

@@ -178,7 +178,7 @@ bool WindowsConsole::take_events() {
                           static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState,
                           event.wRepeatCount});
     }
-    for (Key& key : keys_of_events(events, GetTickCount64(), untypable_))
+    for (Key& key : keys_of_events(events))
         keys_.push_back(std::move(key));
     return true;
 }

@@ -44,7 +44,6 @@ class WindowsConsole : public Terminal {
     SMALL_RECT shown_window_{};
     COORD shown_cursor_{-1, -1};
     std::deque<Key> keys_;  // keys read but not yet taken
-    UntypableBurst untypable_;
     bool resized_ = false;  // the window changed size since the last key read
 };
 

@@ -166,16 +166,12 @@ ConsoleKey console_key(const ConsoleKeyEvent& event) {
     return {ConsoleKey::Kind::Untypable, {}};
 }
 
-std::vector<Key> keys_of_events(const std::vector<ConsoleKeyEvent>& events, std::uint64_t now_ms,
-                                UntypableBurst& burst) {
+std::vector<Key> keys_of_events(const std::vector<ConsoleKeyEvent>& events) {
     std::vector<Key> keys;
     for (const ConsoleKeyEvent& event : events) {
         const ConsoleKey key = console_key(event);
-        if (key.kind == ConsoleKey::Kind::Untypable) {
-            if (!burst.any || now_ms - burst.last_ms >= kBurstGapMilliseconds)
-                keys.push_back(kUntypableKey);
-            burst = {true, now_ms};
-        }
+        if (key.kind == ConsoleKey::Kind::Untypable)
+            keys.push_back(kUntypableKey);
         if (key.kind != ConsoleKey::Kind::Key)
             continue;
         for (std::uint16_t n = 0; n < std::max<std::uint16_t>(event.repeat, 1); ++n)

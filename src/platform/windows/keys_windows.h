@@ -37,19 +37,8 @@ struct ConsoleKey {
 // character_key, or Untypable where code page 437 lacks them.
 [[nodiscard]] ConsoleKey console_key(const ConsoleKeyEvent& event);
 
-// Keys that cannot be typed come in bursts (a paste of text in another script); only
-// the first of a burst is given, as kUntypableKey, so that line entry beeps once for
-// it. A burst ends once no such key has come for this long.
-inline constexpr std::uint64_t kBurstGapMilliseconds = 500;
-
-struct UntypableBurst {
-    bool any = false;           // an untypable key has come
-    std::uint64_t last_ms = 0;  // when the last one came
-};
-
-// The keys of the events read together at now_ms (a steady clock's milliseconds), in
-// order, each repeated as its event says.
-[[nodiscard]] std::vector<Key> keys_of_events(const std::vector<ConsoleKeyEvent>& events,
-                                              std::uint64_t now_ms, UntypableBurst& burst);
+// The keys of the events read together, in order, each repeated as its event says; an
+// event of a character that cannot be typed gives kUntypableKey once.
+[[nodiscard]] std::vector<Key> keys_of_events(const std::vector<ConsoleKeyEvent>& events);
 
 }  // namespace aspects

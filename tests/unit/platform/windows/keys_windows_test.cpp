@@ -114,32 +114,15 @@ TEST(ConsoleKeys, EventsBecomePcKeyTexts) {
         EXPECT_EQ(shown(console_key(c.event)), c.expected) << c.what;
 }
 
-TEST(ConsoleKeys, KeysHeldDownComeAsOftenAsTheirCount) {
-    UntypableBurst burst;
+// A key held down comes as often as its count; a character that code page 437 lacks
+// comes as the untypable key, for the line entry to beep for its burst.
+TEST(ConsoleKeys, KeysOfEventsInOrderAsOftenAsTheirCount) {
     ConsoleKeyEvent held{true, 0x26, 72, 0, kEnhanced};
     held.repeat = 3;
-    EXPECT_EQ(keys_of_events({held, {true, 'A', 30, u'a', 0}}, 0, burst),
-              (std::vector<Key>{scan_key(72), scan_key(72), scan_key(72), "a"}));
-}
-
-// A paste of 200 characters that code page 437 lacks gives one untypable key, for one
-// beep, in however many reads it comes; one typed later gives one again.
-TEST(ConsoleKeys, OneUntypableKeyForABurstOfThem) {
     const ConsoleKeyEvent euro{true, 0, 0, u'\u20AC', 0};
-    const ConsoleKeyEvent letter{true, 'A', 30, u'a', 0};
-    UntypableBurst burst;
-    std::uint64_t now = 1000;
-    std::vector<Key> keys;
-    for (int read = 0; read < 20; ++read, now += 5) {
-        for (Key& key : keys_of_events(std::vector<ConsoleKeyEvent>(10, euro), now, burst))
-            keys.push_back(std::move(key));
-    }
-    EXPECT_EQ(keys, std::vector<Key>{kUntypableKey});
-    // Typable keys between do not end the burst.
-    EXPECT_EQ(keys_of_events({letter, euro, letter}, now, burst), (std::vector<Key>{"a", "a"}));
-    EXPECT_EQ(keys_of_events({euro}, now + kBurstGapMilliseconds, burst),
-              std::vector<Key>{kUntypableKey});
-    EXPECT_TRUE(keys_of_events({euro}, now + kBurstGapMilliseconds + 1, burst).empty());
+    EXPECT_EQ(keys_of_events({held, {true, 'A', 30, u'a', 0}, euro, euro}),
+              (std::vector<Key>{scan_key(72), scan_key(72), scan_key(72), "a", kUntypableKey,
+                                kUntypableKey}));
 }
 
 }  // namespace
