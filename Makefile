@@ -111,6 +111,12 @@ test-windows: windows
 	cd $(WINDOWS_BUILD) && { ctest --output-on-failure -j $(JOBS) || \
 	    bash $(CURDIR)/tools/retry_windows_tests.sh; }
 
+# The size of aspects.exe against its target of 400 KiB, beside a minimal console
+# program, and the peak memory of both under Wine; exits 0 either way.
+.PHONY: bench-windows
+bench-windows: windows
+	bash tools/bench_windows_size.sh $(WINDOWS_BUILD)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # After a run of the Windows tests that failed, in the build folder: the failed tests
 # whose output says "Wine did not start" (tools/wine_run.sh, tests/e2e/lib_wine.sh)
-# are run once more. Fails when any other test failed, or when one run again fails.
+# are run once more. Fails when any other test failed, or when one run again fails. A
+# test whose program started and crashed, as Wine's report of an unhandled exception
+# shows, failed on its own: it is never run again.
 set -euo pipefail
 failed=Testing/Temporary/LastTestsFailed.log
 log=Testing/Temporary/LastTest.log
@@ -19,7 +21,8 @@ unstarted=()
 others=()
 while IFS= read -r entry; do
     name=${entry#*:}
-    if output_of "$name" | grep -q 'Wine did not start'; then
+    output=$(output_of "$name")
+    if grep -q 'Wine did not start' <<<"$output" && ! grep -q '^wine: Unhandled ' <<<"$output"; then
         unstarted+=("$name")
     else
         others+=("$name")

@@ -1,11 +1,9 @@
 #include "commands/entry_dialog.h"
 
-#include <algorithm>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "notation/notation.h"
-#include "orbmap/orb_map.h"
 
 namespace aspects {
 
@@ -19,9 +17,8 @@ void print_slot_label(Console& con, int slot) {
     print_number(con, slot);
 }
 
-double ask_value(Console& con, AspectTable& table, int slot) {
+double ask_value(Console& con, int slot) {
     for (;;) {
-        table.saved = false;
         print_slot_label(con, slot);
         print_highlight(con, "ASPECT");
         double typed = input_number(con, " IN DDD.MM");
@@ -67,54 +64,47 @@ char ask_type(Console& con, int slot) {
 void change_aspect(Console& con, AspectTable& table) {
     print_line(con);
     const int slot = rounded_whole(input_number(con, "WHICH #"));
-    if (slot < 1 || slot > rounded_count(table) || slot > kMaxAspects)
+    if (!is_listed_slot(table, slot))
         return;
-    enter_aspect(con, table, slot);
+    (void)enter_aspect(con, table, slot);
 }
 
 void add_aspect(Console& con, AspectTable& table) {
-    // The new aspect goes into the slot after the last listed one (a negative count
-    // lists nothing), and never past the last slot.
-    const int slot = std::max(rounded_count(table), 0) + 1;
-    if (slot > kMaxAspects) {
+    const std::optional<int> slot = slot_to_add(table);
+    if (!slot) {
         beep(con);
         return;
     }
-    // The count goes up by one; where a fraction would make that round to another
-    // slot (1.5 + 1 rounds to 2, 14.5 + 1 to 16), it becomes the slot's number.
-    // A refused addition puts the count back exactly as it was.
-    const double before = table.count;
-    table.count = rounded_whole(table.count + 1) == slot ? table.count + 1 : slot;
     print_line(con);
-    if (!enter_aspect(con, table, slot))
-        table.count = before;
+    (void)enter_aspect(con, table, *slot);
 }
 
 bool enter_aspect(Console& con, AspectTable& table, int slot) {
-    const double value = ask_value(con, table, slot);
+    // The dialog is an unsaved change from its start, whether the aspect is stored or
+    // refused, until the next save.
+    table.saved = false;
+    const double value = ask_value(con, slot);
     const double orb = ask_orb(con, slot);
     const std::string name = ask_name(con, slot);
     const char type = ask_type(con, slot);
     print_line(con);
     print_line(con, "ONE MOMENT");
 
-    // The record keeps the angles only to its six-character fields; the map takes them
-    // as typed, and the table keeps them so, for the release of the next change.
-    const Angles typed{value, orb};
-    auto claimed = claim_cells(release_slot(table, slot), slot, typed);
-    if (!claimed) {
-        print_line(con);
-        // The beep after the message, so that it sounds once the message stands.
-        print_line_highlight(con, " ORB OVERLAP! PRESS TO TRY AGAIN ");
-        beep(con);
-        wait_key(con);
-        return false;
+    switch (store_aspect(table, slot, Angles{value, orb}, type, name)) {
+        case StoreResult::Stored:
+            print_line(con);
+            return true;
+        case StoreResult::Overlap:
+            print_line(con);
+            // The beep after the message, so that it sounds once the message stands.
+            print_line_highlight(con, " ORB OVERLAP! PRESS TO TRY AGAIN ");
+            beep(con);
+            wait_key(con);
+            return false;
+        case StoreResult::NotASlot:
+            break;
     }
-    table.map = std::move(*claimed);
-    table.claimed[slot] = typed;
-    print_line(con);
-    table.slots[slot] = make_record(typed, type, name);
-    return true;
+    return false;
 }
 
 }  // namespace aspects

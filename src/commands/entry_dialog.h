@@ -1,7 +1,6 @@
 // Changing and adding an aspect: the dialog that asks for value, orb, name and type
-// below the main screen, moves the slot's range in the orb map and stores the record,
-// or refuses it when the range overlaps another aspect's. The range claimed is that of
-// the angles as typed, so the map holds what each aspect was given.
+// below the main screen and shows whether store_aspect stored the record or refused
+// it because its range overlaps another aspect's. The table does the storing.
 #pragma once
 
 #include "console/console.h"
@@ -13,7 +12,8 @@ namespace aspects {
 void change_aspect(Console& con, AspectTable& table);
 // Adds in the slot after the last; with 15 aspects listed it only beeps.
 void add_aspect(Console& con, AspectTable& table);
-// True when the aspect was stored, false when its range overlapped another's.
-bool enter_aspect(Console& con, AspectTable& table, int slot);
+// Clears the saved flag, asks, and stores. True when the aspect was stored; false when
+// its range overlapped another's, or the slot is neither listed nor the one to add.
+[[nodiscard]] bool enter_aspect(Console& con, AspectTable& table, int slot);
 
 }  // namespace aspects

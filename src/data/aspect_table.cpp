@@ -1,9 +1,13 @@
 #include "data/aspect_table.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "notation/notation.h"
 #include "notation/whole.h"
+#include "orbmap/orb_map.h"
 
 namespace aspects {
 
@@ -20,17 +24,63 @@ std::string_view field(std::string_view record, std::size_t first, std::size_t l
 }  // namespace
 
 void init_table(AspectTable& table) {
-    table.count = 0;
-    for (std::string& slot : table.slots)
-        slot = std::string(kBlankRecord);
-    table.map = std::string(kMapCells, '0');
-    table.claimed.fill(std::nullopt);
+    erase_all_aspects(table);
     for (std::string& line : table.pass_through)
         line.clear();
     table.saved = false;
     table.drive.clear();
     table.data_path.clear();
     table.disk_text.clear();
+}
+
+void erase_all_aspects(AspectTable& table) {
+    table.count = 0;
+    for (std::string& slot : table.slots)
+        slot = std::string(kBlankRecord);
+    table.map = std::string(kMapCells, '0');
+    table.claimed.fill(std::nullopt);
+}
+
+void take_loaded_aspects(AspectTable& table, double count, std::vector<std::string> records,
+                         std::string map) {
+    table.count = count;
+    const std::size_t listed =
+        static_cast<std::size_t>(std::clamp(rounded_count(table), 0, kMaxAspects));
+    for (std::size_t slot = 1; slot <= listed; ++slot)
+        table.slots[slot] =
+            slot <= records.size() ? std::move(records[slot - 1]) : std::string(kBlankRecord);
+    table.map = std::move(map);
+    table.claimed.fill(std::nullopt);  // the map's cells are as the file has them
+}
+
+bool is_listed_slot(const AspectTable& table, int slot) {
+    return slot >= 1 && slot <= rounded_count(table) && slot <= kMaxAspects;
+}
+
+std::optional<int> slot_to_add(const AspectTable& table) {
+    const int slot = std::max(rounded_count(table), 0) + 1;
+    if (slot > kMaxAspects)
+        return std::nullopt;
+    return slot;
+}
+
+StoreResult store_aspect(AspectTable& table, int slot, Angles typed, char type,
+                         std::string_view name) {
+    const bool adding = slot_to_add(table) == slot;
+    if (!adding && !is_listed_slot(table, slot))
+        return StoreResult::NotASlot;
+    // The record keeps the angles only to its six-character fields; the map takes them
+    // as typed, and the table keeps them so, for the release of the next change.
+    std::optional<std::string> claimed = claim_cells(release_slot(table, slot), slot, typed);
+    if (!claimed)
+        return StoreResult::Overlap;
+    if (adding)
+        table.count = rounded_whole(table.count + 1) == slot ? table.count + 1 : slot;
+    const auto index = static_cast<std::size_t>(slot);
+    table.map = std::move(*claimed);
+    table.claimed[index] = typed;
+    table.slots[index] = make_record(typed, type, name);
+    return StoreResult::Stored;
 }
 
 double round_as_written(double x) {

@@ -1,12 +1,13 @@
-// The one state of the program, the AspectTable, and the fixed layout of one aspect
-// record: orb (1-6), type (7), value (8-13), name (the last three characters).
-// Reading a record's fields and building a record are pure functions.
+// The one state of the program, the AspectTable, the operations that change its
+// aspects, and the fixed layout of one aspect record: orb (1-6), type (7), value
+// (8-13), name (the last three characters). Reading and building a record are pure.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace aspects {
 
@@ -38,8 +39,53 @@ struct AspectTable {
     std::array<std::optional<Angles>, kSlotCount> claimed;
 };
 
+// The rule of the table. Only the four operations below assign its count, slots, map
+// and claimed angles, and each keeps, from one to the next:
+// - The listed slots are 1 to the rounded count, at most 15. Slot 0 and every slot
+//   after the listed ones hold BlankRecord and no claimed angles (a load, which fills
+//   the listed slots only, comes after init_table).
+// - A slot's claimed angles, where known, are those its record was made from, and the
+//   map holds their range marked for the slot, as claim_cells marked it.
+// - No two listed ranges share a cell: a store that meets another's cell is refused
+//   and changes nothing, the map included.
+// - Releasing a slot (release_slot) frees the cells it holds and none of another's;
+//   a slot after the listed ones, about to be added, holds none. The records cannot
+//   tell one case: of two loaded aspects of value 0 whose orb fields both read
+//   ".00001", one may hold degree 1 as a lone "+", and the release of either frees it.
+
 // The initial state: count 0, every slot blank, the map free, the rest empty.
 void init_table(AspectTable& table);
+
+// Erases every aspect: count 0, every slot blank, the map free, nothing claimed. The
+// pass-through lines and the saved flag stay as they were.
+void erase_all_aspects(AspectTable& table);
+
+// Takes the aspects a file holds: its count, the records of the slots it lists (1 to
+// the rounded count, in order) and its map, cells as the file has them. The claims
+// of this run are forgotten; slots after the listed ones keep their text.
+void take_loaded_aspects(AspectTable& table, double count, std::vector<std::string> records,
+                         std::string map);
+
+// Whether the slot is one of those listed, which a change may store into.
+[[nodiscard]] bool is_listed_slot(const AspectTable& table, int slot);
+// The slot an addition fills: the one after the last listed (a negative count lists
+// nothing); none when 15 are listed.
+[[nodiscard]] std::optional<int> slot_to_add(const AspectTable& table);
+
+// What store_aspect did.
+enum class StoreResult {
+    Stored,    // the record is in the slot, its range in the map
+    Overlap,   // the range meets a cell not free (another's, or one a short map lacks);
+               // nothing changed
+    NotASlot,  // neither a listed slot nor the one to add; nothing changed
+};
+
+// Moves the slot's range in the map to that of the angles as typed (the slot's old
+// cells released, the new ones claimed) and stores the record made of them. Into the
+// slot of slot_to_add the count goes up by one, or, where a fraction would make that
+// round to another slot (1.5 + 1 rounds to 2), becomes the slot's number.
+[[nodiscard]] StoreResult store_aspect(AspectTable& table, int slot, Angles typed, char type,
+                                       std::string_view name);
 
 // A number rounded to the nearest whole number, a half to the even neighbour (2.5
 // gives two, 3.5 four), as the DOS-era BASIC programs that read DATA1.SEQ round. The

@@ -19,7 +19,6 @@ Outcome load_data_file(AspectTable& table, FileStore& files) {
     if (const Outcome parsed = parse_data_text(file.text, table); parsed.failed())
         return Outcome::failure(file_message(table, parsed.reason()));
     table.disk_text = std::move(file.text);
-    table.claimed.fill(std::nullopt);  // the map's cells are as the file has them
     table.saved = true;
     return Outcome::done();
 }

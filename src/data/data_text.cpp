@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "notation/cp437.h"
 #include "notation/notation.h"
@@ -190,18 +191,17 @@ Outcome parse_data_text(std::string_view text, AspectTable& table) {
     int listed = rounded_whole(count);
     if (listed > kMaxAspects)
         return Outcome::failure(too_many_message(count));
-    read.count = count;
 
+    std::vector<std::string> records;  // slots 1 to listed
     for (int slot = 1; slot <= listed; ++slot) {
         std::optional<std::string> record = read_text_field(in);
         if (!record)
             return Outcome::failure(kEndsEarly);
-        read.slots[slot] = std::move(*record);
+        records.push_back(std::move(*record));
     }
     std::optional<std::string> map = read_text_field(in);
     if (!map)
         return Outcome::failure(kEndsEarly);
-    read.map = std::move(*map);
     for (std::string& line : read.pass_through) {
         std::optional<std::string> passed = read_pass_through_line(in);
         if (!passed)
@@ -209,6 +209,7 @@ Outcome parse_data_text(std::string_view text, AspectTable& table) {
         line = std::move(*passed);
     }
 
+    take_loaded_aspects(read, count, std::move(records), std::move(*map));
     table = std::move(read);
     return Outcome::done();
 }

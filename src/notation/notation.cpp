@@ -201,7 +201,7 @@ std::string degrees_to_field(double x) {
     // 100000, so that the appended zeros stay behind it. An angle a hair below a whole
     // degree (9.99999) reaches the whole number itself and loses the point; the point is
     // put back, or its zeros would make the field read as 100000.
-    std::string t = number_text(x + 0.00001);
+    std::string t = number_text(x + kFieldRoundUp);
     if (t.find_first_of(".E") == std::string::npos)
         t += '.';
     t += "000000";

@@ -30,6 +30,9 @@ namespace aspects {
 // Decimal degrees to the six-character display "DDD MM" (150.6667 -> "150 40").
 [[nodiscard]] std::string degrees_to_text(double x);
 
+// What degrees_to_field adds before it cuts a field to six characters.
+inline constexpr double kFieldRoundUp = 0.00001;
+
 // Decimal degrees to the six-character field of an aspect record (60 -> "60.000").
 [[nodiscard]] std::string degrees_to_field(double x);
 

@@ -5,14 +5,12 @@
 #include <cstddef>
 
 #include "data/aspect_table.h"
+#include "notation/notation.h"
 #include "notation/whole.h"
 
 namespace aspects {
 
 namespace {
-
-// What degrees_to_field adds before cutting a field to six characters.
-constexpr double kFieldRoundUp = 0.00001;
 
 // Cell i (from 1) of the map, or nothing when the map is shorter than i.
 std::string_view old_cell(std::string_view map, int i) {
@@ -28,12 +26,6 @@ char cell_at(std::string_view cells, int i) {
                                                          : '\0';
 }
 
-// The range inside one degree that a record with the stored angles holds: a "*" at
-// degree i and a "+" at i + 1, where at the ends of the map one of the two falls on a
-// degree without a cell. Gives i, or -1 for none. The pair is the record's when its
-// range reaches inside degrees i to i + 1: the record's fields are cut to six
-// characters, so its range can lie a little off the one claimed, but never outside
-// that degree. Of two, the one whose middle is nearer the stored value.
 // Whether the range of a record with the stored angles reaches inside degrees i to
 // i + 1. Value 0 with orb 0 holds no degree, but its record has the orb field
 // ".00001", which reaches past degree 0 by what the field adds and no further; so for
@@ -45,9 +37,11 @@ bool reaches_pair(Angles stored, int i) {
     return low < i + 1 && high > i + past_lower;
 }
 
-// A record of value 0 whose orb field holds only what the field adds (".00001").
+// A record of value 0 whose orb field holds only what the field adds (".00001"). A
+// blank record's orb field ("000000") holds less than any field a claim stored: such
+// a slot, the one an addition fills among them, took no degree.
 bool zero_or_lone_plus_at_one(Angles stored) {
-    return stored.value == 0 && std::fabs(stored.orb) <= kFieldRoundUp;
+    return stored.value == 0 && stored.orb > 0 && stored.orb <= kFieldRoundUp;
 }
 
 // Whether a claim with these angles took degree 1 alone, as a "+".
@@ -56,6 +50,12 @@ bool claims_lone_plus_at_one(Angles angles) {
     return range.partial_hi && range.hi == 1 && range.lo < 1;
 }
 
+// The range inside one degree that a record with the stored angles holds: a "*" at
+// degree i and a "+" at i + 1, where at the ends of the map one of the two falls on a
+// degree without a cell. Gives i, or -1 for none. The pair is the record's when its
+// range reaches inside degrees i to i + 1: the record's fields are cut to six
+// characters, so its range can lie a little off the one claimed, but never outside
+// that degree. Of two, the one whose middle is nearer the stored value.
 int stored_pair(std::string_view cells, Angles stored) {
     int pair = -1;
     double nearest = 0;

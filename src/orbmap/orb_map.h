@@ -7,8 +7,10 @@
 // - Releasing a slot's cells and claiming a range each build a new map text; the map
 //   given is never changed.
 //
-// The order of calls, to move a slot's range:
-// 1. release_cells with the angles of the slot's record as stored.
+// The way in, to move a slot's range (store_aspect in data/aspect_table.h does this
+// for the entry dialog):
+// 1. release_slot, which frees the cells the slot holds: those its claim of this run
+//    took where the table knows them, else those its record tells (release_cells).
 // 2. claim_cells on the released map with the new angles as typed.
 // 3. Keep the claimed map, or on a refusal the old one as it was.
 //
@@ -61,10 +63,10 @@ struct CellRange {
 [[nodiscard]] std::string release_cells(std::string_view map, int slot, Angles stored,
                                         bool lone_plus_is_the_slots);
 
-// Every cell that the slot's claim took, as exactly as the table knows it: from the
-// angles it was claimed with in this run, else from its record (release_cells), a
-// lone "+" at degree 1 of a record of value 0 and orb ".00001" included unless
-// another listed slot holds it.
+// The release that moving a slot's range starts with: every cell that the slot's
+// claim took, as exactly as the table knows it: from the angles it was claimed with
+// in this run, else from its record (release_cells), a lone "+" at degree 1 of a
+// record of value 0 and orb ".00001" included unless another listed slot holds it.
 [[nodiscard]] std::string release_slot(const AspectTable& table, int slot);
 
 // The map with the range marked for the slot, or nothing when a cell of the range

@@ -1,7 +1,7 @@
 # Saves of aspects.exe under Wine where a save can go wrong: a write that the file
 # size limit fails leaves only DATA1.SEQ, unchanged; a folder whose path is longer
 # than MAX_PATH takes the save; a DATA1.SEQ that is a symbolic link stays one and its
-# target gets the table; one with another hard link is seen with the new table under
+# target gets the table, there too; one with another hard link is seen with the new table under
 # both names.
 # shellcheck source=../e2e/lib.sh
 . "$(dirname "$0")/../e2e/lib.sh" "$1"
@@ -60,6 +60,22 @@ wait_for_file "$deep/$below/DATA1.SEQ" "$WORK/erased.seq" \
     "DATA1.SEQ of $length characters does not hold the erased table"
 [ "$(ls -A "$deep/$below")" = "DATA1.SEQ" ] || fail "the save left files: $(ls -A "$deep/$below")"
 pass "a DATA1.SEQ whose path has $length characters is saved"
+end_session
+
+# A symbolic link there, beside the table it leads to: Wine cannot tell the final path
+# of a file so deep, and a replace by the link's own path would put a plain file in the
+# link's place and move the table aside.
+mkdir "$deep/$below-linked"
+cp "$EXAMPLES/DATA1.SEQ" "$deep/$below-linked/TABLE.SEQ"
+ln -s TABLE.SEQ "$deep/$below-linked/DATA1.SEQ"
+save_erased_table "$deep" "$below-linked"
+wait_for_file "$deep/$below-linked/TABLE.SEQ" "$WORK/erased.seq" \
+    "the deep link's target does not hold the erased table"
+[ "$(readlink "$deep/$below-linked/DATA1.SEQ")" = TABLE.SEQ ] ||
+    fail "the deep DATA1.SEQ is no longer a link to TABLE.SEQ"
+[ "$(ls -A "$deep/$below-linked" | tr '\n' ' ')" = "DATA1.SEQ TABLE.SEQ " ] ||
+    fail "the save left files: $(ls -A "$deep/$below-linked")"
+pass "a symbolic link in a folder beyond MAX_PATH stays a link, and its target holds the new table"
 end_session
 
 # A symbolic link to a table in another folder.

@@ -1,6 +1,6 @@
 # The ZIP for Windows: it unpacks to one folder whose aspects.exe runs under Wine on
 # the sample DATA1.SEQ beside it, needing no other file (it imports only Windows' own
-# DLLs), with a README.txt of CR LF line ends and the copyright.
+# DLLs) and fitting in 400 KiB, with a README.txt of CR LF line ends and the copyright.
 # shellcheck source=../e2e/lib.sh
 . "$(dirname "$0")/../e2e/lib.sh" "$1"
 
@@ -22,6 +22,11 @@ for dll in $dlls; do
     esac
 done
 pass "the ZIP's files; aspects.exe imports only $dlls"
+# What the C++ library adds is only what the program uses: the whole program, the C++
+# runtime linked in, fits in 400 KiB (std::filesystem alone once added 800 KB).
+size=$(stat -c %s "$folder/aspects.exe")
+[ "$size" -le $((400 * 1024)) ] || fail "aspects.exe has $size bytes, more than 400 KiB"
+pass "aspects.exe has $size bytes, at most 400 KiB"
 
 ASPECTS="$folder/aspects.exe"
 start_program "$folder"

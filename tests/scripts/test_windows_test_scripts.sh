@@ -39,11 +39,15 @@ cat >"$work/fake_wine64" <<'FAKE'
 case $1 in
     silent) exit 3 ;;
     banner) echo "Running main()"; exit 1 ;;
+    crashes)
+        echo "wine: Unhandled page fault on write access to 0000000000000000 at address 0000000140001565 (thread 0024), starting debugger..." >&2
+        exit 5
+        ;;
     passes) echo "Running main()"; exit 0 ;;
 esac
 FAKE
 chmod +x "$work/fake_wine64"
-for case in "silent 3 yes" "banner 1 no" "passes 0 no"; do
+for case in "silent 3 yes" "banner 1 no" "passes 0 no" "crashes 5 no"; do
     set -- $case
     out=$(bash "$tools/wine_run.sh" "$work/fake_wine64" "$1" 2>"$work/err.txt")
     status=$?
@@ -79,6 +83,13 @@ grep -qxF -- '--output-on-failure -R ^(Keys\.Table\(1\))$' "$work/ctest.calls" 2
 printf '%s\n' "3:Keys.Table(1)" "8:e2e.test_keys" >"$work/build/Testing/Temporary/LastTestsFailed.log"
 retry && fail "retry_windows_tests.sh passed a run in which a test failed on its own"
 [ ! -e "$work/ctest.calls" ] || fail "retry_windows_tests.sh ran a test again after another failure"
+# A program that started and crashed before its first output, as Wine reports it.
+log_of "Save.Crash(2)" \
+    "wine: Unhandled page fault on write access to 0000000000000000 at address 0000000140001565 (thread 0024), starting debugger..." \
+    "wine_run: Wine did not start unit_tests.exe (status 5)" >"$work/build/Testing/Temporary/LastTest.log"
+printf '%s\n' "4:Save.Crash(2)" >"$work/build/Testing/Temporary/LastTestsFailed.log"
+retry && fail "retry_windows_tests.sh passed a run in which a test's program crashed"
+[ ! -e "$work/ctest.calls" ] || fail "retry_windows_tests.sh ran a test again whose program crashed"
 
 if [ "$failures" -gt 0 ]; then
     exit 1

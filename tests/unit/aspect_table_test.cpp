@@ -155,5 +155,27 @@ TEST(MakeRecord, ReadsBackThroughTheFieldRules) {
     EXPECT_DOUBLE_EQ(record_value(zero), 0);
 }
 
+// A slot that is neither listed nor the one an addition fills is refused before
+// anything is touched: slot 0, the slots past the count, and those the table lacks.
+TEST(StoreAspect, OnlyAListedSlotOrTheNextIsStoredInto) {
+    AspectTable table;
+    init_table(table);
+    table.count = 2;
+    table.slots[1] = make_record({30, 2}, '1', "ONE");
+    table.slots[2] = make_record({90, 2}, '2', "TWO");
+    const AspectTable before = table;
+    for (int slot : {-1, 0, 4, 15, 16, 17}) {
+        EXPECT_EQ(store_aspect(table, slot, {150, 1}, '3', "NEW"), StoreResult::NotASlot)
+            << "slot " << slot;
+        EXPECT_EQ(table.slots, before.slots);
+        EXPECT_EQ(table.map, before.map);
+        EXPECT_EQ(table.count, before.count);
+    }
+    EXPECT_EQ(store_aspect(table, 3, {150, 1}, '3', "NEW"), StoreResult::Stored);
+    EXPECT_EQ(table.count, 3);
+    EXPECT_EQ(store_aspect(table, 2, {150, 1}, '3', "NEW"), StoreResult::Overlap);
+    EXPECT_EQ(table.slots[2], before.slots[2]);
+}
+
 }  // namespace
 }  // namespace aspects

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace aspects::testing {
 
@@ -34,6 +36,40 @@ inline int status_of_child(const std::function<void()>& body, CoreDump core = Co
         waitpid(child, &ignored, 0);
     }
     return status;
+}
+
+// What a child that runs body and exits with its result left: its wait status, and
+// what it (or a program it started in its place) wrote to standard error: a few
+// lines, as the pipe holds them until the child has ended.
+struct ChildRun {
+    int status = 0;
+    std::string err;
+};
+inline ChildRun run_in_child(const std::function<int()>& body) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0)
+        return {-1, "no pipe"};
+    ChildRun run;
+    run.status = status_of_child([&] {
+        close(pipe_fds[0]);
+        dup2(pipe_fds[1], STDERR_FILENO);
+        close(pipe_fds[1]);
+        const int code = body();
+        std::fflush(nullptr);
+        _exit(code);
+    });
+    close(pipe_fds[1]);
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
+        run.err.append(buffer, static_cast<std::size_t>(got));
+    close(pipe_fds[0]);
+    return run;
+}
+
+// The exit status of a child run, or -1 when it did not exit (a signal ended it).
+inline int exit_status(const ChildRun& run) {
+    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }
 
 }  // namespace aspects::testing

@@ -7,12 +7,16 @@
 #include <initializer_list>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/main_screen.h"
+#include "data/data_file.h"
 #include "data/data_text.h"
+#include "data_file_helpers.h"
 #include "notation/notation.h"
 #include "orbmap/orb_map.h"
 #include "scripted_terminal.h"
+#include "temp_folder.h"
 
 namespace aspects::testing {
 namespace {
@@ -239,6 +243,33 @@ TEST_F(Dialog, TheLoneEdgeOfALoadedRecordIsGivenBackToo) {
     change();
     EXPECT_EQ(t.terminal.beeps, 0);
     EXPECT_EQ(table.map, map_with({{54, 66, '2'}, {90, 90, '1'}}));
+}
+
+// Loaded from a file, a lone "+" at degree 1 stays the slot's whose record reads value
+// 0 orb ".00001": the additions after it release nothing, one that reaches degree 1
+// is refused, and the save writes the "+" back.
+TEST(LoadedLoneEdge, StaysItsSlotsThroughAdditionsAndTheSave) {
+    TempFolder folder;
+    const std::string tail = "\r\n" + nine_lines("\r\n");
+    write_bytes(folder.file("DATA1.SEQ"),
+                " 1 \r\n.000011000000A  \r\n" + map_with({{1, 1, '+'}}) + tail);
+    TestConsole t;
+    AspectTable table;
+    init_table(table);
+    table.drive = folder.path();
+    ASSERT_EQ(load_data_file(table, t.files), Outcome::done());
+    for (auto answers : {std::vector<std::string>{"60", "6", "S", "3"}, {"1", ".3", "X", "1"}}) {
+        t.terminal.type("a");
+        for (const std::string& line : answers)
+            t.terminal.answer(line);
+    }
+    t.terminal.type("xs");  // the key after the overlap, then save
+    run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.files); });
+
+    EXPECT_EQ(t.terminal.beeps, 1);
+    EXPECT_EQ(read_bytes(folder.file("DATA1.SEQ")),
+              " 2 \r\n.000011000000A  \r\n6.0000360.000S  \r\n" +
+                  map_with({{1, 1, '+'}, {54, 66, '2'}}) + tail);
 }
 
 // A map that came from elsewhere, claimed from typed numbers: value 60 orb 0 holds

@@ -315,6 +315,21 @@ TEST(ReleaseSlot, GivesBackEveryCellTheClaimTook) {
     EXPECT_EQ(release_slot(table, 1), table.map);
 }
 
+// A loaded lone "+" at degree 1 beside a record of value 0 orb ".00001", which cannot
+// tell whether it took the degree: a blank slot never took one, listed or about to be
+// added, so its release leaves the "+" to slot 1.
+TEST(ReleaseSlot, ABlankSlotFreesNoLoneEdgeOfAnother) {
+    AspectTable table;
+    init_table(table);
+    table.count = 1;
+    table.slots[1] = ".000011000000A  ";
+    table.map = with_cells(kFreeMap, 1, 1, '+');
+    EXPECT_EQ(release_slot(table, 2), table.map) << "the slot an addition fills";
+    table.count = 2;
+    EXPECT_EQ(release_slot(table, 2), table.map) << "a listed blank slot";
+    EXPECT_EQ(release_slot(table, 1), kFreeMap) << "the record's own";
+}
+
 TEST(ReleaseCells, OfNothingStoredChangesNothing) {
     const std::string map = with_cells(kFreeMap, 10, 170, '6');
     EXPECT_EQ(release_cells(map, 5, {90, -1}), map);

@@ -1,7 +1,3 @@
-// The inode flags through the FS_IOC_GETFLAGS and FS_IOC_SETFLAGS ioctls, which take
-// an int whatever their name says.
-#include "platform/linux/inode_flags_linux.h"
-
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -9,7 +5,11 @@
 
 #include <cerrno>
 
+#include "platform/posix/file_metadata_posix.h"
+
 namespace aspects {
+
+// FS_IOC_GETFLAGS and FS_IOC_SETFLAGS take an int, whatever their names say.
 
 int get_inode_flags(const char* path, unsigned* flags) {
     // Not blocking, so that a FIFO put there since cannot hang the save.

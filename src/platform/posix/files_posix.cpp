@@ -10,6 +10,7 @@
 
 #include "data/dos_names.h"
 #include "notation/cp437.h"
+#include "notation/text.h"
 #include "platform/posix/end_signals_posix.h"
 #include "platform/posix/paths_posix.h"
 #include "platform/posix/safe_write_posix.h"
@@ -30,17 +31,39 @@ std::string drive_folder(std::string_view drive) {
     if (answer.kind != DriveKind::Folder)
         return ".";
     // Typed in code page 437; the host's file names are UTF-8.
-    return cp437_to_utf8(answer.folder);
+    std::string path = cp437_to_utf8(answer.folder);
+    // A path in quotes, as a file manager pastes it, is the path inside them.
+    if (path.size() >= 2 && (path.front() == '"' || path.front() == '\'') &&
+        path.back() == path.front())
+        path = path.substr(1, path.size() - 2);
+    // "~" and "~/..." are in the home folder, as a shell reads them.
+    if (path == "~" || path.starts_with("~/")) {
+        if (const auto home = home_folder())
+            path = *home + path.substr(1);
+    }
+    // The path of the file itself names the folder it is in.
+    if (equals_ignoring_case(base_of(path), kDataFileName))
+        path = folder_of(path);
+    return path.empty() ? "." : path;
 }
 
 std::string PosixFileStore::data_path(std::string_view drive) {
+    // The end signals come through while the folder is looked at, as while the file is
+    // read: a folder that hangs cannot hold the program.
+    const EndSignalsThrough through;
+    cut_short_.clear();
     const std::string folder = drive_folder(drive);
     const std::string name(kDataFileName);
     // A regular file of the name before anything else of it, such as a folder, which
     // is named only so that the message tells what stands there.
-    if (auto file = find_in_folder(folder, name, EntryKind::RegularFile))
+    bool cut_short = false;
+    if (auto file = find_in_folder(folder, name, EntryKind::RegularFile, ops_, &cut_short))
         return *file;
-    if (auto other = find_in_folder(folder, name, EntryKind::Anything))
+    if (cut_short) {  // the file may be there all the same, in another case
+        cut_short_ = join_path(folder, name);
+        return cut_short_;
+    }
+    if (auto other = find_in_folder(folder, name, EntryKind::Anything, ops_))
         return *other;
     return join_path(folder, name);
 }
@@ -49,6 +72,9 @@ FileRead PosixFileStore::read(const std::string& path) {
     // The end signals come through while the file is opened and read, so that a folder
     // that hangs cannot hold the program: the call is interrupted, and the read fails.
     const EndSignalsThrough through;
+    // Not read as missing: a save would then make a second file beside it.
+    if (!cut_short_.empty() && path == cut_short_)
+        return {FileRead::Status::Failed, {}, std::strerror(EINTR)};
     int fd = -1;
     // Not blocking, so that a FIFO or a device of the name cannot hang the program; no
     // terminal of the name becomes the program's own.

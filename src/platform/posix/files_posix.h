@@ -11,9 +11,12 @@
 
 namespace aspects {
 
-// The host folder a drive answer stands for: trimmed of spaces, a single letter (with
-// or without a colon) or an empty answer is the current folder ".", anything else is
-// a folder path, turned from code page 437 into the host's UTF-8.
+// The host folder a drive answer stands for, read as people type a path: trimmed of
+// spaces, a single letter (with or without a colon) or an empty answer is the current
+// folder "."; anything else is a folder path, turned from code page 437 into the
+// host's UTF-8, where a path in double or single quotes is the path inside them, "~"
+// and "~/..." stand in the home folder, and the path of DATA1.SEQ itself (in any case)
+// names its folder.
 [[nodiscard]] std::string drive_folder(std::string_view drive);
 
 class PosixFileStore : public FileStore {
@@ -29,6 +32,8 @@ class PosixFileStore : public FileStore {
     [[nodiscard]] FileRead read_regular_file(int fd);
 
     const FileOps& ops_;
+    // The answer of a lookup that an end signal cut short, which names no file for sure.
+    std::string cut_short_;
 };
 
 }  // namespace aspects

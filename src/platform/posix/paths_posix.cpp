@@ -1,7 +1,10 @@
 #include "platform/posix/paths_posix.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include "notation/text.h"
 
@@ -9,10 +12,12 @@ namespace aspects {
 
 namespace {
 
-bool is_kind(const std::string& path, EntryKind kind) {
+bool is_kind(const std::string& path, EntryKind kind, const FileOps& ops, bool& cut_short) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    if (ops.stat(path.c_str(), &info) != 0) {
+        cut_short = cut_short || errno == EINTR;
         return false;
+    }
     switch (kind) {
         case EntryKind::RegularFile:
             return S_ISREG(info.st_mode);
@@ -25,6 +30,15 @@ bool is_kind(const std::string& path, EntryKind kind) {
 }
 
 }  // namespace
+
+std::optional<std::string> home_folder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return std::string(home);
+    if (const passwd* user = ::getpwuid(::geteuid());
+        user != nullptr && user->pw_dir != nullptr && *user->pw_dir != '\0')
+        return std::string(user->pw_dir);
+    return std::nullopt;
+}
 
 std::string join_path(const std::string& folder, const std::string& name) {
     if (folder.empty())
@@ -47,26 +61,40 @@ std::string base_of(const std::string& path) {
 }
 
 std::optional<std::string> find_in_folder(const std::string& folder, const std::string& name,
-                                          EntryKind kind) {
+                                          EntryKind kind, const FileOps& ops, bool* cut_short) {
+    bool interrupted = false;
+    const auto result = [&](std::optional<std::string> found) {
+        if (cut_short != nullptr)
+            *cut_short = interrupted;
+        return found;
+    };
     if (name == "." || name == "..")
-        return kind == EntryKind::RegularFile ? std::nullopt
-                                              : std::optional(join_path(folder, name));
-    if (std::string exact = join_path(folder, name); is_kind(exact, kind))
-        return exact;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
-        return std::nullopt;
+        return result(kind == EntryKind::RegularFile ? std::nullopt
+                                                     : std::optional(join_path(folder, name)));
+    if (std::string exact = join_path(folder, name); is_kind(exact, kind, ops, interrupted))
+        return result(exact);
+    DIR* dir = ops.opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        interrupted = interrupted || errno == EINTR;
+        return result(std::nullopt);
+    }
     std::optional<std::string> found;
-    while (const dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ops.readdir(dir);
+        if (entry == nullptr) {
+            interrupted = interrupted || errno == EINTR;
+            break;
+        }
         const std::string candidate = entry->d_name;
         if (equals_ignoring_case(candidate, name) && (!found || candidate < *found) &&
-            is_kind(join_path(folder, candidate), kind))
+            is_kind(join_path(folder, candidate), kind, ops, interrupted))
             found = candidate;
     }
-    ::closedir(dir);
+    ops.closedir(dir);
     if (!found)
-        return std::nullopt;
-    return join_path(folder, *found);
+        return result(std::nullopt);
+    return result(join_path(folder, *found));
 }
 
 }  // namespace aspects

@@ -1,11 +1,18 @@
-// Host paths on POSIX: joining a folder and a name, the folder and the last part of a
-// path, and finding a name in a folder regardless of letter case, as DOS names match.
+// Host paths on POSIX: the home folder, joining a folder and a name, the folder and the
+// last part of a path, and finding a name in a folder regardless of letter case, as DOS
+// names match.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "platform/posix/file_ops_posix.h"
+
 namespace aspects {
+
+// The user's home folder: HOME, else the one the user database gives the effective
+// user; nothing when neither says.
+[[nodiscard]] std::optional<std::string> home_folder();
 
 // The path of name in folder; an empty folder is the current one, named as typed.
 [[nodiscard]] std::string join_path(const std::string& folder, const std::string& name);
@@ -17,8 +24,12 @@ enum class EntryKind { RegularFile, Folder, Anything };
 
 // The entry of that name and kind in the folder: the exact name first, else the first
 // in byte order of the names that match regardless of ASCII case, so that the choice
-// never varies. Symbolic links are followed.
+// never varies. Symbolic links are followed. The folder is looked at through ops;
+// cut_short, where given, tells whether a signal interrupted a call of the lookup, so
+// that a name it did not find may still be there.
 [[nodiscard]] std::optional<std::string> find_in_folder(const std::string& folder,
-                                                        const std::string& name, EntryKind kind);
+                                                        const std::string& name, EntryKind kind,
+                                                        const FileOps& ops = posix_file_ops(),
+                                                        bool* cut_short = nullptr);
 
 }  // namespace aspects

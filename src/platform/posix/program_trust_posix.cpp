@@ -1,9 +1,12 @@
 #include "platform/posix/program_trust_posix.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/posix/paths_posix.h"
@@ -12,42 +15,95 @@ namespace aspects {
 
 namespace {
 
-constexpr mode_t kWrittenByOthers = S_IWGRP | S_IWOTH;
 constexpr uid_t kRoot = 0;
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit on a chain of links
 
 bool trusted_owner(uid_t owner, uid_t user) {
     return owner == user || owner == kRoot;
 }
 
+// Who besides the owner may write by these bits: "others" where anyone may.
+const char* other_writers(mode_t mode) {
+    if ((mode & S_IWOTH) != 0)
+        return "others";
+    if ((mode & S_IWGRP) != 0)
+        return "its group";
+    return nullptr;
+}
+
+// A folder by its full path where it has one, so that the message says which it is.
+std::string folder_name(const std::string& folder) {
+    char full[PATH_MAX];
+    return ::realpath(folder.c_str(), full) != nullptr ? std::string(full) : folder;
+}
+
+Outcome refused(const Outcome& why, int fd) {
+    ::close(fd);
+    return why;
+}
+
 }  // namespace
 
-Outcome trust_program(const Ownership& folder, const Ownership& file, uid_t user) {
-    if (!trusted_owner(file.owner, user))
-        return Outcome::failure("the file belongs to another user");
-    if ((file.mode & kWrittenByOthers) != 0)
-        return Outcome::failure("others may write the file");
+Outcome trust_program(const Ownership& folder, const std::string& folder_name,
+                      const Ownership& entry, const std::string& entry_name, uid_t user) {
+    // A link's own bits say nothing: it can only be replaced, as the folder allows.
+    const bool link = S_ISLNK(entry.mode);
+    const std::string noun = link ? "the link " : "the file ";
+    if (!trusted_owner(entry.owner, user))
+        return Outcome::failure(noun + entry_name + " belongs to another user");
+    if (const char* writers = other_writers(entry.mode); writers != nullptr && !link)
+        return Outcome::failure(std::string(writers) + " may write " + noun + entry_name);
     if (!trusted_owner(folder.owner, user))
-        return Outcome::failure("the folder belongs to another user");
-    // In a sticky folder only a file's owner may remove or rename it.
-    const bool sticky_and_own = (folder.mode & S_ISVTX) != 0 && file.owner == user;
-    if ((folder.mode & kWrittenByOthers) != 0 && !sticky_and_own)
-        return Outcome::failure("others may write the folder");
+        return Outcome::failure("the folder " + folder_name + " belongs to another user");
+    // In a sticky folder only an entry's owner may remove or rename it.
+    const bool sticky_and_own = (folder.mode & S_ISVTX) != 0 && entry.owner == user;
+    if (const char* writers = other_writers(folder.mode); writers != nullptr && !sticky_and_own)
+        return Outcome::failure(std::string(writers) + " may write the folder " + folder_name);
     return Outcome::done();
 }
 
-Outcome trust_program_here(const std::string& path) {
-    struct stat folder {};
-    struct stat entry {};
-    struct stat target {};
-    if (::stat(folder_of(path).c_str(), &folder) != 0 || ::lstat(path.c_str(), &entry) != 0 ||
-        ::stat(path.c_str(), &target) != 0)
+Outcome open_trusted_program(const std::string& path, int& fd) {
+    // Not blocking, so that a FIFO of the name cannot hang the program. The file opened
+    // is the one that runs; the walk below must end at it.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
         return Outcome::failure(std::strerror(errno));
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0)
+        return refused(Outcome::failure(std::strerror(errno)), fd);
     const uid_t user = ::geteuid();
-    // A symbolic link of the name was put there by its own owner; the file it names
-    // must pass as well.
-    if (S_ISLNK(entry.st_mode) && !trusted_owner(entry.st_uid, user))
-        return Outcome::failure("the link belongs to another user");
-    return trust_program({folder.st_uid, folder.st_mode}, {target.st_uid, target.st_mode}, user);
+    std::string at = path;
+    for (int hops = 0;; ++hops) {
+        struct stat entry {};
+        struct stat folder {};
+        const std::string where = folder_of(at);
+        if (::lstat(at.c_str(), &entry) != 0 || ::stat(where.c_str(), &folder) != 0)
+            return refused(Outcome::failure(std::strerror(errno)), fd);
+        if (!S_ISLNK(entry.st_mode)) {
+            // Another file now stands where the links lead: whoever put it there could
+            // have, so it is not the file checked.
+            if (entry.st_dev != opened.st_dev || entry.st_ino != opened.st_ino)
+                return refused(Outcome::failure("the file " + at + " changed while checked"), fd);
+            const Outcome trusted =
+                trust_program({folder.st_uid, folder.st_mode}, folder_name(where),
+                              {opened.st_uid, opened.st_mode}, at, user);
+            return trusted.failed() ? refused(trusted, fd) : trusted;
+        }
+        if (const Outcome trusted =
+                trust_program({folder.st_uid, folder.st_mode}, folder_name(where),
+                              {entry.st_uid, entry.st_mode}, at, user);
+            trusted.failed())
+            return refused(trusted, fd);
+        if (hops == kMaxLinkHops)
+            return refused(Outcome::failure(std::strerror(ELOOP)), fd);
+        std::string destination(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(at.c_str(), destination.data(), destination.size());
+        if (length < 0 || static_cast<std::size_t>(length) == destination.size())
+            return refused(Outcome::failure(std::strerror(length < 0 ? errno : ENAMETOOLONG)), fd);
+        destination.resize(static_cast<std::size_t>(length));
+        at = !destination.empty() && destination[0] == '/' ? destination
+                                                           : join_path(where, destination);
+    }
 }
 
 }  // namespace aspects

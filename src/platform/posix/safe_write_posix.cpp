@@ -2,11 +2,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/xattr.h>
-
-#include "platform/linux/inode_flags_linux.h"
-#endif
 
 #include <cerrno>
 #include <chrono>
@@ -15,6 +10,7 @@
 #include <vector>
 
 #include "platform/posix/crash_restore_posix.h"
+#include "platform/posix/file_metadata_posix.h"
 #include "platform/posix/paths_posix.h"
 
 namespace aspects {
@@ -24,6 +20,7 @@ namespace {
 constexpr int kMaxLinkHops = 40;       // as the kernel's own limit on a chain of links
 constexpr int kMaxNameAttempts = 100;  // unique names tried before giving up
 constexpr std::size_t kLinkBufferStart = 1024;
+constexpr int kMaxSizedReads = 4;  // of a value that keeps growing while it is read
 
 std::string reason_of(int error) {
     return std::strerror(error);
@@ -191,42 +188,50 @@ int sync_folder(const std::string& folder, const FileOps& ops) {
 // Whether the new file carries what the old one has beside its content.
 enum class Carried { Yes, No };
 
+// Reads a value whose size the system tells first, as listxattr and getxattr do: ask
+// gives the size for no buffer, then fills a buffer of that size. One that grew in
+// between (ERANGE) is asked for again. The value's length, or -1 and errno.
+template <typename Ask>
+ssize_t read_sized(std::vector<char>& value, Ask ask) {
+    for (int attempt = 1;; ++attempt) {
+        const ssize_t size = ask(nullptr, 0);
+        if (size <= 0) {
+            value.clear();
+            return size;
+        }
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ask(value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return got;
+        }
+        if (errno != ERANGE || attempt == kMaxSizedReads)
+            return -1;
+    }
+}
+
 // Every extended attribute of the old file, read by name and set on the new one. One
 // that cannot be read or set (a security.* one the user may not set, one the folder's
 // file system refuses) would be lost by the rename: No.
 Carried carry_attributes(const std::string& old_path, int new_fd, const FileOps& ops) {
     std::vector<char> names;
-    for (int attempt = 0;; ++attempt) {
-        const ssize_t size = ops.list_attributes(old_path.c_str(), nullptr, 0);
-        if (size < 0)
-            return errno == ENOTSUP ? Carried::Yes : Carried::No;  // none on this system
-        if (size == 0)
-            return Carried::Yes;
-        names.resize(static_cast<std::size_t>(size));
-        const ssize_t got = ops.list_attributes(old_path.c_str(), names.data(), names.size());
-        if (got >= 0) {
-            names.resize(static_cast<std::size_t>(got));
-            break;
-        }
-        // ERANGE: one was added between the two calls.
-        if (errno != ERANGE || attempt == 3)
-            return Carried::No;
-    }
+    if (read_sized(names, [&](char* buffer, std::size_t size) {
+            return ops.list_attributes(old_path.c_str(), buffer, size);
+        }) < 0)
+        return errno == ENOTSUP ? Carried::Yes : Carried::No;  // none on this system
     std::vector<char> value;
     for (std::size_t at = 0; at < names.size();) {
         const char* name = names.data() + at;
         at += std::strlen(name) + 1;
-        ssize_t size = ops.get_attribute(old_path.c_str(), name, nullptr, 0);
-        if (size >= 0) {
-            value.resize(static_cast<std::size_t>(size));
-            size = ops.get_attribute(old_path.c_str(), name, value.data(), value.size());
-        }
+        const ssize_t size = read_sized(value, [&](char* buffer, std::size_t size) {
+            return ops.get_attribute(old_path.c_str(), name, buffer, size);
+        });
         if (size < 0) {
             if (errno == ENODATA)
                 continue;  // removed since it was listed
             return Carried::No;
         }
-        if (ops.set_attribute(new_fd, name, value.data(), static_cast<std::size_t>(size)) != 0)
+        if (ops.set_attribute(new_fd, name, value.data(), value.size()) != 0)
             return Carried::No;
     }
     return Carried::Yes;
@@ -255,23 +260,19 @@ Carried carry_inode_flags(const std::string& old_path, const std::string& new_pa
     return (new_flags & wanted) == wanted ? Carried::Yes : Carried::No;
 }
 
-// The flags a new file must carry where the system has them.
-unsigned inode_flags_to_carry() {
-#ifdef __linux__
-    return carried_inode_flags();
-#else
-    return 0;
-#endif
-}
-
-// The outcome of the rename path: suited to this file, with the errno of the step
-// that failed (0 for none), or not suited, when the file is rewritten in place.
+// What the rename path did, with the errno of the step that failed.
 struct RenameOutcome {
-    bool suited = true;
-    bool folder_takes_files = true;  // when not suited: may a copy go beside the file
-    int error = 0;                   // when suited: errno of the step that failed, or 0
-    bool in_place = false;  // the new file took the old one's place (an error is the sync's)
+    enum class Result {
+        Renamed,           // the new file is in place and synced
+        RenamedNotSynced,  // the new file is in place, but the folder's sync failed
+        Failed,            // a step failed; the old file is as it was
+        InPlace,           // not suited to this file: it is rewritten in place, a copy beside
+        InPlaceNoCopy,     // the same where the folder takes no new file: the copy in memory
+    };
+    Result result = Result::Failed;
+    int error = 0;  // for RenamedNotSynced and Failed
 };
+using RenameResult = RenameOutcome::Result;
 
 RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, const FileOps& ops) {
     // An old file's bits are set by fchmod, past the umask; a new file gets 0644 less
@@ -280,8 +281,8 @@ RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, co
     const int fd = create_temporary(target.path, target.exists ? 0600 : 0644, ops, temp);
     if (fd < 0) {
         if (target.exists && folder_takes_no_new_file(errno))
-            return {false, false, 0, false};
-        return {true, true, errno, false};
+            return {RenameResult::InPlaceNoCopy};
+        return {RenameResult::Failed, errno};
     }
     // Until it is renamed into place or removed, a crash removes it: it holds nothing
     // that is not in memory, and the old file is whole beside it.
@@ -303,30 +304,32 @@ RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, co
             ops.close(fd);
             ops.unlink(temp.c_str());
             if (error == EPERM)
-                return {false, true, 0, false};
-            return {true, true, error, false};
+                return {RenameResult::InPlace};
+            return {RenameResult::Failed, error};
         }
         // What the new file cannot carry the old one keeps when it is rewritten in place.
         if (carry_attributes(target.path, fd, ops) == Carried::No ||
-            carry_inode_flags(target.path, temp, fd, inode_flags_to_carry(), ops) == Carried::No) {
+            carry_inode_flags(target.path, temp, fd, carried_inode_flags(), ops) == Carried::No) {
             ops.close(fd);
             ops.unlink(temp.c_str());
-            return {false, true, 0, false};
+            return {RenameResult::InPlace};
         }
     }
     if (const int error = fill_and_close(fd, bytes, ops); error != 0) {
         ops.unlink(temp.c_str());
-        return {true, true, error, false};
+        return {RenameResult::Failed, error};
     }
     if (ops.rename(temp.c_str(), target.path.c_str()) != 0) {
         const int error = errno;
         ops.unlink(temp.c_str());
-        return {true, true, error, false};
+        return {RenameResult::Failed, error};
     }
     forget_removal_after_crash();  // the name is DATA1.SEQ's now
     // The new file is in place: a folder that fails to sync leaves it there, and says
     // that it may not last.
-    return {true, true, sync_folder(folder_of(target.path), ops), true};
+    if (const int error = sync_folder(folder_of(target.path), ops); error != 0)
+        return {RenameResult::RenamedNotSynced, error};
+    return {RenameResult::Renamed};
 }
 
 // Truncates the open file and writes bytes from its start, synced. Returns errno, or 0.
@@ -404,92 +407,7 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
     return {FileWrite::Status::Written, {}};
 }
 
-// The access control lists of Linux, POSIX draft and NFSv4 alike, are extended
-// attributes of these names.
-int has_access_list(const char* path) {
-#ifdef __linux__
-    for (const char* name : {"system.posix_acl_access", "system.nfs4_acl"}) {
-        if (::getxattr(path, name, nullptr, 0) >= 0)
-            return 1;
-        if (errno != ENODATA && errno != ENOTSUP)
-            return -1;
-    }
-#else
-    (void)path;
-#endif
-    return 0;
-}
-
-// fsync, or on systems where fsync only reaches the drive's cache (macOS), F_FULLFSYNC,
-// which asks the drive to write its cache too; fsync where the file system refuses it.
-int sync_to_storage(int fd) {
-#ifdef F_FULLFSYNC
-    if (::fcntl(fd, F_FULLFSYNC) == 0)
-        return 0;
-#endif
-    return ::fsync(fd);
-}
-
 }  // namespace
-
-const FileOps& posix_file_ops() {
-    static const FileOps ops = {
-        +[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
-        +[](int fd, void* bytes, std::size_t size) { return ::read(fd, bytes, size); },
-        +[](int fd, const void* bytes, std::size_t size) { return ::write(fd, bytes, size); },
-        +[](int fd) { return sync_to_storage(fd); },
-        +[](int fd, mode_t mode) { return ::fchmod(fd, mode); },
-        +[](int fd) { return ::close(fd); },
-        +[](const char* from, const char* to) { return ::rename(from, to); },
-        +[](const char* path) { return ::unlink(path); },
-        +[](const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
-        +[](const char* path, struct stat* info) { return ::lstat(path, info); },
-        +[](int fd, struct stat* info) { return ::fstat(fd, info); },
-        +[](const char* path, char* buffer, std::size_t size) {
-            return ::readlink(path, buffer, size);
-        },
-        +[](const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); },
-        +[](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
-        +[](int fd, off_t length) { return ::ftruncate(fd, length); },
-        +[](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); },
-        has_access_list,
-#ifdef __linux__
-        +[](const char* path, char* names, std::size_t size) {
-            return ::listxattr(path, names, size);
-        },
-        +[](const char* path, const char* name, void* value, std::size_t size) {
-            return ::getxattr(path, name, value, size);
-        },
-        +[](int fd, const char* name, const void* value, std::size_t size) {
-            return ::fsetxattr(fd, name, value, size, 0);
-        },
-        get_inode_flags,
-        set_inode_flags,
-#else
-        +[](const char*, char*, std::size_t) -> ssize_t {
-            errno = ENOTSUP;
-            return -1;
-        },
-        +[](const char*, const char*, void*, std::size_t) -> ssize_t {
-            errno = ENOTSUP;
-            return -1;
-        },
-        +[](int, const char*, const void*, std::size_t) {
-            errno = ENOTSUP;
-            return -1;
-        },
-        +[](const char*, unsigned*) {
-            errno = ENOTTY;
-            return -1;
-        },
-        +[](int, unsigned) {
-            errno = ENOTTY;
-            return -1;
-        },
-#endif
-    };
-    return ops;
-}
 
 FileWrite replace_file(const std::string& path, std::string_view bytes, const FileOps& ops) {
     Target target;
@@ -505,14 +423,20 @@ FileWrite replace_file(const std::string& path, std::string_view bytes, const Fi
     // A file whose access list cannot be told is rewritten in place, which keeps it.
     if (!target.exists ||
         (target.info.st_nlink == 1 && ops.has_access_list(target.path.c_str()) == 0)) {
-        RenameOutcome renamed = replace_by_rename(target, bytes, ops);
-        if (renamed.suited && renamed.error == 0)
-            return {FileWrite::Status::Written, {}};
-        if (renamed.suited && renamed.in_place)
-            return {FileWrite::Status::WrittenNotDurable, reason_of(renamed.error)};
-        if (renamed.suited)
-            return failed(renamed.error);
-        copy_beside = renamed.folder_takes_files;
+        const RenameOutcome renamed = replace_by_rename(target, bytes, ops);
+        switch (renamed.result) {
+            case RenameResult::Renamed:
+                return {FileWrite::Status::Written, {}};
+            case RenameResult::RenamedNotSynced:
+                return {FileWrite::Status::WrittenNotDurable, reason_of(renamed.error)};
+            case RenameResult::Failed:
+                return failed(renamed.error);
+            case RenameResult::InPlace:
+                break;
+            case RenameResult::InPlaceNoCopy:
+                copy_beside = false;
+                break;
+        }
     }
     return rewrite_in_place(target, bytes, copy_beside, ops);
 }

@@ -97,9 +97,14 @@ void follow_terminal_size() {
 }
 
 [[noreturn]] void end_of_input(const char* why) {
-    if (const int sig = pending_end_signal(); sig != 0)
-        throw SessionEnd(strsignal(sig), 128 + sig);
     throw SessionEnd(why, 1);
+}
+
+// An end signal that came ends the session here; once the terminal is restored the
+// program dies by it (end_by_pending_signal), which gives the status and the message.
+void end_if_signalled() {
+    if (pending_end_signal() != 0)
+        end_of_input("ended by a signal");
 }
 
 }  // namespace
@@ -242,8 +247,7 @@ bool CursesTerminal::set_up_again_if_continued() {
 }
 
 Key CursesTerminal::read_key() {
-    if (pending_end_signal() != 0)
-        end_of_input("");
+    end_if_signalled();
     if (set_up_again_if_continued())
         return {};
     timeout(0);
@@ -258,8 +262,7 @@ Key CursesTerminal::read_key() {
         // end signals are let through only here, atomically with the wait, so one that
         // comes at any other moment is acted on now and never missed.
         const InputWait waited = wait_for_input(STDIN_FILENO);
-        if (pending_end_signal() != 0)
-            end_of_input("");
+        end_if_signalled();
         if (waited == InputWait::Failed)
             end_of_input("the terminal has gone away");
         if (set_up_again_if_continued())

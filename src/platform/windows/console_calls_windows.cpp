@@ -6,58 +6,81 @@ namespace aspects {
 
 const WindowsConsoleOps& windows_console_ops() {
     static const WindowsConsoleOps ops = {
-        +[](DWORD which) { return GetStdHandle(which); },
-        +[](HANDLE console, DWORD* mode) { return GetConsoleMode(console, mode); },
-        +[](HANDLE console, DWORD mode) { return SetConsoleMode(console, mode); },
-        +[]() { return GetConsoleCP(); },
-        +[]() { return GetConsoleOutputCP(); },
-        +[](UINT page) { return SetConsoleCP(page); },
-        +[](UINT page) { return SetConsoleOutputCP(page); },
-        +[](HANDLE output, CONSOLE_CURSOR_INFO* info) {
-            return GetConsoleCursorInfo(output, info);
-        },
-        +[](HANDLE output, const CONSOLE_CURSOR_INFO* info) {
-            return SetConsoleCursorInfo(output, info);
-        },
-        +[](HANDLE output, COORD position) { return SetConsoleCursorPosition(output, position); },
-        +[](HANDLE output, WORD attributes) { return SetConsoleTextAttribute(output, attributes); },
-        +[](HANDLE output, CONSOLE_SCREEN_BUFFER_INFO* info) {
-            return GetConsoleScreenBufferInfo(output, info);
-        },
-        +[](HANDLE output, COORD size) { return SetConsoleScreenBufferSize(output, size); },
-        +[]() {
-            return CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                             CONSOLE_TEXTMODE_BUFFER, nullptr);
-        },
-        +[](HANDLE output) { return SetConsoleActiveScreenBuffer(output); },
-        +[](HANDLE output, CHAR_INFO* cells, COORD size, COORD from, SMALL_RECT* region) {
-            return ReadConsoleOutputW(output, cells, size, from, region);
-        },
-        +[](HANDLE output, const CHAR_INFO* cells, COORD size, COORD from, SMALL_RECT* region) {
-            return WriteConsoleOutputW(output, cells, size, from, region);
-        },
-        +[](HANDLE handle) { return CloseHandle(handle); },
+        .get_std_handle = +[](DWORD which) { return GetStdHandle(which); },
+        .get_mode = +[](HANDLE console, DWORD* mode) { return GetConsoleMode(console, mode); },
+        .set_mode = +[](HANDLE console, DWORD mode) { return SetConsoleMode(console, mode); },
+        .get_input_code_page = +[]() { return GetConsoleCP(); },
+        .get_output_code_page = +[]() { return GetConsoleOutputCP(); },
+        .set_input_code_page = +[](UINT page) { return SetConsoleCP(page); },
+        .set_output_code_page = +[](UINT page) { return SetConsoleOutputCP(page); },
+        .get_cursor_info =
+            +[](HANDLE output, CONSOLE_CURSOR_INFO* info) {
+                return GetConsoleCursorInfo(output, info);
+            },
+        .set_cursor_info =
+            +[](HANDLE output, const CONSOLE_CURSOR_INFO* info) {
+                return SetConsoleCursorInfo(output, info);
+            },
+        .set_cursor_position =
+            +[](HANDLE output, COORD position) {
+                return SetConsoleCursorPosition(output, position);
+            },
+        .set_text_attribute =
+            +[](HANDLE output, WORD attributes) {
+                return SetConsoleTextAttribute(output, attributes);
+            },
+        .get_buffer_info =
+            +[](HANDLE output, CONSOLE_SCREEN_BUFFER_INFO* info) {
+                return GetConsoleScreenBufferInfo(output, info);
+            },
+        .set_buffer_size =
+            +[](HANDLE output, COORD size) { return SetConsoleScreenBufferSize(output, size); },
+        .create_buffer =
+            +[]() {
+                return CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                 CONSOLE_TEXTMODE_BUFFER, nullptr);
+            },
+        .set_active_buffer = +[](HANDLE output) { return SetConsoleActiveScreenBuffer(output); },
+        .read_output =
+            +[](HANDLE output, CHAR_INFO* cells, COORD size, COORD from, SMALL_RECT* region) {
+                return ReadConsoleOutputW(output, cells, size, from, region);
+            },
+        .write_output =
+            +[](HANDLE output, const CHAR_INFO* cells, COORD size, COORD from, SMALL_RECT* region) {
+                return WriteConsoleOutputW(output, cells, size, from, region);
+            },
+        .close_handle = +[](HANDLE handle) { return CloseHandle(handle); },
     };
     return ops;
 }
 
 namespace {
 
-// Calls step(piece's first row, its rows, its region) for each piece of rows first to last.
+// Calls step(the offset of the piece's first cell in cells, its size, its region) for
+// each piece of rows first to last: whole rows, as many as a call carries, or, in a
+// window wider than a call carries, each row cut into pieces of at most that many cells.
 template <typename Step>
 bool by_pieces(const SMALL_RECT& window, int first, int last, Step step) {
     const int width = window.Right - window.Left + 1;
     if (width <= 0)
         return first > last;  // a window with no cells holds no rows
-    const int rows_per_piece = width >= kCellsPerConsoleCall ? 1 : kCellsPerConsoleCall / width;
+    const int columns_per_piece = width < kCellsPerConsoleCall ? width : kCellsPerConsoleCall;
+    const int rows_per_piece = kCellsPerConsoleCall / columns_per_piece;
     for (int top = first; top <= last; top += rows_per_piece) {
         const int bottom = top + rows_per_piece - 1 < last ? top + rows_per_piece - 1 : last;
-        SMALL_RECT region{window.Left, static_cast<SHORT>(window.Top + top), window.Right,
-                          static_cast<SHORT>(window.Top + bottom)};
-        const COORD size{static_cast<SHORT>(width), static_cast<SHORT>(bottom - top + 1)};
-        if (!step(static_cast<std::size_t>(top) * static_cast<std::size_t>(width), size, region))
-            return false;
+        for (int left = 0; left < width; left += columns_per_piece) {
+            const int columns = width - left < columns_per_piece ? width - left : columns_per_piece;
+            SMALL_RECT region{static_cast<SHORT>(window.Left + left),
+                              static_cast<SHORT>(window.Top + top),
+                              static_cast<SHORT>(window.Left + left + columns - 1),
+                              static_cast<SHORT>(window.Top + bottom)};
+            const COORD size{static_cast<SHORT>(columns), static_cast<SHORT>(bottom - top + 1)};
+            const std::size_t at = static_cast<std::size_t>(top) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(left);
+            if (!step(at, size, region))
+                return false;
+        }
     }
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
+#include <cstdint>
 
 #include "platform/windows/drive_windows.h"
 #include "platform/windows/end_signals_windows.h"
@@ -11,23 +11,6 @@
 #include "platform/windows/volumes_windows.h"
 
 namespace aspects {
-
-namespace {
-
-// A handle closed when it goes out of scope.
-struct FileHandle {
-    HANDLE handle;
-    explicit FileHandle(HANDLE h) : handle(h) {}
-    ~FileHandle() {
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
-};
-
-}  // namespace
 
 std::string WindowsFileStore::data_path(std::string_view drive) {
     std::wstring path = full_path(to_wide(data_file_location(drive, drive_exists)));
@@ -49,15 +32,13 @@ FileRead WindowsFileStore::read(const std::string& path) {
     FileRead file;
     // A folder of the name is told as such; opening it would only be denied.
     const std::wstring name = long_path_form(to_wide(path));
-    if (const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (const DWORD attributes = ops_.get_attributes(name.c_str());
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         file.reason = kNotRegularFile;
         return file;
     }
-    const FileHandle in(CreateFileW(name.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!in.valid()) {
+    const HANDLE in = open_existing(name, GENERIC_READ, ops_);
+    if (in == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         file.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                           ? FileRead::Status::Missing
@@ -65,40 +46,34 @@ FileRead WindowsFileStore::read(const std::string& path) {
         file.reason = system_message(error);
         return file;
     }
-    // A device of the name (a pipe, a console) is no DATA1.SEQ and could block.
-    LARGE_INTEGER size{};
-    if (GetFileType(in.handle) != FILE_TYPE_DISK) {
-        file.reason = kNotRegularFile;
-        return file;
-    }
-    if (!GetFileSizeEx(in.handle, &size)) {
-        file.reason = system_message(GetLastError());
-        return file;
-    }
+    BY_HANDLE_FILE_INFORMATION info{};
     DWORD error = ERROR_SUCCESS;
-    const auto read_some = [&](char* buffer, std::size_t size) -> std::int64_t {
-        DWORD got = 0;
-        if (ReadFile(in.handle, buffer, static_cast<DWORD>(size), &got, nullptr))
-            return got;
-        error = GetLastError();
-        return -1;
-    };
-    switch (read_bounded(static_cast<std::uint64_t>(size.QuadPart), read_some, file.text)) {
-        case BoundedRead::Whole:
-            file.status = FileRead::Status::Read;
-            break;
-        case BoundedRead::TooLarge:
-            file.reason = kTooLarge;
-            break;
-        case BoundedRead::Failed:
-            file.reason = system_message(error);
-            break;
+    // A device of the name (a pipe, a console) is no DATA1.SEQ and could block.
+    if (ops_.get_file_type(in) != FILE_TYPE_DISK) {
+        file.reason = kNotRegularFile;
+    } else if (!ops_.get_file_information(in, &info)) {
+        file.reason = system_message(GetLastError());
+    } else {
+        const std::uint64_t size =
+            (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        switch (read_to_end(in, size, file.text, error, ops_)) {
+            case BoundedRead::Whole:
+                file.status = FileRead::Status::Read;
+                break;
+            case BoundedRead::TooLarge:
+                file.reason = kTooLarge;
+                break;
+            case BoundedRead::Failed:
+                file.reason = system_message(error);
+                break;
+        }
     }
+    static_cast<void>(ops_.close_handle(in));
     return file;
 }
 
 FileWrite WindowsFileStore::replace(const std::string& path, std::string_view bytes) {
-    return replace_file_windows(to_wide(path), bytes);
+    return replace_file_windows(to_wide(path), bytes, ops_);
 }
 
 }  // namespace aspects

@@ -1,20 +1,27 @@
 // DATA1.SEQ on Windows: the drive answer read as DOS read it, the file read whole in
-// binary mode, and replaced safely, all with wide names.
+// binary mode, and replaced safely, all with wide names. A file that another program
+// holds for a moment is opened once it lets go, by the rule of file_calls_windows.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "data/file_store.h"
+#include "platform/windows/file_calls_windows.h"
 
 namespace aspects {
 
 class WindowsFileStore : public FileStore {
   public:
+    // The file calls come through ops, so that tests can fail or hold up any of them.
+    explicit WindowsFileStore(const WindowsFileOps& ops = windows_file_ops()) : ops_(ops) {}
     // The full Windows path (UTF-8) of DATA1.SEQ for the drive answer.
     [[nodiscard]] std::string data_path(std::string_view drive) override;
     [[nodiscard]] FileRead read(const std::string& path) override;
     [[nodiscard]] FileWrite replace(const std::string& path, std::string_view bytes) override;
+
+  private:
+    const WindowsFileOps& ops_;
 };
 
 }  // namespace aspects

@@ -10,6 +10,7 @@
 #include "notation/cp437.h"
 #include "platform/handover.h"
 #include "platform/windows/error_mode_windows.h"
+#include "platform/windows/program_files_windows.h"
 #include "platform/windows/program_search_windows.h"
 #include "platform/windows/text_windows.h"
 #include "platform/windows/volumes_windows.h"
@@ -64,8 +65,8 @@ int carry_out(const Ending& ending) {
             break;
     }
     const std::string name = cp437_to_utf8(ending.text);
-    const auto found =
-        resolve_program(name, environment(L"PATH"), environment(L"PATHEXT"), drive_exists);
+    const auto found = resolve_program(name, environment(L"PATH"), environment(L"PATHEXT"),
+                                       drive_exists, is_program_file);
     if (!found) {
         write_error_line("cannot start " + name + ": " +
                          system_message(ERROR_FILE_NOT_FOUND, name));

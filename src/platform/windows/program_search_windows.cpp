@@ -1,8 +1,5 @@
 #include "platform/windows/program_search_windows.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "data/dos_names.h"
 #include "notation/text.h"
 
@@ -125,12 +122,11 @@ Outcome batch_check(std::string_view path) {
 
 std::optional<std::string> resolve_program(std::string_view typed, std::string_view path_env,
                                            std::string_view path_ext,
-                                           const std::function<bool(char letter)>& drive_exists) {
+                                           const std::function<bool(char letter)>& drive_exists,
+                                           const std::function<bool(const std::string&)>& is_file) {
     for (const std::string& candidate :
          program_candidates(typed, path_env, path_ext, drive_exists)) {
-        const std::u8string utf8(candidate.begin(), candidate.end());
-        std::error_code error;
-        if (std::filesystem::is_regular_file(std::filesystem::path(utf8), error))
+        if (is_file(candidate))
             return candidate;
     }
     return std::nullopt;

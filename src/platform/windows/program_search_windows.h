@@ -1,5 +1,6 @@
 // The program a typed name stands for on Windows, found as the DOS loader finds it:
-// the candidates in the loader's order, and the first of them that is a file.
+// the candidates in the loader's order, and the first of them that is a file. Pure:
+// the system is asked through the callbacks, so that the rules are tested anywhere.
 #pragma once
 
 #include <functional>
@@ -34,9 +35,10 @@ inline constexpr std::string_view kDefaultPathExt = ".COM;.EXE;.BAT;.CMD";
 // cmd.exe would expand or take as special there ("%", "!", "^" or a double quote).
 [[nodiscard]] Outcome batch_check(std::string_view path);
 
-// The first candidate that is a regular file; nothing when none is.
+// The first candidate that is_file says is a file, not a folder; nothing when none is.
 [[nodiscard]] std::optional<std::string> resolve_program(
     std::string_view typed, std::string_view path_env, std::string_view path_ext,
-    const std::function<bool(char letter)>& drive_exists);
+    const std::function<bool(char letter)>& drive_exists,
+    const std::function<bool(const std::string& path)>& is_file);
 
 }  // namespace aspects

@@ -17,7 +17,6 @@ constexpr DWORD kChunk = 1u << 20;
 // The attributes that a new file takes over from the old one; a read-only file is
 // never replaced, and the others are the file system's own.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 FileWrite failed(DWORD error) {
     return {FileWrite::Status::Failed, system_message(error)};
@@ -107,14 +106,7 @@ DWORD write_all(HANDLE file, std::string_view bytes, const WindowsFileOps& ops) 
 // Returns the error, or 0.
 DWORD read_all(HANDLE file, std::string& text, const WindowsFileOps& ops) {
     DWORD error = ERROR_SUCCESS;
-    const auto read_some = [&](char* buffer, std::size_t size) -> std::int64_t {
-        DWORD got = 0;
-        if (ops.read_file(file, buffer, static_cast<DWORD>(size), &got))
-            return got;
-        error = GetLastError();
-        return -1;
-    };
-    switch (read_bounded(0, read_some, text)) {
+    switch (read_to_end(file, 0, text, error, ops)) {
         case BoundedRead::Whole:
             return ERROR_SUCCESS;
         case BoundedRead::TooLarge:
@@ -125,46 +117,10 @@ DWORD read_all(HANDLE file, std::string& text, const WindowsFileOps& ops) {
     return error;
 }
 
-bool may_pass_soon(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-           error == ERROR_LOCK_VIOLATION;
-}
-
-// Runs step until it succeeds or fails for good; a sharing violation or a denied access
-// is tried again for up to a second. Returns the error, or 0.
-template <typename Step>
-DWORD with_retries(Step step, const WindowsFileOps& ops) {
-    for (int tries = 0;; ++tries) {
-        if (step())
-            return ERROR_SUCCESS;
-        const DWORD error = GetLastError();
-        if (!may_pass_soon(error) || tries == kRetrySteps)
-            return error;
-        ops.sleep(kRetryStepMilliseconds);
-    }
-}
-
 // Deletes a file that the save made, tried again for up to a second while a virus
 // scanner or an indexer that has just opened it holds it up.
 void remove_made_file(const std::wstring& path, const WindowsFileOps& ops) {
     static_cast<void>(with_retries([&] { return ops.delete_file(path.c_str()); }, ops));
-}
-
-// Opens the existing file at path, shared for everything; a sharing violation, as a
-// virus scanner that holds the file for a moment gives, is tried again for up to a
-// second.
-HANDLE open_existing(const std::wstring& path, DWORD access, const WindowsFileOps& ops) {
-    HANDLE file = INVALID_HANDLE_VALUE;
-    const DWORD error = with_retries(
-        [&] {
-            file = ops.create_file(path.c_str(), access, kShareAll, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL);
-            return file != INVALID_HANDLE_VALUE;
-        },
-        ops);
-    if (file == INVALID_HANDLE_VALUE)
-        SetLastError(error);
-    return file;
 }
 
 // The old file as the save finds it.
@@ -173,11 +129,15 @@ struct Target {
     bool exists = false;
     DWORD attributes = 0;
     DWORD links = 1;
+    // Rewritten in place: the name may be a link whose target could not be found.
+    bool in_place = false;
 };
 
-// The final path of an open file; the path it was opened by where the file system
-// cannot tell one.
-std::optional<DWORD> final_path(HANDLE file, const WindowsFileOps& ops, std::wstring& path) {
+// The final path of an open file into path, and known set; known clear, and path as
+// it was, where the file system cannot tell it. Returns the error, if any.
+std::optional<DWORD> final_path(HANDLE file, const WindowsFileOps& ops, std::wstring& path,
+                                bool& known) {
+    known = false;
     std::wstring buffer;
     DWORD length = ops.get_final_path(file, nullptr, 0);
     // The name may grow between the two calls; then the size asked for is bigger.
@@ -198,6 +158,7 @@ std::optional<DWORD> final_path(HANDLE file, const WindowsFileOps& ops, std::wst
         return ERROR_FILENAME_EXCED_RANGE;
     buffer.resize(length);
     path = buffer;
+    known = true;
     return std::nullopt;
 }
 
@@ -227,12 +188,20 @@ std::optional<FileWrite> find_target(const std::wstring& path, const WindowsFile
     // The file a symbolic link leads to has attributes of its own.
     if ((info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
         return failed(ERROR_ACCESS_DENIED);
-    if (auto error = final_path(file.get(), ops, target.path))
+    bool known = false;
+    if (auto error = final_path(file.get(), ops, target.path, known))
         return failed(*error);
     target.path = long_path_form(target.path);
     target.exists = true;
     target.attributes = info.dwFileAttributes;
     target.links = info.nNumberOfLinks;
+    // Without the final path the name may be a symbolic link or a junction, and a
+    // replace by its own path would move the file it leads to aside and put a plain
+    // file in the link's place. No other check can clear it everywhere: under Wine a
+    // Unix link shows neither FILE_ATTRIBUTE_REPARSE_POINT nor a file of its own when
+    // opened with FILE_FLAG_OPEN_REPARSE_POINT. So such a file is rewritten in place
+    // behind a copy, which keeps a link and the file it leads to alike.
+    target.in_place = !known;
     return std::nullopt;
 }
 
@@ -304,6 +273,18 @@ std::optional<bool> is_there(const std::wstring& path, const WindowsFileOps& ops
     return std::nullopt;
 }
 
+// The errors of a move onto a name that a file holds.
+bool name_taken(DWORD error) {
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+}
+
+// The failure where another program put a file of its own under the name while this
+// save ran: that file is left as it is, and the table is still in memory only.
+FileWrite saved_meanwhile(const Target& target, const std::string& more = {}) {
+    return {FileWrite::Status::Failed, "another program saved " + shown(target.path) +
+                                           " meanwhile, and it holds that program's table" + more};
+}
+
 // Puts things right after ReplaceFileW failed with error; temp holds the new table.
 FileWrite undo_replace(DWORD error, const Target& target, const std::wstring& temp,
                        const std::wstring& backup, const WindowsFileOps& ops) {
@@ -325,17 +306,26 @@ FileWrite undo_replace(DWORD error, const Target& target, const std::wstring& te
             error, new_in + "; the old table is in " + shown(target.path) + " or " + shown(backup));
     // No file in the old one's place (1177 among others): the old file is under the
     // backup name, or gone. Where the backup cannot be seen it is moved back all the
-    // same: the move writes over nothing.
+    // same: the move writes over nothing. A move that finds the name taken again
+    // means that another program saved meanwhile.
     const std::optional<bool> backup_there = is_there(backup, ops);
     if (backup_there != false) {
         if (ops.move_file(backup.c_str(), target.path.c_str(), 0)) {
             remove_made_file(temp, ops);
             return failed(error);
         }
+        if (name_taken(GetLastError())) {
+            remove_made_file(temp, ops);
+            return saved_meanwhile(target, "; the table it replaced is in " + shown(backup));
+        }
         return failed(error, "the old table is in " + shown(backup) + ", " + new_in);
     }
     if (ops.move_file(temp.c_str(), target.path.c_str(), 0))
         return {FileWrite::Status::Written, {}};
+    if (name_taken(GetLastError())) {
+        remove_made_file(temp, ops);
+        return saved_meanwhile(target);
+    }
     return failed(error, "the old table is gone, " + new_in);
 }
 
@@ -370,7 +360,7 @@ ByRename replace_by_rename(const Target& target, std::string_view bytes,
         removed_after_crash.forget();  // the name is DATA1.SEQ's, or it is deleted now
         if (error != ERROR_SUCCESS) {
             remove_made_file(temp, ops);
-            return {true, failed(error)};
+            return {true, name_taken(error) ? saved_meanwhile(target) : failed(error)};
         }
         return {true, {FileWrite::Status::Written, {}}};
     }
@@ -450,46 +440,6 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
 
 }  // namespace
 
-const WindowsFileOps& windows_file_ops() {
-    static const WindowsFileOps ops = {
-        +[](const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
-            return CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
-        },
-        +[](HANDLE file, void* bytes, DWORD size, DWORD* got) {
-            return ReadFile(file, bytes, size, got, nullptr);
-        },
-        +[](HANDLE file, const void* bytes, DWORD size, DWORD* written) {
-            return WriteFile(file, bytes, size, written, nullptr);
-        },
-        +[](HANDLE file) { return FlushFileBuffers(file); },
-        +[](HANDLE file) { return CloseHandle(file); },
-        +[](HANDLE file) { return GetFileType(file); },
-        +[](HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
-            return GetFileInformationByHandle(file, info);
-        },
-        +[](HANDLE file, wchar_t* buffer, DWORD size) {
-            return GetFinalPathNameByHandleW(file, buffer, size, FILE_NAME_NORMALIZED);
-        },
-        +[](HANDLE file, LONGLONG offset) {
-            LARGE_INTEGER distance{};
-            distance.QuadPart = offset;
-            return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN);
-        },
-        +[](HANDLE file) { return SetEndOfFile(file); },
-        +[](const wchar_t* path) { return GetFileAttributesW(path); },
-        +[](const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
-            return ReplaceFileW(replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                nullptr, nullptr);
-        },
-        +[](const wchar_t* from, const wchar_t* to, DWORD flags) {
-            return MoveFileExW(from, to, flags);
-        },
-        +[](const wchar_t* path) { return DeleteFileW(path); },
-        +[](DWORD milliseconds) { Sleep(milliseconds); },
-    };
-    return ops;
-}
-
 FileWrite replace_file_windows(const std::wstring& path, std::string_view bytes,
                                const WindowsFileOps& ops) {
     Target target;
@@ -504,7 +454,7 @@ FileWrite replace_file_windows(const std::wstring& path, std::string_view bytes,
         }
     }
     bool copy_beside = true;
-    if (target.links <= 1) {
+    if (target.links <= 1 && !target.in_place) {
         ByRename renamed = replace_by_rename(target, bytes, ops);
         if (renamed.suited)
             return renamed.result;

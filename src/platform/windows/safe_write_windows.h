@@ -1,13 +1,15 @@
 // Replacing a file's whole content on Windows so that a failure at any point leaves the
 // old content, or says which file holds each table. The system calls come in through
-// WindowsFileOps so that tests can fail any step.
+// WindowsFileOps (file_calls_windows) so that tests can fail any step.
 //
 // The life cycle of a save on Windows:
 //
 // 1. A folder or a read-only file of the name is refused, as opening it for writing
 //    would be. An existing file is opened to learn its kind, its hard links and its
 //    final path (GetFinalPathNameByHandleW), the file that symbolic links and junctions
-//    lead to; that file is the one replaced, so that a link stays a link.
+//    lead to; that file is the one replaced, so that a link stays a link. Where the
+//    system cannot tell the final path (Wine beyond MAX_PATH), the name may be a link
+//    that nothing else reveals: the file is rewritten in place, as below.
 // 2. A new file, or one with no other hard link, gets a temporary file beside it,
 //    ASPxxxxxx.TMP, created new with the old file's hidden and system attributes. The
 //    bytes are written and flushed to the disk and the file is closed. A failed write or
@@ -21,13 +23,17 @@
 // 4. A failed replace is undone from where it stopped. The old file still in place
 //    (error 1176 among others): only the temporary file is deleted. The old file left
 //    under the backup name (1177), or where it cannot be told whether the backup is
-//    there: it is renamed back, which writes over nothing. Where no step puts it right, the
-//    reason names the file that holds the old table and the one that holds the new
-//    table. A file that holds the only copy of either is never deleted.
+//    there: it is renamed back, which writes over nothing. A rename back that finds
+//    the name taken again means that another program saved meanwhile: its file stays,
+//    the temporary file, a copy of what is still in memory, is deleted, and the reason
+//    says so. Where no step puts it right, the reason names the file that holds the old
+//    table and the one that holds the new table. A file that holds the only copy of
+//    either is never deleted.
 // 5. Once the new file is in place, the backup is deleted.
 //
-// A file with other hard links is rewritten in place instead, so that every name sees
-// the new table: its old content is copied to a flushed ASPxxxxxx.TMP beside it (or held
+// A file with other hard links, or whose final path is unknown, is rewritten in place
+// instead, so that every name sees the new table: its old content is copied to a
+// flushed ASPxxxxxx.TMP beside it (or held
 // in memory only, where the folder takes no new file), then the file is truncated,
 // written and flushed. On a failure the old content is written back and the copy
 // deleted; where that fails too, the reason names the copy. An old file in a folder
@@ -37,48 +43,13 @@
 // \\?\ form.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 #include <string_view>
 
 #include "data/file_store.h"
+#include "platform/windows/file_calls_windows.h"
 
 namespace aspects {
-
-// The calls the save makes, each with the meaning and the last-error code of its Win32
-// namesake. A failure sets the last error, as the system's calls do.
-struct WindowsFileOps {
-    // CreateFileW with no security attributes and no template file; how is the
-    // disposition, flags the flags and attributes.
-    HANDLE (*create_file)(const wchar_t* path, DWORD access, DWORD share, DWORD how, DWORD flags);
-    BOOL (*read_file)(HANDLE file, void* bytes, DWORD size, DWORD* got);
-    BOOL (*write_file)(HANDLE file, const void* bytes, DWORD size, DWORD* written);
-    BOOL (*flush_file_buffers)(HANDLE file);
-    BOOL (*close_handle)(HANDLE file);
-    DWORD (*get_file_type)(HANDLE file);
-    BOOL (*get_file_information)(HANDLE file, BY_HANDLE_FILE_INFORMATION* info);
-    // GetFinalPathNameByHandleW with FILE_NAME_NORMALIZED: the length written, or the
-    // size needed when the buffer is too small, or 0.
-    DWORD (*get_final_path)(HANDLE file, wchar_t* buffer, DWORD size);
-    // SetFilePointerEx from the file's start.
-    BOOL (*seek)(HANDLE file, LONGLONG offset);
-    BOOL (*set_end_of_file)(HANDLE file);
-    DWORD (*get_attributes)(const wchar_t* path);
-    // ReplaceFileW with REPLACEFILE_IGNORE_MERGE_ERRORS.
-    BOOL(*replace_file)
-    (const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup);
-    BOOL (*move_file)(const wchar_t* from, const wchar_t* to, DWORD flags);
-    BOOL (*delete_file)(const wchar_t* path);
-    void (*sleep)(DWORD milliseconds);
-};
-
-// The real Win32 calls.
-[[nodiscard]] const WindowsFileOps& windows_file_ops();
-
-// How long a replace that a virus scanner or an indexer holds up is tried again.
-inline constexpr DWORD kRetryStepMilliseconds = 50;
-inline constexpr int kRetrySteps = 20;  // one second in all
 
 // Replaces the content of the file at path (a full path) with bytes, by the life cycle
 // told at the top of safe_write_windows.cpp. Failed: the old content is in the file

@@ -10,6 +10,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -143,6 +144,55 @@ TEST(SafeWriteOnLinux, AnAttributeThatCannotBeCarriedSendsTheSaveInPlace) {
         EXPECT_EQ(read_bytes(path), "NEW\r\n");
         EXPECT_EQ(inode_of(path), before);
         EXPECT_EQ(attribute_of(path, "user.origin"), "Q-47");
+        EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+    }
+}
+
+// Another program sets the attribute of this name to kGrown just after its size was
+// first asked for: between the two reads of it.
+const char* g_growing = nullptr;
+constexpr const char* kGrown = "GROWN BY ANOTHER";
+
+ssize_t attribute_that_grows(const char* path, const char* name, void* value, std::size_t size) {
+    const ssize_t result = ::getxattr(path, name, value, size);
+    if (value == nullptr && g_growing != nullptr && std::strcmp(name, g_growing) == 0) {
+        g_growing = nullptr;
+        if (::setxattr(path, name, kGrown, std::strlen(kGrown), 0) != 0)
+            return -1;
+    }
+    return result;
+}
+
+// An attribute that grows while it is read is carried whole, as it stood at one of
+// its reads, and the save still goes by rename; never with the bytes of another.
+TEST(SafeWriteOnLinux, AnAttributeThatGrowsWhileReadIsCarriedWhole) {
+    FileOps ops = posix_file_ops();
+    ops.get_attribute = attribute_that_grows;
+    const struct {
+        const char* name;
+        std::vector<std::string> carried;  // the values it may carry
+    } cases[] = {
+        {"user.empty", {"", kGrown}},  // empty at the first read
+        {"user.origin", {kGrown}},     // larger than the buffer its first size gave
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder folder;
+        const std::string path = folder.file("DATA1.SEQ");
+        if (!with_user_attributes(path))
+            GTEST_SKIP() << "the temporary folder's file system takes no user attributes";
+        const ino_t before = inode_of(path);
+        g_growing = c.name;
+        const FileWrite result = replace_file(path, "NEW\r\n", ops);
+        ASSERT_EQ(result.status, FileWrite::Status::Written) << result.reason;
+        EXPECT_EQ(read_bytes(path), "NEW\r\n");
+        EXPECT_NE(inode_of(path), before);  // renamed, with every attribute carried
+        const std::string value = attribute_of(path, c.name);
+        EXPECT_NE(std::find(c.carried.begin(), c.carried.end(), value), c.carried.end())
+            << "carried \"" << value << '"';
+        if (std::string(c.name) != "user.origin") {
+            EXPECT_EQ(attribute_of(path, "user.origin"), "Q-47");
+        }
         EXPECT_EQ(folder.listing(), "DATA1.SEQ");
     }
 }

@@ -3,13 +3,16 @@
 #include "platform/posix/files_posix.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -63,6 +66,84 @@ TEST(DriveFolder, LettersAreTheCurrentFolderAndPathsAreFolders) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(drive_folder(c.answer), c.folder) << "answer \"" << c.answer << "\"";
+}
+
+// The HOME of the test, put back after it.
+struct HomeFolder : ::testing::Test {
+    std::optional<std::string> before;
+    void SetUp() override {
+        if (const char* home = std::getenv("HOME"))
+            before = home;
+        ::setenv("HOME", "/home/astro", 1);
+    }
+    void TearDown() override {
+        if (before)
+            ::setenv("HOME", before->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+    }
+};
+
+// A path typed as people type one: the home folder, a path in quotes as a file manager
+// pastes it, and the path of the file itself.
+TEST_F(HomeFolder, ADriveAnswerIsReadAsAPathIsTyped) {
+    const struct {
+        const char* answer;
+        const char* folder;
+    } cases[] = {
+        {"~", "/home/astro"},
+        {" ~/ ", "/home/astro/"},
+        {"~/q47", "/home/astro/q47"},
+        {"~astro", "~astro"},  // another user's home is not looked up
+        {"a~/b", "a~/b"},
+        {"\"/data/my charts\"", "/data/my charts"},
+        {"'/data/my charts'", "/data/my charts"},
+        {"\"~/q47\"", "/home/astro/q47"},
+        {"\"\"", "."},
+        {"\"/data", "\"/data"},        // no closing quote: a name as typed
+        {"'/data\"", "'/data\""},      // quotes that do not match
+        {"\"B\"", "B"},                // a letter in quotes names a path
+        {"/data/DATA1.SEQ", "/data"},  // the path of the file names its folder
+        {"/data/data1.seq", "/data"},
+        {"~/q47/Data1.Seq", "/home/astro/q47"},
+        {"'/data/DATA1.SEQ'", "/data"},
+        {"DATA1.SEQ", "."},
+        {"/DATA1.SEQ", "/"},
+        {"/data/DATA1.SEQ/", "/data/DATA1.SEQ/"},  // a folder of that name
+        {"/data/XDATA1.SEQ", "/data/XDATA1.SEQ"},
+        {"B", "."},  // a single letter stays the current folder
+        {"b:", "."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drive_folder(c.answer), c.folder) << "answer \"" << c.answer << "\"";
+}
+
+// Without HOME, the home folder is the one the user database gives.
+TEST_F(HomeFolder, WithoutHomeTheUserDatabaseSays) {
+    ::unsetenv("HOME");
+    const passwd* user = ::getpwuid(::geteuid());
+    if (user == nullptr || user->pw_dir == nullptr || *user->pw_dir == '\0')
+        GTEST_SKIP() << "the user database has no home folder for this user";
+    EXPECT_EQ(drive_folder("~/q47"), std::string(user->pw_dir) + "/q47");
+}
+
+// The file found by such an answer is loaded, and messages name it by its path.
+TEST_F(HomeFolder, AHomePathFindsTheFileAndMessagesNameItsPath) {
+    testing::TempFolder home;
+    ::setenv("HOME", home.path().c_str(), 1);
+    std::filesystem::create_directories(home.file("q47"));
+    write_bytes(home.file("q47/data1.seq"), " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    PosixFileStore files;
+    for (const char* answer : {"~/q47", "\"~/q47/DATA1.SEQ\""}) {
+        AspectTable table;
+        table.drive = answer;
+        EXPECT_EQ(load_data_file(table, files), Outcome::done()) << answer;
+        EXPECT_EQ(table.data_path, home.file("q47/data1.seq")) << answer;
+    }
+    AspectTable missing;
+    missing.drive = "~/none";
+    EXPECT_EQ(load_data_file(missing, files),
+              Outcome::failure(home.path() + "/none/DATA1.SEQ: No such file or directory"));
 }
 
 // A temporary folder made current for the test, and left again after it.
@@ -157,10 +238,44 @@ TEST_F(DataFileOnDisk, AFileThatGrowsPastOneMibWhileReadIsRefused) {
 int g_hanging_fd = -1;
 int g_ready_fd = -1;
 
-// While DATA1.SEQ is read the end signals come through: a read that hangs ends on
-// SIGTERM, the signal is noted for the program's end, and afterwards the end signals
-// are held back again. In a child process, which installs the program's end signals.
-TEST(ReadThatHangs, EndsOnAnEndSignal) {
+// Once the child says on ready_fd that it has begun the call that hangs, sends it
+// SIGTERM until it ends, for at most five seconds: a signal that comes just before the
+// call begins is noted but does not end it, as a second Ctrl-C then does. The child's
+// wait status, or -1 when it never began or still hangs (it is then killed).
+int status_after_end_signals(pid_t child, int ready_fd) {
+    char byte = 0;
+    int status = 0;
+    pid_t ended = 0;
+    if (::read(ready_fd, &byte, 1) == 1) {
+        for (int tries = 0; tries < 50 && ended == 0; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::kill(child, SIGTERM);
+            ended = ::waitpid(child, &status, WNOHANG);
+        }
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    return status;
+}
+
+// Says on g_ready_fd that the call has begun, then waits for ever on g_hanging_fd: -1
+// and EINTR once a signal comes through.
+int hang() {
+    const char byte = 'r';
+    if (::write(g_ready_fd, &byte, 1) != 1)
+        ::_exit(4);
+    char never = 0;
+    return ::read(g_hanging_fd, &never, 1) < 0 ? -1 : 0;
+}
+
+// A call of the file store that hangs, run in a child process that installs the
+// program's end signals, with the ops that call gives it, while SIGTERM is sent: the
+// call must end and fail, the signal be noted for the program's end, and the end
+// signals be held back again after it. call returns whether it failed.
+void expect_hanging_call_ends_on_sigterm(const std::function<bool(FileOps& ops)>& call) {
     int hanging[2];
     int ready[2];
     ASSERT_EQ(::pipe(hanging), 0);
@@ -172,6 +287,63 @@ TEST(ReadThatHangs, EndsOnAnEndSignal) {
         g_hanging_fd = hanging[0];
         g_ready_fd = ready[1];
         FileOps ops = posix_file_ops();
+        const bool failed = call(ops);
+        sigset_t held;
+        ::sigprocmask(SIG_BLOCK, nullptr, &held);
+        if (!failed)
+            ::_exit(1);
+        if (pending_end_signal() != SIGTERM)
+            ::_exit(2);
+        if (sigismember(&held, SIGTERM) != 1)
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    const int status = status_after_end_signals(child, ready[0]);
+    ::close(ready[0]);
+    ::close(hanging[0]);
+    ::close(hanging[1]);
+    ASSERT_NE(status, -1) << "the call still hangs five seconds after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: the call did not fail; 2: SIGTERM was not noted; 3: not held back after";
+}
+
+// While DATA1.SEQ is looked for in its folder, the end signals come through as they
+// do while it is read: a folder whose stat or readdir hangs lets SIGTERM end the
+// lookup, and the load fails.
+TEST(LookupThatHangs, EndsOnAnEndSignal) {
+    testing::TempFolder folder;
+    folder.write("data1.seq", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));  // found by readdir only
+    const struct {
+        const char* label;
+        void (*stall)(FileOps& ops);
+    } cases[] = {
+        {"stat", [](FileOps& ops) { ops.stat = [](const char*, struct stat*) { return hang(); }; }},
+        {"readdir",
+         [](FileOps& ops) {
+             ops.readdir = [](DIR*) -> dirent* {
+                 hang();
+                 return nullptr;
+             };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        expect_hanging_call_ends_on_sigterm([&](FileOps& ops) {
+            c.stall(ops);
+            PosixFileStore files(ops);
+            AspectTable table;
+            table.drive = folder.path();
+            return load_data_file(table, files).failed();
+        });
+    }
+}
+
+// While DATA1.SEQ is read the end signals come through: a read that hangs ends on
+// SIGTERM.
+TEST(ReadThatHangs, EndsOnAnEndSignal) {
+    expect_hanging_call_ends_on_sigterm([](FileOps& ops) {
         ops.open = [](const char*, int, mode_t) {
             const char byte = 'r';
             if (::write(g_ready_fd, &byte, 1) != 1)
@@ -185,40 +357,8 @@ TEST(ReadThatHangs, EndsOnAnEndSignal) {
             return result;
         };
         PosixFileStore files(ops);
-        const FileRead read = files.read("DATA1.SEQ");
-        sigset_t held;
-        ::sigprocmask(SIG_BLOCK, nullptr, &held);
-        if (read.status != FileRead::Status::Failed)
-            ::_exit(1);
-        if (pending_end_signal() != SIGTERM)
-            ::_exit(2);
-        if (sigismember(&held, SIGTERM) != 1)
-            ::_exit(3);
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never began the read";
-    // A signal that comes just before the read begins is noted but does not end it, as a
-    // second Ctrl-C then does: sent until the child ends, for at most five seconds.
-    int status = 0;
-    pid_t ended = 0;
-    for (int tries = 0; tries < 50 && ended == 0; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ::kill(child, SIGTERM);
-        ended = ::waitpid(child, &status, WNOHANG);
-    }
-    if (ended == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        FAIL() << "the read still hangs five seconds after SIGTERM";
-    }
-    ::close(ready[0]);
-    ::close(hanging[0]);
-    ::close(hanging[1]);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "1: the read did not fail; 2: SIGTERM was not noted; 3: not held back after";
+        return files.read("DATA1.SEQ").status == FileRead::Status::Failed;
+    });
 }
 
 TEST_F(DataFileOnDisk, AFileThatEndsEarlyGivesTheMessageAndLeavesTheTable) {

@@ -61,18 +61,39 @@ TEST_F(Programs, NamesResolveAsTheDosLoaderWould) {
     }
 }
 
+// P with the typed name, in a child process: a program that a fault starts ends the
+// child, never the test.
+ChildRun hand_over(const std::string& typed) {
+    return run_in_child([&] { return carry_out(run_ending(typed)); });
+}
+
 TEST_F(Programs, AProgramThatCannotStartEndsWith127Or126) {
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(carry_out(run_ending("nothing-by-this-name")), 127);
-    EXPECT_EQ(carry_out(run_ending("plain")), 126);   // found, but not executable
-    EXPECT_EQ(carry_out(run_ending("badint")), 126);  // found, but its interpreter is not
-    std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("nothing-by-this-name: No such file or directory"), std::string::npos)
-        << said;
-    EXPECT_NE(said.find("plain: Permission denied"), std::string::npos) << said;
-    EXPECT_NE(said.find("badint: No such file or directory (its interpreter is missing)"),
-              std::string::npos)
-        << said;
+    const struct {
+        const char* typed;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"nothing-by-this-name", 127, "nothing-by-this-name: No such file or directory"},
+        {"plain", 126, "plain: Permission denied"},  // found, but not executable
+        // found, but its interpreter is not
+        {"badint", 126, "badint: No such file or directory (its interpreter is missing)"},
+    };
+    for (const auto& c : cases) {
+        const ChildRun run = hand_over(c.typed);
+        EXPECT_EQ(exit_status(run), c.status) << c.typed;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+}
+
+// A script found in the current folder, checked, runs from the descriptor of the file
+// checked where the system can, and by its path elsewhere; either way it runs whole,
+// with its interpreter, and the typed name as its own.
+TEST_F(Programs, AScriptFoundHereRunsWithItsInterpreter) {
+    folder.write("named",
+                 "#!/bin/sh\n[ \"$(cat \"$0\")\" = \"$(cat named)\" ] || exit 3\nexit 5\n");
+    chmod("named", 0755);
+    const ChildRun run = hand_over("NAMED");
+    EXPECT_EQ(exit_status(run), 5) << run.err;
 }
 
 // A runnable file that the system cannot run and that is no text, such as a program
@@ -94,14 +115,9 @@ TEST_F(Programs, ABinaryTheSystemCannotRunIsNotReadByTheShell) {
         std::filesystem::remove("ran.marker");
         folder.write("foreign", c.bytes);
         chmod("foreign", 0755);
-        const int status = status_of_child([] {
-            ::testing::internal::CaptureStderr();
-            const int code = carry_out(run_ending("foreign"));
-            const std::string said = ::testing::internal::GetCapturedStderr();
-            _exit(said.find("foreign: Exec format error") == std::string::npos ? 99 : code);
-        });
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 126);
+        const ChildRun run = hand_over("foreign");
+        EXPECT_EQ(exit_status(run), 126);
+        EXPECT_NE(run.err.find("foreign: Exec format error"), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists("ran.marker"));
     }
 }
@@ -112,9 +128,7 @@ TEST_F(Programs, ATextFileWithoutAnInterpreterLineRunsInTheShell) {
     using namespace std::string_literals;
     folder.write("script", ": > ran.marker\nexit 4\n\0"s);
     chmod("script", 0755);
-    const int status = status_of_child([] { _exit(carry_out(run_ending("script"))); });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_EQ(exit_status(hand_over("script")), 4);
     EXPECT_TRUE(std::filesystem::exists("ran.marker"));
 }
 

@@ -314,28 +314,35 @@ int test_set_inode_flags(int fd, unsigned flags) {
     return posix_file_ops().set_inode_flags(fd, flags);
 }
 
-const FileOps kTestOps = {test_open,
-                          test_read,
-                          test_write,
-                          test_fsync,
-                          test_fchmod,
-                          test_close,
-                          test_rename,
-                          test_unlink,
-                          test_open_folder,
-                          test_lstat,
-                          test_fstat,
-                          test_readlink,
-                          test_may_write,
-                          test_fchown,
-                          test_ftruncate,
-                          test_lseek,
-                          test_has_access_list,
-                          test_list_attributes,
-                          test_get_attribute,
-                          test_set_attribute,
-                          test_get_inode_flags,
-                          test_set_inode_flags};
+// Every call of a save goes through a stand-in that records it and can fail it.
+const FileOps kTestOps = {
+    .open = test_open,
+    .read = test_read,
+    .write = test_write,
+    .fsync = test_fsync,
+    .fchmod = test_fchmod,
+    .close = test_close,
+    .rename = test_rename,
+    .unlink = test_unlink,
+    .open_folder = test_open_folder,
+    .stat = posix_file_ops().stat,  // the lookup, which a save does not make
+    .lstat = test_lstat,
+    .fstat = test_fstat,
+    .readlink = test_readlink,
+    .opendir = posix_file_ops().opendir,    // the lookup, which a save does not make
+    .readdir = posix_file_ops().readdir,    // the lookup, which a save does not make
+    .closedir = posix_file_ops().closedir,  // the lookup, which a save does not make
+    .may_write = test_may_write,
+    .fchown = test_fchown,
+    .ftruncate = test_ftruncate,
+    .lseek = test_lseek,
+    .has_access_list = test_has_access_list,
+    .list_attributes = test_list_attributes,
+    .get_attribute = test_get_attribute,
+    .set_attribute = test_set_attribute,
+    .get_inode_flags = test_get_inode_flags,
+    .set_inode_flags = test_set_inode_flags,
+};
 
 class SafeWrite : public ::testing::Test {
   protected:

@@ -106,57 +106,65 @@ BOOL fake_read(HANDLE output, CHAR_INFO* cells, COORD size, COORD from, SMALL_RE
 }
 
 const WindowsConsoleOps kFake{
-    +[](DWORD which) { return which == STD_INPUT_HANDLE ? kInput : kOriginal; },
-    +[](HANDLE, DWORD* mode) {
-        *mode = 0x1F7;
-        return TRUE;
-    },
-    +[](HANDLE, DWORD) { return TRUE; },
-    +[]() { return UINT{437}; },
-    +[]() { return UINT{437}; },
-    +[](UINT) { return TRUE; },
-    +[](UINT) { return TRUE; },
-    +[](HANDLE, CONSOLE_CURSOR_INFO* info) {
-        *info = {25, TRUE};
-        return TRUE;
-    },
-    +[](HANDLE, const CONSOLE_CURSOR_INFO*) { return TRUE; },
-    +[](HANDLE output, COORD position) {
-        buffer_of(output).cursor = position;
-        return TRUE;
-    },
-    +[](HANDLE, WORD) { return TRUE; },
-    +[](HANDLE output, CONSOLE_SCREEN_BUFFER_INFO* info) {
-        const FakeBuffer& buffer = g_console.buffers.at(output);
-        *info = {};
-        info->dwSize = {kBufferColumns, kBufferRows};
-        info->srWindow = buffer.window;
-        info->dwCursorPosition = buffer.cursor;
-        info->wAttributes = kNormalAttributes;
-        return TRUE;
-    },
-    +[](HANDLE output, COORD size) {
-        g_console.buffers.at(output).window = {0, 0, static_cast<SHORT>(size.X - 1),
-                                               static_cast<SHORT>(size.Y - 1)};
-        return TRUE;
-    },
-    +[]() {
-        FakeBuffer& own = g_console.buffers[kOwn];
-        own.cells.assign(kBufferRows * kBufferColumns, cell_of(L' '));
-        own.window = {0, 0, 79, 24};
-        return kOwn;
-    },
-    +[](HANDLE output) {
-        g_console.active = output;
-        g_console.activations.push_back(output);
-        return TRUE;
-    },
-    fake_read,
-    fake_write,
-    +[](HANDLE handle) {
-        g_console.closed.push_back(handle);
-        return TRUE;
-    },
+    .get_std_handle = +[](DWORD which) { return which == STD_INPUT_HANDLE ? kInput : kOriginal; },
+    .get_mode =
+        +[](HANDLE, DWORD* mode) {
+            *mode = 0x1F7;
+            return TRUE;
+        },
+    .set_mode = +[](HANDLE, DWORD) { return TRUE; },
+    .get_input_code_page = +[]() { return UINT{437}; },
+    .get_output_code_page = +[]() { return UINT{437}; },
+    .set_input_code_page = +[](UINT) { return TRUE; },
+    .set_output_code_page = +[](UINT) { return TRUE; },
+    .get_cursor_info =
+        +[](HANDLE, CONSOLE_CURSOR_INFO* info) {
+            *info = {25, TRUE};
+            return TRUE;
+        },
+    .set_cursor_info = +[](HANDLE, const CONSOLE_CURSOR_INFO*) { return TRUE; },
+    .set_cursor_position =
+        +[](HANDLE output, COORD position) {
+            buffer_of(output).cursor = position;
+            return TRUE;
+        },
+    .set_text_attribute = +[](HANDLE, WORD) { return TRUE; },
+    .get_buffer_info =
+        +[](HANDLE output, CONSOLE_SCREEN_BUFFER_INFO* info) {
+            const FakeBuffer& buffer = g_console.buffers.at(output);
+            *info = {};
+            info->dwSize = {kBufferColumns, kBufferRows};
+            info->srWindow = buffer.window;
+            info->dwCursorPosition = buffer.cursor;
+            info->wAttributes = kNormalAttributes;
+            return TRUE;
+        },
+    .set_buffer_size =
+        +[](HANDLE output, COORD size) {
+            g_console.buffers.at(output).window = {0, 0, static_cast<SHORT>(size.X - 1),
+                                                   static_cast<SHORT>(size.Y - 1)};
+            return TRUE;
+        },
+    .create_buffer =
+        +[]() {
+            FakeBuffer& own = g_console.buffers[kOwn];
+            own.cells.assign(kBufferRows * kBufferColumns, cell_of(L' '));
+            own.window = {0, 0, 79, 24};
+            return kOwn;
+        },
+    .set_active_buffer =
+        +[](HANDLE output) {
+            g_console.active = output;
+            g_console.activations.push_back(output);
+            return TRUE;
+        },
+    .read_output = fake_read,
+    .write_output = fake_write,
+    .close_handle =
+        +[](HANDLE handle) {
+            g_console.closed.push_back(handle);
+            return TRUE;
+        },
 };
 
 // A screen whose every row starts with a letter of its own and a second mark.

@@ -11,6 +11,7 @@
 #include "data/data_file.h"
 #include "data_file_helpers.h"
 #include "notation/text.h"
+#include "platform/windows/text_windows.h"
 #include "platform_reasons.h"
 #include "temp_folder.h"
 
@@ -146,6 +147,60 @@ TEST_F(WindowsFiles, AMissingFolderIsTold) {
     EXPECT_EQ(write.status, FileWrite::Status::Failed);
     EXPECT_EQ(write.reason, testing::kMissingFolderReason);
     EXPECT_EQ(here_.listing(), "");
+}
+
+// Another program (a virus scanner) that holds DATA1.SEQ without sharing it for a
+// moment: the opens before the count of them fail with a sharing violation.
+int g_busy_opens = 0;
+DWORD g_slept = 0;
+
+const WindowsFileOps& held_file_ops() {
+    static const WindowsFileOps ops = [] {
+        WindowsFileOps held = windows_file_ops();
+        held.create_file =
+            +[](const wchar_t* path, DWORD access, DWORD share, DWORD how, DWORD flags) {
+                if (how == OPEN_EXISTING && g_busy_opens > 0) {
+                    --g_busy_opens;
+                    SetLastError(ERROR_SHARING_VIOLATION);
+                    return INVALID_HANDLE_VALUE;
+                }
+                return windows_file_ops().create_file(path, access, share, how, flags);
+            };
+        held.sleep = +[](DWORD milliseconds) { g_slept += milliseconds; };
+        return held;
+    }();
+    return ops;
+}
+
+// The same wait of up to a second serves every open: the load at start, the check read
+// just before a save, and the save itself.
+TEST_F(WindowsFiles, AFileHeldForAMomentIsReadAndCheckedOnceItIsFree) {
+    here_.write("DATA1.SEQ", " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
+    WindowsFileStore held(held_file_ops());
+    AspectTable table = busy_table();
+    g_busy_opens = 10;  // half a second
+    g_slept = 0;
+    ASSERT_EQ(load_data_file(table, held), Outcome::done());
+    EXPECT_EQ(g_slept, 10 * kRetryStepMilliseconds);
+    EXPECT_EQ(g_busy_opens, 0);
+    g_busy_opens = 10;
+    EXPECT_EQ(check_data_file(table, held).state, DiskCheck::State::Unchanged);
+    EXPECT_EQ(g_busy_opens, 0);
+    g_busy_opens = 10;
+    EXPECT_EQ(save_data_file(table, held).status, FileWrite::Status::Written);
+    EXPECT_EQ(g_busy_opens, 0);
+}
+
+TEST_F(WindowsFiles, AFileHeldForMoreThanASecondIsNotRead) {
+    here_.write("DATA1.SEQ", " 0 \r\n");
+    WindowsFileStore held(held_file_ops());
+    g_busy_opens = kRetrySteps + 1;
+    g_slept = 0;
+    const FileRead read = held.read(here("DATA1.SEQ"));
+    EXPECT_EQ(read.status, FileRead::Status::Failed);
+    EXPECT_EQ(read.reason, system_message(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(g_slept, 1000u);
+    g_busy_opens = 0;
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ namespace fs = std::filesystem;
 using testing::read_bytes;
 using testing::write_bytes;
 
+const std::string kOld = " 1 \r\n6.0000360.000SXT\r\n" + std::string(180, '0') + "\r\n";
+const std::string kNew =
+    " 2 \r\n6.0000360.000SXT\r\n8.0000190.000SQR\r\n" + std::string(180, '1') + "\r\n";
+// What another program saved meanwhile.
+const std::string kRival = " 1 \r\n3.0000490.000SQR\r\n" + std::string(180, '2') + "\r\n";
+
 // The calls of one save, and the ones to fail.
 struct Injection {
     std::vector<std::string> calls;
@@ -40,6 +46,13 @@ struct Injection {
     bool replace_called = false;
     int busy_deletes = 0;  // deletes to answer a sharing violation first, as a scanner does
     int busy_opens = 0;    // opens of an existing file to answer a sharing violation first
+    // When set, GetFinalPathNameByHandleW fails so, as Wine's does beyond MAX_PATH.
+    DWORD final_path_error = 0;
+    // When set, another program saves its own table (kRival) while this save runs: its
+    // ReplaceFileW takes DATA1.SEQ aside for a moment, so that this one's fails, and
+    // its file is in place before this save's next move.
+    bool rival = false;
+    bool rival_done = false;
     int sleeps = 0;
     DWORD slept = 0;
     DWORD max_write = 5;  // short writes, so that a save takes several
@@ -128,6 +141,10 @@ BOOL test_file_information(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
 DWORD test_final_path(HANDLE file, wchar_t* buffer, DWORD size) {
     if (fails("get_final_path"))
         return 0;
+    if (g_injection.final_path_error != 0) {
+        SetLastError(g_injection.final_path_error);
+        return 0;
+    }
     return windows_file_ops().get_final_path(file, buffer, size);
 }
 
@@ -163,10 +180,23 @@ bool busy() {
     return true;
 }
 
+// The name of the other program's backup, beside DATA1.SEQ.
+std::wstring rival_backup(const wchar_t* data) {
+    std::wstring path(data);
+    return path.substr(0, path.find_last_of(L'\\') + 1) + L"RIVAL.BAK";
+}
+
 BOOL test_replace_file(const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
     g_injection.replace_called = true;
     if (fails("replace_file") || busy())
         return FALSE;
+    if (g_injection.rival && g_injection.replace_error == 0) {
+        // The other program's replace has just moved the old file to its backup name.
+        if (!MoveFileExW(replaced, rival_backup(replaced).c_str(), 0))
+            return FALSE;
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
     switch (g_injection.replace_error) {
         case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
             // Both files keep their names.
@@ -186,6 +216,12 @@ BOOL test_replace_file(const wchar_t* replaced, const wchar_t* replacement, cons
 BOOL test_move_file(const wchar_t* from, const wchar_t* to, DWORD flags) {
     if (fails("move_file") || busy())
         return FALSE;
+    if (g_injection.rival && !g_injection.rival_done) {
+        // The other program's save ends: its table in place, its backup deleted.
+        g_injection.rival_done = true;
+        write_bytes(to_utf8(plain_path(to)), kRival);
+        DeleteFileW(rival_backup(to).c_str());
+    }
     if (g_injection.move_back_fails && ends_with(from, L".BAK")) {
         SetLastError(ERROR_GEN_FAILURE);
         return FALSE;
@@ -212,26 +248,22 @@ void test_sleep(DWORD milliseconds) {
 }
 
 const WindowsFileOps kTestOps = {
-    test_create_file,
-    test_read_file,
-    test_write_file,
-    test_flush,
-    test_close,
-    test_file_type,
-    test_file_information,
-    test_final_path,
-    test_seek,
-    test_set_end_of_file,
-    test_get_attributes,
-    test_replace_file,
-    test_move_file,
-    test_delete_file,
-    test_sleep,
+    .create_file = test_create_file,
+    .read_file = test_read_file,
+    .write_file = test_write_file,
+    .flush_file_buffers = test_flush,
+    .close_handle = test_close,
+    .get_file_type = test_file_type,
+    .get_file_information = test_file_information,
+    .get_final_path = test_final_path,
+    .seek = test_seek,
+    .set_end_of_file = test_set_end_of_file,
+    .get_attributes = test_get_attributes,
+    .replace_file = test_replace_file,
+    .move_file = test_move_file,
+    .delete_file = test_delete_file,
+    .sleep = test_sleep,
 };
-
-const std::string kOld = " 1 \r\n6.0000360.000SXT\r\n" + std::string(180, '0') + "\r\n";
-const std::string kNew =
-    " 2 \r\n6.0000360.000SXT\r\n8.0000190.000SQR\r\n" + std::string(180, '1') + "\r\n";
 
 std::set<std::string> names_in(const std::string& folder) {
     std::set<std::string> names;
@@ -246,8 +278,14 @@ std::string shown(const FileWrite& result) {
 }
 
 // What a folder holds before a save: DATA1.SEQ or none, and other files that the save
-// must leave alone.
-enum class Kind { NewFile, OldFile, HardLinked, Hidden };
+// must leave alone. UnknownFinalPath: an old file whose final path the system cannot
+// tell, as Wine cannot beyond MAX_PATH, so that it may be a link.
+enum class Kind { NewFile, OldFile, HardLinked, Hidden, UnknownFinalPath };
+
+// The kinds that are rewritten in place behind a copy instead of replaced.
+bool in_place(Kind kind) {
+    return kind == Kind::HardLinked || kind == Kind::UnknownFinalPath;
+}
 
 class WindowsSave : public ::testing::Test {
   protected:
@@ -288,6 +326,7 @@ class WindowsSave : public ::testing::Test {
     FileWrite save(Kind kind, const WindowsFileOps& ops = kTestOps) {
         prepare(kind);
         g_injection.calls.clear();
+        g_injection.final_path_error = kind == Kind::UnknownFinalPath ? ERROR_MORE_DATA : 0;
         return replace_file_windows(to_wide(data()), kNew, ops);
     }
 
@@ -339,7 +378,8 @@ struct Scenario {
 const Scenario kScenarios[] = {{Kind::NewFile, "a new file"},
                                {Kind::OldFile, "an old file"},
                                {Kind::HardLinked, "a file with another hard link"},
-                               {Kind::Hidden, "a hidden file"}};
+                               {Kind::Hidden, "a hidden file"},
+                               {Kind::UnknownFinalPath, "a file whose final path is unknown"}};
 
 TEST_F(WindowsSave, EachScenarioSavesAndLeavesNoOtherFile) {
     for (const Scenario& s : kScenarios) {
@@ -403,7 +443,7 @@ TEST_F(WindowsSave, ACrashAtAnyCallDeletesOnlyTheTemporaryFile) {
                 << what << ": " << shown(result);
             // While the new table is written, the removal takes the temporary file even
             // though it is open, so the save that goes on cannot put it in place.
-            if (s.kind != Kind::HardLinked && g_injection.calls[at] == "write_file") {
+            if (!in_place(s.kind) && g_injection.calls[at] == "write_file") {
                 EXPECT_EQ(result.status, FileWrite::Status::Failed) << what;
             }
         }
@@ -436,7 +476,7 @@ TEST_F(WindowsSave, AFailedWriteOrFlushReplacesNothingAndDeletesTheTemporaryFile
             // The temporary file is deleted only once its handle is closed.
             const auto close = std::find(calls.begin() + at, calls.end(), "close_handle");
             const auto remove = std::find(calls.begin() + at, calls.end(), "delete_file");
-            if (s.kind != Kind::HardLinked) {
+            if (!in_place(s.kind)) {
                 EXPECT_LT(close, remove) << op << ", " << s.name;
             }
         }
@@ -479,6 +519,53 @@ TEST_F(WindowsSave, Error1177ThatCannotBeUndoneNamesTheFileOfEachTable) {
         << result.reason;
     EXPECT_NE(result.reason.find("the new table is in " + temporary), std::string::npos)
         << result.reason;
+}
+
+// A name whose final path cannot be had may be a link that nothing else reveals (a
+// Unix link under Wine shows no reparse point): it is rewritten in place, never
+// replaced by its own path, which would move the file it leads to aside.
+TEST_F(WindowsSave, AFileWhoseFinalPathIsUnknownIsRewrittenInPlace) {
+    const FileWrite result = save(Kind::UnknownFinalPath);
+    EXPECT_EQ(result.status, FileWrite::Status::Written) << shown(result);
+    EXPECT_EQ(read_bytes(data()), kNew);
+    EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::UnknownFinalPath));
+    const auto& calls = g_injection.calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "replace_file"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "move_file"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "set_end_of_file"), 1);
+}
+
+// Two programs save at once: the other's ReplaceFileW has DATA1.SEQ aside when this one
+// runs, or this one's leaves the old file under its backup name, and the other's file
+// is in place before the undo moves anything back. Its table stays, the temporary
+// file (a copy of what is still in memory) goes, and the reason says what happened.
+TEST_F(WindowsSave, AnotherProgramsSaveMeanwhileStaysAndIsTold) {
+    for (const DWORD replace_error : {DWORD{0}, DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}}) {
+        g_injection = Injection{};
+        g_injection.rival = true;
+        g_injection.replace_error = replace_error;
+        const FileWrite result = save(Kind::OldFile);
+        ASSERT_TRUE(g_injection.rival_done) << replace_error;
+        EXPECT_EQ(result.status, FileWrite::Status::Failed) << replace_error;
+        EXPECT_EQ(read_bytes(data()), kRival) << replace_error;
+        EXPECT_EQ(result.reason.find("another program saved " + data() +
+                                     " meanwhile, and it holds that program's table"),
+                  0u)
+            << result.reason;
+        std::set<std::string> others = names_in(folder_.path());
+        others.erase("DATA1.SEQ");
+        if (replace_error == 0) {
+            EXPECT_TRUE(others.empty()) << replace_error << ": " << shown(result);
+            continue;
+        }
+        // The old table that this save had moved aside is kept and named.
+        ASSERT_EQ(others.size(), 1u) << shown(result);
+        const std::string backup = folder_.file(*others.begin());
+        EXPECT_TRUE(backup.ends_with(".BAK")) << backup;
+        EXPECT_EQ(read_bytes(backup), kOld);
+        EXPECT_NE(result.reason.find("the table it replaced is in " + backup), std::string::npos)
+            << result.reason;
+    }
 }
 
 // 1177 when the backup's attributes cannot be read: the old file is still moved back

@@ -1,13 +1,12 @@
 // Finding the program that a typed name stands for on Windows: the order of places
-// and extensions, and the first file of them on a real folder.
+// and extensions, and the first of them that the file system holds as a file.
 #include "platform/windows/program_search_windows.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 
 #include "notation/text.h"
-#include "temp_folder.h"
 
 namespace aspects::testing {
 namespace {
@@ -72,20 +71,19 @@ TEST(ProgramCandidates, FollowTheDosLoadersOrder) {
             << '"' << c.typed << "\" PATH=" << c.path << " PATHEXT=" << c.ext;
 }
 
-struct ProgramFolders : ::testing::Test {
-    TempFolder folder{true};
-    void SetUp() override {
-        std::filesystem::create_directories("bin");
-        std::filesystem::create_directories("later");
-        std::filesystem::create_directories("Q48.EXE");  // a folder is no program
-        for (const char* name : {"Q47.EXE", "Q47.COM", "bin/Tool.Bat", "later/tool.exe",
-                                 "later/only.cmd", "notes.txt"})
-            folder.write(name, "MZ");
+// The files of a folder as the fake file system holds them: Q48.EXE is a folder,
+// which is no program.
+bool test_is_file(const std::string& path) {
+    for (const char* name : {".\\Q47.EXE", ".\\Q47.COM", "C:\\BIN\\TOOL.Bat", "C:\\LATER\\tool.exe",
+                             "C:\\LATER\\only.cmd", ".\\notes.txt", ".\\tool.js", ".\\tool.vbs"}) {
+        if (equals_ignoring_case(path, name))
+            return true;
     }
-};
+    return false;
+}
 
-TEST_F(ProgramFolders, TheFirstCandidateThatIsAFileWins) {
-    const std::string path_env = folder.path() + "\\bin;" + folder.path() + "\\later";
+TEST(ProgramCandidates, TheFirstCandidateThatIsAFileWins) {
+    const std::string path_env = "C:\\BIN;C:\\LATER";
     const std::string ext = ".COM;.EXE;.BAT;.CMD";
     struct Case {
         std::string typed;
@@ -94,13 +92,13 @@ TEST_F(ProgramFolders, TheFirstCandidateThatIsAFileWins) {
     for (const Case& c : {Case{"Q47", ".\\Q47.COM"},
                           {"A:Q47", ".\\Q47.COM"},
                           {"q47.exe", ".\\q47.exe"},
-                          {"TOOL", folder.path() + "\\bin\\TOOL.Bat"},
-                          {"only", folder.path() + "\\later\\only.cmd"},
+                          {"TOOL", "C:\\BIN\\TOOL.Bat"},
+                          {"only", "C:\\LATER\\only.cmd"},
                           {"Q48", std::nullopt},
                           {"notes", std::nullopt},
                           {"notes.txt", std::nullopt},
                           {"missing", std::nullopt}}) {
-        const auto found = resolve_program(c.typed, path_env, ext, test_drive_exists);
+        const auto found = resolve_program(c.typed, path_env, ext, test_drive_exists, test_is_file);
         ASSERT_EQ(found.has_value(), c.found.has_value()) << c.typed;
         if (found) {
             EXPECT_TRUE(equals_ignoring_case(*found, *c.found)) << c.typed << ": " << *found;
@@ -108,12 +106,12 @@ TEST_F(ProgramFolders, TheFirstCandidateThatIsAFileWins) {
     }
 }
 
-TEST_F(ProgramFolders, AScriptThatCreateProcessCannotStartIsNotFound) {
-    folder.write("tool.js", "WScript.Echo(1)");
-    folder.write("tool.vbs", "WScript.Echo 1");
-    EXPECT_EQ(resolve_program("tool", "", ".COM;.EXE;.BAT;.CMD;.VBS;.JS", test_drive_exists),
+TEST(ProgramCandidates, AScriptThatCreateProcessCannotStartIsNotFound) {
+    EXPECT_EQ(resolve_program("tool", "", ".COM;.EXE;.BAT;.CMD;.VBS;.JS", test_drive_exists,
+                              test_is_file),
               std::nullopt);
-    EXPECT_EQ(resolve_program("tool.js", "", ".COM;.EXE;.BAT;.CMD;.VBS;.JS", test_drive_exists),
+    EXPECT_EQ(resolve_program("tool.js", "", ".COM;.EXE;.BAT;.CMD;.VBS;.JS", test_drive_exists,
+                              test_is_file),
               std::nullopt);
 }
 

@@ -1,0 +1,48 @@
+// The system calls that the file store makes, as one table of named entries (after
+// SQLite's os_unix.c), so that a test can fail, stall or count any of them.
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace aspects {
+
+// The calls the file store makes, each with the meaning and errno of its POSIX namesake.
+struct FileOps {
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*read)(int fd, void* bytes, std::size_t size);
+    ssize_t (*write)(int fd, const void* bytes, std::size_t size);
+    int (*fsync)(int fd);
+    int (*fchmod)(int fd, mode_t mode);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+    int (*open_folder)(const char* path);  // read-only, for fsync of the folder
+    int (*stat)(const char* path, struct stat* info);
+    int (*lstat)(const char* path, struct stat* info);
+    int (*fstat)(int fd, struct stat* info);
+    ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
+    // The entries of a folder, for finding a name in it regardless of case.
+    DIR* (*opendir)(const char* path);
+    dirent* (*readdir)(DIR* folder);
+    int (*closedir)(DIR* folder);
+    int (*may_write)(const char* path);  // access(path, W_OK) for the effective user
+    int (*fchown)(int fd, uid_t owner, gid_t group);
+    int (*ftruncate)(int fd, off_t length);
+    off_t (*lseek)(int fd, off_t offset, int whence);
+    // What a file carries beside its content: platform/posix/file_metadata_posix.h.
+    int (*has_access_list)(const char* path);
+    ssize_t (*list_attributes)(const char* path, char* names, std::size_t size);
+    ssize_t (*get_attribute)(const char* path, const char* name, void* value, std::size_t size);
+    int (*set_attribute)(int fd, const char* name, const void* value, std::size_t size);
+    int (*get_inode_flags)(const char* path, unsigned* flags);
+    int (*set_inode_flags)(int fd, unsigned flags);
+};
+
+// The real POSIX calls.
+[[nodiscard]] const FileOps& posix_file_ops();
+
+}  // namespace aspects

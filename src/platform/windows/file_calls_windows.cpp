@@ -1,0 +1,97 @@
+#include "platform/windows/file_calls_windows.h"
+
+namespace aspects {
+
+namespace {
+
+bool may_pass_soon(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+}  // namespace
+
+const WindowsFileOps& windows_file_ops() {
+    static const WindowsFileOps ops = {
+        .create_file =
+            +[](const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+                return CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
+            },
+        .read_file = +[](HANDLE file, void* bytes, DWORD size,
+                         DWORD* got) { return ReadFile(file, bytes, size, got, nullptr); },
+        .write_file =
+            +[](HANDLE file, const void* bytes, DWORD size, DWORD* written) {
+                return WriteFile(file, bytes, size, written, nullptr);
+            },
+        .flush_file_buffers = +[](HANDLE file) { return FlushFileBuffers(file); },
+        .close_handle = +[](HANDLE file) { return CloseHandle(file); },
+        .get_file_type = +[](HANDLE file) { return GetFileType(file); },
+        .get_file_information =
+            +[](HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+                return GetFileInformationByHandle(file, info);
+            },
+        .get_final_path =
+            +[](HANDLE file, wchar_t* buffer, DWORD size) {
+                return GetFinalPathNameByHandleW(file, buffer, size, FILE_NAME_NORMALIZED);
+            },
+        .seek =
+            +[](HANDLE file, LONGLONG offset) {
+                LARGE_INTEGER distance{};
+                distance.QuadPart = offset;
+                return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN);
+            },
+        .set_end_of_file = +[](HANDLE file) { return SetEndOfFile(file); },
+        .get_attributes = +[](const wchar_t* path) { return GetFileAttributesW(path); },
+        .replace_file =
+            +[](const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
+                return ReplaceFileW(replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                    nullptr, nullptr);
+            },
+        .move_file = +[](const wchar_t* from, const wchar_t* to,
+                         DWORD flags) { return MoveFileExW(from, to, flags); },
+        .delete_file = +[](const wchar_t* path) { return DeleteFileW(path); },
+        .sleep = +[](DWORD milliseconds) { Sleep(milliseconds); },
+    };
+    return ops;
+}
+
+DWORD with_retries(const std::function<bool()>& step, const WindowsFileOps& ops) {
+    for (int tries = 0;; ++tries) {
+        if (step())
+            return ERROR_SUCCESS;
+        const DWORD error = GetLastError();
+        if (!may_pass_soon(error) || tries == kRetrySteps)
+            return error;
+        ops.sleep(kRetryStepMilliseconds);
+    }
+}
+
+HANDLE open_existing(const std::wstring& path, DWORD access, const WindowsFileOps& ops) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const DWORD error = with_retries(
+        [&] {
+            file = ops.create_file(path.c_str(), access,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+            return file != INVALID_HANDLE_VALUE;
+        },
+        ops);
+    if (file == INVALID_HANDLE_VALUE)
+        SetLastError(error);
+    return file;
+}
+
+BoundedRead read_to_end(HANDLE file, std::uint64_t size_before, std::string& text, DWORD& error,
+                        const WindowsFileOps& ops) {
+    error = ERROR_SUCCESS;
+    const auto read_some = [&](char* buffer, std::size_t size) -> std::int64_t {
+        DWORD got = 0;
+        if (ops.read_file(file, buffer, static_cast<DWORD>(size), &got))
+            return got;
+        error = GetLastError();
+        return -1;
+    };
+    return read_bounded(size_before, read_some, text);
+}
+
+}  // namespace aspects

@@ -1,0 +1,14 @@
+#include "platform/windows/program_files_windows.h"
+
+#include <windows.h>
+
+#include "platform/windows/text_windows.h"
+
+namespace aspects {
+
+bool is_program_file(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(long_path_form(full_path(to_wide(path))).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace aspects

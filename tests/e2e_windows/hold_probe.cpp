@@ -1,0 +1,22 @@
+// Another program that holds a file for a moment, as a virus scanner does: opens FILE
+// without sharing it, creates MARKER once it holds it, lets go after MILLISECONDS and
+// then deletes MARKER. Status 1 when FILE cannot be opened.
+// Usage: hold_probe FILE MARKER MILLISECONDS
+#include <windows.h>
+
+#include <cwchar>
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 4)
+        return 2;
+    const HANDLE held = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE)
+        return 1;
+    CloseHandle(CreateFileW(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    Sleep(static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
+    CloseHandle(held);
+    DeleteFileW(argv[2]);
+    return 0;
+}

@@ -1,0 +1,40 @@
+# A DATA1.SEQ that another program holds without sharing it for a moment, as a virus
+# scanner does, under Wine: the load at start and the check read before a save wait
+# for it to let go, as the save itself does, instead of failing at once.
+# shellcheck source=../e2e/lib.sh
+. "$(dirname "$0")/../e2e/lib.sh" "$1"
+
+# hold FILE MILLISECONDS: another program holds FILE for that long; returns once it does.
+hold() {
+    local tries=$((WAIT_SECONDS * 10))
+    env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "$ASPECTS_WINE64" "${HOLD_PROBE:?the hold probe}" \
+        "$(windows_path "$1")" "$(windows_path "$WORK")\\held" "$2" >/dev/null 2>&1 &
+    until [ -e "$WORK/held" ]; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "the hold probe did not take $1"
+        sleep 0.05
+    done
+}
+
+data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"
+mkdir "$WORK/data"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
+start_program "$WORK/data"
+wait_for "Drive? B"
+hold "$WORK/data/DATA1.SEQ" 600
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+pass "a DATA1.SEQ held by another program for 600 ms is loaded once it is free"
+
+keys E
+wait_for "CLEAR ALL ASPECTS (Y/N)?"
+keys y
+wait_for "ERASE CURRENT ASPECTS"
+hold "$WORK/data/DATA1.SEQ" 600
+keys S
+wait_for_file "$WORK/data/DATA1.SEQ" "$WORK/erased.seq" "the save of a held DATA1.SEQ did not write it"
+! pane | grep -q "NOT SAVED" || fail "the save of a held DATA1.SEQ says NOT SAVED"
+[ "$(ls -A "$WORK/data")" = "DATA1.SEQ" ] || fail "the save left files: $(ls -A "$WORK/data")"
+pass "a DATA1.SEQ held by another program for 600 ms when S is pressed is checked and saved"
+wait
+finish
