@@ -3,14 +3,19 @@
 # packs), beside nano and tools/minimal_curses, in one interleaved run on an 80x25
 # pseudo-terminal: time, CPU and peak memory at the drive prompt and at the main
 # screen, with their ratios to the other two; bytes sent to the terminal and CPU while
-# idle. Each target is marked met or missed; the status is 0 either way, as timings
-# on a shared machine are no test.
+# idle. Then the figures that no machine load changes: the bytes of each step of a
+# session beside the least that draws it (tools/frame_bytes.py), the instructions
+# to the first wait for a key beside the minimal program's (valgrind's callgrind,
+# where it is installed), and the size of aspects.exe where a Windows build is there
+# (tools/bench_windows_size.sh).
+# Each target is marked met or missed; the status is 0 either way, as timings on a
+# shared machine are no test.
 # Usage: tools/bench.sh [BUILD_FOLDER] (default build). RUNS=N rounds (61).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-build="${1:-$root/build}"
+build="$(cd "${1:-$root/build}" && pwd)"
 runs="${RUNS:-61}"
 aspects="$build/aspects"
 minimal="$build/tools/minimal_curses"
@@ -129,3 +134,75 @@ check "0 bytes for keys that change nothing" \
 check "redraw no larger than the first screen" \
     "$(awk -v r="$(s redraw_bytes)" -v f="$(s first_screen_bytes)" 'BEGIN { print (r <= f) }')"
 check "no CPU while idle" "$(awk -v t="$(s idle_ticks)" 'BEGIN { print (t == 0) }')"
+
+# The bytes of each step, beside the least that draws it, on a tmux pane.
+python3 "$here/frame_bytes.py" "$aspects" "$work/DATA1.SEQ" >"$work/steps"
+step_field() { sed -n "s/.* $1=\([0-9]*\).*/\1/p"; }
+echo
+printf '%-44s %8s %8s %7s\n' "Bytes of each step (TERM=xterm, C.UTF-8)" bytes least ratio
+while IFS= read -r line; do
+    label=${line#step=}
+    label=${label% bytes=*}
+    bytes=$(step_field bytes <<<"$line")
+    floor=$(step_field floor <<<"$line")
+    shown_ratio="-"
+    [ "$floor" = 0 ] || shown_ratio=$(ratio "$bytes" "$floor")
+    printf '  %-42s %8s %8s %7s\n' "$label" "$bytes" "$floor" "$shown_ratio"
+done <"$work/steps"
+steps_of() { grep -F "step=$1" "$work/steps"; }
+first_frame=$(steps_of "first frame" | step_field bytes)
+typed_most=$(steps_of "add: digit"; steps_of "add: letter")
+typed_most=$(step_field bytes <<<"$typed_most" | sort -n | tail -n 1)
+noop_bytes=$(steps_of "a key that does nothing" | step_field bytes)
+# The dialog's steps whose ratio to the least is the largest.
+worst_dialog=$(grep -F "step=add:" "$work/steps" | grep -v "main screen again" |
+    awk '{ b = $0; sub(/.* bytes=/, "", b); sub(/ .*/, "", b); f = $0; sub(/.* floor=/, "", f)
+           if (f > 0 && b / f > worst) worst = b / f } END { printf "%.2f", worst }')
+
+# Instructions to the first wait for a key, counted by callgrind: the program waits
+# in pselect, the minimal program in curses' wgetch.
+instructions() {
+    local program=$1 until=$2 out="$work/callgrind.$3" socket="bench-cg-$$-$3" tries=150
+    tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
+        env -i PATH=/usr/bin:/bin TERM=xterm LANG=C.UTF-8 \
+        valgrind --tool=callgrind --callgrind-out-file="$out" --dump-before="$until" \
+        "$program"
+    until [ -s "$out.1" ] && grep -q '^summary:' "$out.1"; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || break
+        sleep 0.2
+    done
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    sed -n 's/^summary: //p' "$out.1" 2>/dev/null || true
+}
+echo
+if command -v valgrind >/dev/null; then
+    a_instructions=$(instructions "$aspects" pselect aspects)
+    m_instructions=$(instructions "$minimal" wgetch minimal)
+    if [ -n "$a_instructions" ] && [ -n "$m_instructions" ]; then
+        printf '%-52s %12s %12s %7s\n' "Instructions to the first wait for a key" aspects minimal ratio
+        printf '  %-50s %12s %12s %7s\n' "callgrind, TERM=xterm, C.UTF-8" "$a_instructions" \
+            "$m_instructions" "$(ratio "$a_instructions" "$m_instructions")"
+    else
+        echo "Instructions to the first wait for a key: callgrind gave no count"
+    fi
+else
+    echo "Instructions to the first wait for a key: valgrind is not installed (make deps-bench)"
+fi
+echo
+echo "Targets of the bytes and the start:"
+check "a typed character at most 3 bytes (at most $typed_most)" "$(at_most "$typed_most" 3 1)"
+check "the first frame at most 160 bytes ($first_frame)" "$(at_most "$first_frame" 160 1)"
+check "each dialog step within 1.3x the least (at most ${worst_dialog}x)" \
+    "$(at_most "$worst_dialog" 1.3 1)"
+check "0 bytes for a key that does nothing in the session ($noop_bytes)" \
+    "$(awk -v n="$noop_bytes" 'BEGIN { print (n == 0) }')"
+if [ -n "${a_instructions:-}" ] && [ -n "${m_instructions:-}" ]; then
+    check "the start within 1.15x the minimal program's instructions ($(ratio "$a_instructions" "$m_instructions")x)" \
+        "$(at_most "$a_instructions" "$m_instructions" 1.15)"
+fi
+
+# The size of aspects.exe and its memory under Wine, where a Windows build is there.
+echo
+bash "$here/bench_windows_size.sh" "$root/build-windows"
+exit 0

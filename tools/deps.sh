@@ -7,7 +7,8 @@
 #   base     the build, the unit tests, the end-to-end tests in tmux, the package
 #   clang    clang++ with libc++, its sanitizer and libFuzzer runtimes
 #   lintian  the package check
-#   bench    the benchmark's pseudo-terminal driver, and nano to measure beside
+#   bench    the benchmark's pseudo-terminal driver, nano to measure beside, and
+#            valgrind, whose callgrind counts the instructions of the start
 #   windows  the cross build and wine to run it (without recommended packages)
 set -euo pipefail
 
@@ -15,7 +16,7 @@ declare -A packages=(
     [base]="cmake g++ make libncurses-dev libgtest-dev tmux locales procps file dpkg-dev strace attr"
     [clang]="clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev"
     [lintian]="lintian"
-    [bench]="python3 nano"
+    [bench]="python3 nano valgrind"
     [windows]="g++-mingw-w64-x86-64-posix wine wine64"
 )
 set_names=(base clang lintian bench windows)

@@ -228,7 +228,10 @@ void show_screen(Console& con) {
 Key wait_key(Console& con) {
     for (;;) {
         con.terminal->show(con.screen);
-        if (Key key = con.terminal->read_key(); !key.empty())
+        Key key = con.terminal->read_key();
+        if (key == kRepaintKey)
+            con.terminal->repaint();  // Ctrl-L, on every screen and in line entry
+        else if (!key.empty())
             return key;
     }
 }

@@ -41,6 +41,7 @@ void beep(Console& con);
 void show_screen(Console& con);
 
 // Shows the screen and blocks until a key comes; no CPU is used while waiting.
+// Ctrl-L is no key: the terminal draws the whole screen again and the wait goes on.
 Key wait_key(Console& con);
 
 // Line entry. input_text and input_number print the prompt and "? "; the answer is

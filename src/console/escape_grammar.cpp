@@ -266,28 +266,10 @@ Parsed parse_csi(std::string_view s, bool more_may_come) {
 
 // The application keypad gives what its keys show.
 std::optional<Key> keypad_text(char final) {
-    if (final >= 'p' && final <= 'y')
-        return Key(1, static_cast<char>('0' + final - 'p'));
-    switch (final) {
-        case 'M':
-            return Key(1, kEnter);
-        case 'n':
-            return Key(1, '.');
-        case 'k':
-            return Key(1, '+');
-        case 'm':
-            return Key(1, '-');
-        case 'j':
-            return Key(1, '*');
-        case 'o':
-            return Key(1, '/');
-        case 'X':
-            return Key(1, '=');
-        case 'l':
-            return Key(1, ',');
-        default:
-            return std::nullopt;
-    }
+    for (const KeypadKey& key : kKeypadKeys)
+        if (key.final == final)
+            return Key(1, key.shown);
+    return std::nullopt;
 }
 
 Parsed ss3_key(std::size_t used, std::string_view params, char final) {

@@ -15,6 +15,17 @@
 
 namespace aspects {
 
+// The application keypad's keys: the final byte after ESC O, and the key that the
+// keypad key shows on its cap.
+struct KeypadKey {
+    char final;
+    char shown;
+};
+inline constexpr KeypadKey kKeypadKeys[] = {
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'n', '.'}, {'M', kEnter},
+    {'k', '+'}, {'m', '-'}, {'j', '*'}, {'o', '/'}, {'X', '='}, {'l', ','}};
+
 struct SequenceDecode {
     enum class Kind {
         Incomplete,  // the bytes so far begin a sequence whose rest has not come yet

@@ -14,6 +14,8 @@ Key character_key(char32_t ch) {
         return Key(1, kEnter);
     if (ch == 8 || ch == 127)
         return Key(1, kBackspace);
+    if (ch == kCtrlL)
+        return kRepaintKey;
     if (ch < 32)
         return Key(1, static_cast<char>(ch));
     if (std::optional<std::uint8_t> byte = unicode_to_cp437(ch);

@@ -16,11 +16,17 @@ using Key = std::string;
 inline constexpr char kEnter = 13;
 inline constexpr char kEsc = 27;
 inline constexpr char kBackspace = 8;
+inline constexpr char kCtrlL = 12;
+
+// What Ctrl-L gives: no key of any screen, but the request to draw the whole terminal
+// again, over what another program wrote on it. No PC key has this text.
+inline const Key kRepaintKey = scan_key('\xff');
 
 // The key a typed character gives: Enter for CR and LF, Backspace for BS and DEL,
-// any other control character as itself, and any other character as its code page
-// 437 byte, but never one of the control positions, whose glyphs (such as the note of
-// 13) would act as Enter or Esc. Empty for a character that code page 437 lacks.
+// the repaint for Ctrl-L, any other control character as itself, and any other
+// character as its code page 437 byte, but never one of the control positions, whose
+// glyphs (such as the note of 13) would act as Enter or Esc. Empty for a character
+// that code page 437 lacks.
 [[nodiscard]] Key character_key(char32_t ch);
 
 // The scan codes of one cursor, editing or function key, alone and with each

@@ -30,6 +30,9 @@ class Terminal {
     // screen and ask again. Throws SessionEnd when the session must end.
     [[nodiscard]] virtual Key read_key() = 0;
     virtual void beep() = 0;
+    // The next show draws the whole terminal again, whatever it holds now, with the
+    // terminal's modes set again as the program needs them.
+    virtual void repaint() = 0;
 };
 
 }  // namespace aspects

@@ -68,9 +68,9 @@ check "lean set in its own command" 1000 ubuntu "$base_set wine wine64" 1 \
 deps: install them with: sudo apt-get install -y lintian && sudo apt-get install -y --no-install-recommends g++-mingw-w64-x86-64-posix" \
     "" -- windows lintian
 check "root installs" 0 ubuntu "g++ make libncurses-dev libgtest-dev locales procps file dpkg-dev strace attr wine64" 0 \
-    "deps: installing: cmake tmux python3 nano g++-mingw-w64-x86-64-posix wine" \
+    "deps: installing: cmake tmux python3 nano valgrind g++-mingw-w64-x86-64-posix wine" \
     "$lock update
-$lock install -y cmake tmux python3 nano
+$lock install -y cmake tmux python3 nano valgrind
 $lock install -y --no-install-recommends g++-mingw-w64-x86-64-posix wine" -- base windows bench
 check "root elsewhere is told" 0 fedora "$base_set" 1 \
     "deps: missing build dependencies: lintian

@@ -1,7 +1,8 @@
-# What the program sends to the terminal, which no machine load changes: nothing for
-# keys that change nothing at the main screen, and for the main screen drawn again on
-# the cleared screen of the erase question (E, then N) no more than for its first
-# drawing.
+# What the program sends to the terminal, which no machine load changes: at most 160
+# bytes for the first frame, nothing for keys that change nothing at the main screen,
+# for the main screen drawn again on the cleared screen of the erase question (E,
+# then N) no more than for its first drawing, and at most 3 bytes for a character
+# typed in a line entry, which the terminal shows as it is.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
@@ -9,8 +10,17 @@ bytes_of() { wc -c <"$1" | tr -d ' '; }
 
 mkdir "$WORK/data"
 cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
+# The program starts a moment after the pane, so that the recording has its first byte.
+LAUNCHER=(sh -c 'sleep 0.8; exec "$0"')
 start_program "$WORK/data"
+record_output "$WORK/prompt"
 wait_for "Drive? B"
+sleep 0.3
+stop_recording
+prompt=$(bytes_of "$WORK/prompt")
+[ "$prompt" -le 160 ] || fail "the first frame sent $prompt bytes: $(cat -v "$WORK/prompt")"
+pass "the first frame sent $prompt bytes"
+
 record_output "$WORK/first"
 keys Enter
 expected_sample_screen | expect_screen
@@ -37,4 +47,15 @@ stop_recording
 redraw=$(bytes_of "$WORK/redraw")
 [ "$redraw" -le "$first" ] || fail "the redraw sent $redraw bytes, the first screen $first"
 pass "the redraw sent $redraw bytes, the first main screen $first"
+
+keys A
+wait_row 16 "# 7 ASPECT IN DDD.MM?"
+record_output "$WORK/typed"
+keys 1
+wait_row 16 "# 7 ASPECT IN DDD.MM? 1"
+sleep 0.3
+stop_recording
+typed=$(bytes_of "$WORK/typed")
+[ "$typed" -le 3 ] || fail "a typed digit sent $typed bytes: $(cat -v "$WORK/typed")"
+pass "a typed digit sent $typed bytes"
 finish

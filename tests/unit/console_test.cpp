@@ -400,5 +400,24 @@ TEST(Keys, WaitKeyShowsTheFrameBeforeItWaits) {
     EXPECT_TRUE(t.terminal.keys.empty());  // the key was taken
 }
 
+// Ctrl-L is no key: the terminal draws the whole screen again and the wait goes on,
+// at a single key as in a line entry, whose answer stays as it was typed.
+TEST(Keys, CtrlLRepaintsTheTerminalAndIsNoKey) {
+    TestConsole t;
+    t.terminal.press(kRepaintKey);
+    t.terminal.press("q");
+    EXPECT_EQ(wait_key(t.con), "q");
+    EXPECT_EQ(t.terminal.repaints, 1);
+    EXPECT_EQ(t.terminal.frames.size(), 2u);  // shown again after the repaint
+
+    t.terminal.type("1");
+    t.terminal.press(kRepaintKey);
+    t.terminal.answer("2");
+    EXPECT_EQ(input_text(t.con, "N"), "12");
+    EXPECT_EQ(t.row(1), "N? 12");
+    EXPECT_EQ(t.terminal.repaints, 2);
+    EXPECT_EQ(t.terminal.beeps, 0);
+}
+
 }  // namespace
 }  // namespace aspects::testing

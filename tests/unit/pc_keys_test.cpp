@@ -25,6 +25,7 @@ TEST(PcKeys, TypedCharactersGiveTheirKey) {
                           {U'\n', "13"},
                           {8, "8"},
                           {127, "8"},
+                          {12, "0 255"},  // Ctrl-L: the repaint, no key of a screen
                           {9, "9"},
                           {1, "1"},
                           {27, "27"},

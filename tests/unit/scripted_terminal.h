@@ -50,6 +50,8 @@ class ScriptedTerminal : public Terminal {
         keys.push_back(Key(1, kEnter));
     }
     void press(const Key& key) { keys.push_back(key); }
+    int repaints = 0;
+    void repaint() override { ++repaints; }
 };
 
 // A console on a scripted terminal, with the platform's file store for saves.

@@ -4,9 +4,9 @@
 #include <curses.h>
 
 #include <cstdlib>
-#include <string_view>
 
 #include "console/escape_grammar.h"
+#include "platform/posix/capabilities_curses.h"
 
 namespace aspects {
 
@@ -26,38 +26,37 @@ Key key_of_sequence(const std::string& bytes) {
 }  // namespace
 
 Key pc_key_for(int code) {
+    const auto plain = [](const ScanCodes& codes) {
+        return modified_key(codes, false, false, false);
+    };
     switch (code) {
         case KEY_UP:
-            return scan_key(72);
+            return plain(kUp);
         case KEY_DOWN:
-            return scan_key(80);
+            return plain(kDown);
         case KEY_LEFT:
-            return scan_key(75);
+            return plain(kLeft);
         case KEY_RIGHT:
-            return scan_key(77);
+            return plain(kRight);
         case KEY_HOME:
-            return scan_key(71);
+            return plain(kHome);
         case KEY_END:
-            return scan_key(79);
+            return plain(kEnd);
         case KEY_PPAGE:
-            return scan_key(73);
+            return plain(kPageUp);
         case KEY_NPAGE:
-            return scan_key(81);
+            return plain(kPageDown);
         case KEY_IC:
-            return scan_key(82);
+            return plain(kInsert);
         case KEY_DC:
-            return scan_key(83);
-        case KEY_F(11):
-            return scan_key(static_cast<char>(133));
-        case KEY_F(12):
-            return scan_key(static_cast<char>(134));
+            return plain(kDelete);
         case KEY_ENTER:
             return Key(1, kEnter);
         case KEY_BACKSPACE:
             return Key(1, kBackspace);
         default:
-            if (code >= KEY_F(1) && code <= KEY_F(10))
-                return scan_key(static_cast<char>(59 + code - KEY_F(1)));
+            if (code >= KEY_F(1) && code <= KEY_F(12))
+                return plain(function_key(code - KEY_F(0)));
             // Modified keys, which the descriptions name in ways of their own.
             return key_of_sequence(sequence_of(code));
     }
@@ -73,14 +72,12 @@ std::string sequence_of(int code) {
 }
 
 void set_up_keys() {
-    // ESC O and the keypad's final bytes: the digits p to y, then . Enter + - * / = ,
-    for (char final : std::string_view("pqrstuvwxynMkmjoXl")) {
-        const char sequence[] = {kEsc, 'O', final, '\0'};
+    for (const KeypadKey& key : kKeypadKeys) {
+        const char sequence[] = {kEsc, 'O', key.final, '\0'};
         if (key_defined(sequence) > 0)
             define_key(sequence, 0);
     }
-    if (const char* mouse = tigetstr(const_cast<char*>("kmous"));
-        mouse != nullptr && mouse != reinterpret_cast<char*>(-1) && key_defined(mouse) > 0)
+    if (const char* mouse = mouse_report_sequence(); mouse != nullptr && key_defined(mouse) > 0)
         define_key(mouse, 0);
 }
 

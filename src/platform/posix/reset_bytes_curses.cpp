@@ -22,9 +22,10 @@ int collect(int ch) {
 std::string terminal_reset_bytes() {
     std::string bytes;
     collected = &bytes;
-    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
-        const char* capability = tigetstr(const_cast<char*>(name));
-        if (capability != nullptr && capability != reinterpret_cast<char*>(-1))
+    // sgr0, cnorm, rmkx, rmcup, from the description's fields.
+    for (const char* capability :
+         {exit_attribute_mode, cursor_normal, keypad_local, exit_ca_mode}) {
+        if (capability != nullptr && capability != reinterpret_cast<const char*>(-1))
             tputs(capability, 1, collect);
     }
     collected = nullptr;

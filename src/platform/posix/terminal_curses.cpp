@@ -18,6 +18,7 @@
 
 #include "console/escape_grammar.h"
 #include "notation/cp437.h"
+#include "platform/posix/capabilities_curses.h"
 #include "platform/posix/crash_restore_posix.h"
 #include "platform/posix/end_signals_posix.h"
 #include "platform/posix/flow_control_posix.h"
@@ -29,8 +30,7 @@ namespace aspects {
 
 namespace {
 
-constexpr short kNormalPair = 1;
-constexpr short kHighlightPair = 2;
+constexpr short kHighlightPair = 1;
 constexpr int kEscDelayMs = 50;
 constexpr int kMaxIdleWakeups = 1000;
 
@@ -116,14 +116,18 @@ CursesTerminal::CursesTerminal() {
     // COLUMNS left in the environment would fix the screen at their size.
     use_env(FALSE);
     use_tioctl(TRUE);
+    // Only the standard capabilities: curses then learns the keys a terminal
+    // description names in its standard set, and the sequence decoder reads the
+    // modified keys that the extended ones (kUP5 and the like) would name, as it
+    // reads them on any terminal. That spares the start the hundreds of extended keys.
+    use_extended_names(FALSE);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr)
         throw std::runtime_error(std::string("unknown terminal type '") + (term ? term : "") + "'");
     screen_ = screen;
     set_term(screen);
     // The screen is drawn by cursor positions; a terminal that has none cannot show it.
-    if (const char* cup = tigetstr(const_cast<char*>("cup"));
-        cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    if (!can_place_cursor()) {
         endwin();
         delscreen(screen);
         screen_ = nullptr;
@@ -131,8 +135,13 @@ CursesTerminal::CursesTerminal() {
                                  "' cannot place the cursor");
     }
     utf8_locale_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    for (int byte = 0; byte < 256; ++byte)
-        glyph_shown_[byte] = locale_has_glyph(cp437_to_unicode(static_cast<std::uint8_t>(byte)));
+    // UTF-8 writes every glyph of code page 437; another character set is asked.
+    if (utf8_locale_)
+        glyph_shown_.fill(true);
+    else
+        for (int byte = 0; byte < 256; ++byte)
+            glyph_shown_[byte] =
+                locale_has_glyph(cp437_to_unicode(static_cast<std::uint8_t>(byte)));
     cbreak();  // Ctrl-C and Ctrl-Z keep their meaning
     noecho();
     nonl();
@@ -141,14 +150,16 @@ CursesTerminal::CursesTerminal() {
     turn_off_flow_control(STDIN_FILENO);
     def_prog_mode();  // so that curses' own mode changes and a resume keep it off
     set_escdelay(kEscDelayMs);
+    // Normal text is colour pair 0, which start_color makes light grey on black (no
+    // use_default_colors), the highlight pair 1. So every blank, every clear and
+    // every return to pair 0 after a reset of the attributes names both colours, and
+    // a light terminal shows them too; and curses, which puts the terminal back in
+    // pair 0 after each refresh, sends no change of colours around an update of
+    // normal text. Without colours the highlight is reverse video.
     if (has_colors()) {
         start_color();
-        init_pair(kNormalPair, COLOR_WHITE, COLOR_BLACK);
         init_pair(kHighlightPair, COLOR_BLACK, COLOR_WHITE);
         colours_ = true;
-        // Every cell blank in the normal colours from the start, as the frame's blanks
-        // are, so that a frame puts only the cells that hold something.
-        bkgd(' ' | COLOR_PAIR(kNormalPair));
     }
     shown_known_.fill(true);  // blank, as the frame's Cell{} is
     getmaxyx(stdscr, shown_lines_, shown_columns_);
@@ -220,8 +231,7 @@ void CursesTerminal::put_span(const std::array<Cell, kColumns>& row, int r, int 
     for (int c = from; c < to; ++c) {
         const Cell& cell = row[c];
         const bool high = is_highlight(cell);
-        // With colours the pair says it all; without, the highlight is reverse video.
-        const short pair = colours_ ? (high ? kHighlightPair : kNormalPair) : 0;
+        const short pair = colours_ && high ? kHighlightPair : 0;
         const attr_t attrs = !colours_ && high ? A_REVERSE : A_NORMAL;
         const char32_t glyph = cp437_to_unicode(cell.ch);
         if (glyph_shown_[cell.ch]) {
@@ -235,14 +245,20 @@ void CursesTerminal::put_span(const std::array<Cell, kColumns>& row, int r, int 
     }
 }
 
-// After a stop that curses did not see, the terminal's modes are the program's again
-// and the next frame repaints the whole terminal, over whatever was drawn meanwhile.
-bool CursesTerminal::set_up_again_if_continued() {
-    if (!take_continued())
-        return false;
+// The terminal's modes are the program's again, whatever another program set
+// meanwhile (stty sane, tput reset), and the next frame repaints the whole terminal,
+// over whatever was drawn on it.
+void CursesTerminal::repaint() {
     reset_prog_mode();
     clearok(curscr, TRUE);
     shown_lines_ = 0;  // every cell is put again
+}
+
+// After a stop that curses did not see, the terminal is set up and drawn again.
+bool CursesTerminal::set_up_again_if_continued() {
+    if (!take_continued())
+        return false;
+    repaint();
     return true;
 }
 
@@ -284,8 +300,7 @@ Key CursesTerminal::read_key() {
         return {};
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
         follow_terminal_size();
-        clearok(curscr, TRUE);  // the next frame repaints the whole terminal
-        shown_lines_ = 0;       // and puts every cell again
+        repaint();
         return {};
     }
     if (kind == KEY_CODE_YES)

@@ -27,6 +27,7 @@ class CursesTerminal : public Terminal {
     void show(const Screen& screen) override;
     [[nodiscard]] Key read_key() override;
     void beep() override;
+    void repaint() override;
 
   private:
     // True, once the terminal is set up again, after the program was continued.

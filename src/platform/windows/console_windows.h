@@ -29,6 +29,7 @@ class WindowsConsole : public Terminal {
     void show(const Screen& screen) override;
     [[nodiscard]] Key read_key() override;
     void beep() override;
+    void repaint() override { shown_.clear(); }  // every row is written again
 
   private:
     // Reads the waiting input events into keys_; false when the console fails.

@@ -1,0 +1,16 @@
+// The capabilities of the terminal description in use that the program asks about,
+// read from the description's own fields: a lookup by name (tigetstr) would first
+// build curses' table of every capability name.
+#pragma once
+
+namespace aspects {
+
+// Each needs the curses terminal set up.
+
+// True when the description can place the cursor (cup).
+[[nodiscard]] bool can_place_cursor();
+
+// The sequence of a mouse report (kmous), or null when the description has none.
+[[nodiscard]] const char* mouse_report_sequence();
+
+}  // namespace aspects
