@@ -29,8 +29,8 @@ bool same_count(double a, double b) {
 
 bool same_table(const AspectTable& a, const AspectTable& b) {
     return same_count(a.count, b.count) && a.slots == b.slots && a.map == b.map &&
-           a.pass_through == b.pass_through && a.saved == b.saved && a.drive == b.drive &&
-           a.data_path == b.data_path;
+           a.pass_through == b.pass_through && a.after_pass_through == b.after_pass_through &&
+           a.saved == b.saved && a.drive == b.drive;
 }
 
 // Screen drawing never shows its frame, so this terminal is never asked for anything.
@@ -41,9 +41,9 @@ class SilentTerminal : public Terminal {
     void beep() override {}
 };
 
-// Load, save, load: the same count, slots, map and pass-through lines, and a second
-// save writes the same bytes. The count is written to 16 digits, so it comes back as
-// the same number to about 15 (or as the same infinity) and lists the same slots.
+// Load, save, load: the same count, slots, map, pass-through lines and text after them,
+// and a second save writes the same bytes. The count is written to 16 digits, so it
+// comes back as the same number to about 15 and lists the same slots.
 void check_round_trip(const AspectTable& first) {
     const std::string text = format_data_text(first);
     AspectTable second;
@@ -55,6 +55,7 @@ void check_round_trip(const AspectTable& first) {
     check(second.slots == first.slots);
     check(second.map == first.map);
     check(second.pass_through == first.pass_through);
+    check(second.after_pass_through == first.after_pass_through);
     check(format_data_text(second) == text);
 }
 
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(same_table(table, initial));
         return 0;
     }
-    check(rounded_count(table) <= kMaxAspects);
+    check(rounded_count(table) >= 0 && rounded_count(table) <= kMaxAspects);
     for (int slot = std::max(rounded_count(table), 0) + 1; slot < kSlotCount; ++slot)
         check(table.slots[slot] == kBlankRecord);
     check(table.slots[0] == kBlankRecord);

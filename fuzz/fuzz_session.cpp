@@ -19,6 +19,7 @@
 #include "app/main_screen.h"
 #include "console/console.h"
 #include "data/aspect_table.h"
+#include "data/data_file.h"
 #include "data/data_text.h"
 #include "data/dos_names.h"
 #include "fuzz_terminal.h"
@@ -216,7 +217,8 @@ struct Run {
     // then the numbers typed for it in every dialog that stored an aspect.
     std::array<Angles, kSlotCount> angles{};
     TypedNumbers typed;
-    bool saves_work = false;  // data_path lies in a folder that exists
+    std::string path;         // DATA1.SEQ as the load found it
+    bool saves_work = false;  // the path lies in a folder that exists
     ino_t file_inode = 0;     // the saved file last checked
     struct timespec file_change {};
     bool file_seen = false;
@@ -277,7 +279,7 @@ void check_saved_file(Run& run) {
     if (run.saves_work && !table.saved)
         return;
     struct stat info {};
-    const bool exists = ::stat(table.data_path.c_str(), &info) == 0;
+    const bool exists = ::stat(run.path.c_str(), &info) == 0;
     if (!run.saves_work) {
         check(!exists);
         if (!table.saved)
@@ -302,7 +304,7 @@ void check_saved_file(Run& run) {
     check(table.saved);
     AspectTable saved;
     init_table(saved);
-    check(!parse_data_text(read_file(table.data_path), saved).failed());
+    check(!parse_data_text(read_file(run.path), saved).failed());
     check(saved.count == table.count);
     for (int slot = 1; slot <= rounded_count(table); ++slot)
         check(saved.slots[slot] == table.slots[slot]);
@@ -349,9 +351,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.table.saved = true;
     // A folder answer: a save looks the file up again in the folder the answer names.
     run.table.drive = run.saves_work ? folder : folder + "/missing";
-    run.table.data_path =
-        folder + (run.saves_work ? "/" : "/missing/") + std::string(kDataFileName);
-    ::unlink(run.table.data_path.c_str());
+    run.path = folder + (run.saves_work ? "/" : "/missing/") + std::string(kDataFileName);
+    ::unlink(run.path.c_str());
 
     FuzzTerminal terminal(data + 1, size - 1);
     terminal.before_key = [&run] {
@@ -365,7 +366,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     try {
         PosixFileStore files;
-        Ending ending = show_main_screen(con, run.table, files);
+        DataFile file{files, run.path, {}};
+        Ending ending = show_main_screen(con, run.table, file);
         check(ending.kind == Ending::Kind::Exit || ending.kind == Ending::Kind::RunProgram);
         check(ending.kind != Ending::Kind::RunProgram || !ending.text.empty());
     } catch (const SessionEnd& closed) {

@@ -119,7 +119,7 @@ void draw_main_screen(Console& con, const AspectTable& table) {
     print_line_marked(con, "     [E]RASE CURRENT ASPECTS");
 }
 
-Ending show_main_screen(Console& con, AspectTable& table, FileStore& files) {
+Ending show_main_screen(Console& con, AspectTable& table, DataFile& file) {
     draw_main_screen(con, table);
     for (;;) {
         switch (upper_case_key(wait_key(con))) {
@@ -133,11 +133,11 @@ Ending show_main_screen(Console& con, AspectTable& table, FileStore& files) {
                 erase_all(con, table);
                 break;
             case 'S':
-                if (save_with_message(con, table, files))
+                if (save_with_message(con, table, file))
                     continue;  // its message stands on the main screen
                 break;         // a failed save has shown its reason over the screen
             case 'X':
-                if (auto ending = exit_dialog(con, table, files))
+                if (auto ending = exit_dialog(con, table, file))
                     return *ending;
                 break;
             default:
@@ -151,9 +151,10 @@ Ending show_main_screen(Console& con, AspectTable& table, FileStore& files) {
 Ending run_session(Console& con, AspectTable& table, FileStore& files) {
     init_table(table);
     table.drive = ask_drive(con);
-    if (const Outcome loaded = load_data_file(table, files); loaded.failed())
+    DataFile file{files};
+    if (const Outcome loaded = load_data_file(table, file); loaded.failed())
         return error_ending(loaded.reason());
-    return show_main_screen(con, table, files);
+    return show_main_screen(con, table, file);
 }
 
 }  // namespace aspects

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/ending.h"
 #include "data/aspect_table.h"
+#include "data/data_file.h"
 #include "data/file_store.h"
 
 namespace aspects {
@@ -17,7 +18,7 @@ void draw_main_screen(Console& con, const AspectTable& table);
 
 // The main loop: draws the main screen, reads command keys; returns only when the
 // program is to end.
-[[nodiscard]] Ending show_main_screen(Console& con, AspectTable& table, FileStore& files);
+[[nodiscard]] Ending show_main_screen(Console& con, AspectTable& table, DataFile& file);
 
 // The whole run: init, drive prompt, load, main loop.
 [[nodiscard]] Ending run_session(Console& con, AspectTable& table, FileStore& files);

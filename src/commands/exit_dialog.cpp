@@ -44,11 +44,11 @@ Ending ask_program(Console& con) {
 
 }  // namespace
 
-std::optional<Ending> exit_dialog(Console& con, AspectTable& table, FileStore& files) {
+std::optional<Ending> exit_dialog(Console& con, AspectTable& table, DataFile& file) {
     if (!table.saved) {
         ask_about_saving(con);
         // A save that fails has shown its reason; the main screen comes back.
-        if (wait_for_one_of(con, "YN") == 'Y' && !save_with_message(con, table, files))
+        if (wait_for_one_of(con, "YN") == 'Y' && !save_with_message(con, table, file))
             return std::nullopt;
     }
     draw_exit_menu(con);

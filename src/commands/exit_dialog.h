@@ -7,11 +7,11 @@
 #include "console/console.h"
 #include "console/ending.h"
 #include "data/aspect_table.h"
-#include "data/file_store.h"
+#include "data/data_file.h"
 
 namespace aspects {
 
 // Nothing means back to the main screen.
-[[nodiscard]] std::optional<Ending> exit_dialog(Console& con, AspectTable& table, FileStore& files);
+[[nodiscard]] std::optional<Ending> exit_dialog(Console& con, AspectTable& table, DataFile& file);
 
 }  // namespace aspects

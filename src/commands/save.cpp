@@ -64,6 +64,22 @@ void cover_message(Console& con, std::string_view text) {
     print(con, std::string(text.size(), ' '));
 }
 
+// A note after a save, wrapped as a failure is, with a beep; after a key it is
+// covered, and the cursor stands where the save message leaves it.
+void note(Console& con, const std::string& text) {
+    const std::vector<std::string> printed = print_wrapped(con, text);
+    beep(con);
+    wait_key(con);
+    cover_wrapped(con, printed);
+    locate(con, kMessageRow, kMessageColumn + static_cast<int>(kSaving.size()));
+}
+
+// The last part of a host path, the file's own name.
+std::string last_name(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Asks before writing over changes that another program made; true on Y.
 bool may_write_over(Console& con) {
     show_message(con, kChangedOnDisk);
@@ -76,11 +92,8 @@ bool may_write_over(Console& con) {
 
 }  // namespace
 
-bool save_with_message(Console& con, AspectTable& table, FileStore& files) {
-    // Looked up again in the same folder, as at the load: another program may have
-    // renamed the file to another letter case since, and that file is the table.
-    table.data_path = files.data_path(table.drive);
-    const DiskCheck disk = check_data_file(table, files);
+bool save_with_message(Console& con, AspectTable& table, DataFile& file) {
+    const DiskCheck disk = check_data_file(table, file);
     if (disk.state == DiskCheck::State::Unreadable)
         return fail(con, disk.reason);
     if (disk.state == DiskCheck::State::Changed && !may_write_over(con))
@@ -88,19 +101,17 @@ bool save_with_message(Console& con, AspectTable& table, FileStore& files) {
 
     show_message(con, kSaving);
     show_screen(con);  // the message stands while the file is written and synced
-    const FileWrite written = save_data_file(table, files);
+    const FileWrite written = save_data_file(table, file);
     if (written.status == FileWrite::Status::Failed)
         return fail(con, written.reason);
     cover_message(con, kSaving);
-    if (written.status == FileWrite::Status::WrittenNotDurable) {
-        // The new table is in DATA1.SEQ, but may not survive a power loss.
-        const std::vector<std::string> warning =
-            print_wrapped(con, std::string(kNotSynced) + utf8_to_cp437(written.reason));
-        beep(con);
-        wait_key(con);
-        cover_wrapped(con, warning);
-        locate(con, kMessageRow, kMessageColumn + static_cast<int>(kSaving.size()));
-    }
+    // The new table is in DATA1.SEQ, but may not survive a power loss.
+    if (written.status == FileWrite::Status::WrittenNotDurable)
+        note(con, std::string(kNotSynced) + utf8_to_cp437(written.reason));
+    // The other programs may open the other name, and not see this table.
+    if (!disk.case_twin.empty())
+        note(con, "  SAVED TO " + utf8_to_cp437(last_name(file.path)) + ", NOT TO " +
+                      utf8_to_cp437(last_name(disk.case_twin)) + ": THE NAMES DIFFER ONLY IN CASE");
     return true;
 }
 

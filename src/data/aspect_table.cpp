@@ -27,10 +27,9 @@ void init_table(AspectTable& table) {
     erase_all_aspects(table);
     for (std::string& line : table.pass_through)
         line.clear();
+    table.after_pass_through.clear();
     table.saved = false;
     table.drive.clear();
-    table.data_path.clear();
-    table.disk_text.clear();
 }
 
 void erase_all_aspects(AspectTable& table) {

@@ -29,10 +29,9 @@ struct AspectTable {
     std::array<std::string, kSlotCount> slots;                // record texts
     std::string map;                                          // the orb map, one cell per degree
     std::array<std::string, kPassThroughLines> pass_through;  // carried through unchanged
-    bool saved = false;                                       // no unsaved changes since load/save
-    std::string drive;                                        // the drive answer, as typed
-    std::string data_path;                                    // host path of the DATA1.SEQ loaded
-    std::string disk_text;  // the bytes of DATA1.SEQ as last loaded or saved
+    std::string after_pass_through;  // the file's text after the ninth line, as read
+    bool saved = false;              // no unsaved changes since load/save
+    std::string drive;               // the drive answer, as typed
     // The angles that each slot's cells were claimed with in this run, as typed: the
     // record keeps them only to six characters, which cannot always tell which cells
     // they hold. Unknown for slots as loaded, and after an erase.

@@ -7,45 +7,67 @@
 
 namespace aspects {
 
-std::string file_message(const AspectTable& table, std::string_view reason) {
-    return data_file_label(table.drive, table.data_path) + ": " + std::string(reason);
+std::string file_message(const AspectTable& table, const DataFile& file, std::string_view reason) {
+    return data_file_label(table.drive, file.path) + ": " + std::string(reason);
 }
 
-Outcome load_data_file(AspectTable& table, FileStore& files) {
-    table.data_path = files.data_path(table.drive);
-    FileRead file = files.read(table.data_path);
-    if (file.status != FileRead::Status::Read)
-        return Outcome::failure(file_message(table, file.reason));
-    if (const Outcome parsed = parse_data_text(file.text, table); parsed.failed())
-        return Outcome::failure(file_message(table, parsed.reason()));
-    table.disk_text = std::move(file.text);
+Outcome load_data_file(AspectTable& table, DataFile& file) {
+    file.path = file.store.data_path(table.drive);
+    FileRead read = file.store.read(file.path);
+    if (read.status != FileRead::Status::Read)
+        return Outcome::failure(file_message(table, file, read.reason));
+    if (const Outcome parsed = parse_data_text(read.text, table); parsed.failed())
+        return Outcome::failure(file_message(table, file, parsed.reason()));
+    file.disk_text = std::move(read.text);
     table.saved = true;
     return Outcome::done();
 }
 
-FileWrite save_data_file(AspectTable& table, FileStore& files) {
+FileWrite save_data_file(AspectTable& table, DataFile& file) {
     std::string text = format_data_text(table);
-    FileWrite written = files.replace(table.data_path, text);
+    FileWrite written = file.store.replace(file.path, text);
     if (written.status != FileWrite::Status::Failed) {
-        table.disk_text = std::move(text);
+        file.disk_text = std::move(text);
         table.saved = true;
     }
     return written;
 }
 
-DiskCheck check_data_file(const AspectTable& table, FileStore& files) {
-    FileRead file = files.read(table.data_path);
-    switch (file.status) {
+DiskCheck check_data_file(const AspectTable& table, DataFile& file) {
+    // The name the folder gives for DATA1.SEQ now, in whatever case: another file
+    // where the loaded one is still there, else the loaded one under its new name.
+    const std::string found = file.store.data_path(table.drive);
+    FileRead read = file.store.read(file.path);
+    DiskCheck check;
+    if (found != file.path && read.status == FileRead::Status::Missing) {
+        file.path = found;
+        read = file.store.read(file.path);
+    } else if (found != file.path && read.status == FileRead::Status::Read) {
+        // Where the file system does not tell case apart, both names reach the one
+        // file, and the name goes as the folder spells it now.
+        const FileRead other = file.store.read(found);
+        if (other.status == FileRead::Status::Read && !read.identity.empty() &&
+            !other.identity.empty()) {
+            if (other.identity == read.identity)
+                file.path = found;
+            else
+                check.case_twin = found;
+        }
+    }
+    switch (read.status) {
         case FileRead::Status::Read:
-            return {file.text == table.disk_text ? DiskCheck::State::Unchanged
-                                                 : DiskCheck::State::Changed,
-                    {}};
+            check.state = read.text == file.disk_text ? DiskCheck::State::Unchanged
+                                                      : DiskCheck::State::Changed;
+            return check;
         case FileRead::Status::Missing:
-            return {DiskCheck::State::Vanished, {}};
+            check.state = DiskCheck::State::Vanished;
+            return check;
         case FileRead::Status::Failed:
             break;
     }
-    return {DiskCheck::State::Unreadable, std::move(file.reason)};
+    check.state = DiskCheck::State::Unreadable;
+    check.reason = std::move(read.reason);
+    return check;
 }
 
 }  // namespace aspects

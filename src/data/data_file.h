@@ -1,9 +1,8 @@
-// DATA1.SEQ as a file: the messages that name it, and its load, save and check
-// through the platform's FileStore. Its text format is in data_text.h, its names in
-// dos_names.h.
+// DATA1.SEQ as a file: what this run knows of it beside the table (DataFile), the
+// messages that name it, and its load, save and check through the platform's
+// FileStore. Its text format is in data_text.h, its names in dos_names.h.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,25 +13,43 @@
 
 namespace aspects {
 
+// The state of the safe save, which the table's own fields do not hold: the store
+// that reaches the host's files, the host path of the DATA1.SEQ that was loaded, and
+// its bytes as last loaded or saved, against which a save first checks the file.
+struct DataFile {
+    FileStore& store;
+    std::string path{};
+    std::string disk_text{};
+};
+
 // "B:DATA1.SEQ (./DATA1.SEQ): reason", the form of every file message, with the file
 // named as data_file_label names it; for a folder answer "/data/DATA1.SEQ: reason".
-[[nodiscard]] std::string file_message(const AspectTable& table, std::string_view reason);
+[[nodiscard]] std::string file_message(const AspectTable& table, const DataFile& file,
+                                       std::string_view reason);
 
-// Finds and reads DATA1.SEQ for the table's drive, sets data_path, disk_text and the
-// saved flag. On failure the reason is the whole error message (file_message).
-[[nodiscard]] Outcome load_data_file(AspectTable& table, FileStore& files);
+// Finds and reads DATA1.SEQ for the table's drive; sets the file's path and disk_text
+// and the table's saved flag. On failure the reason is the whole error message
+// (file_message), and the table is as it was.
+[[nodiscard]] Outcome load_data_file(AspectTable& table, DataFile& file);
 
-// Writes the table to data_path through the store; sets the saved flag and disk_text
-// unless the write failed, in which case the old file is as it was.
-[[nodiscard]] FileWrite save_data_file(AspectTable& table, FileStore& files);
+// Writes the table to the file's path through the store; sets the saved flag and
+// disk_text unless the write failed, in which case the old file is as it was.
+[[nodiscard]] FileWrite save_data_file(AspectTable& table, DataFile& file);
 
 // DATA1.SEQ on disk against its bytes as last loaded or saved (disk_text), read again
-// before a save so that another program's changes are not written over unasked.
+// before a save so that another program's changes are not written over unasked. The
+// file checked, and then saved, is the one loaded while its name is there; only once
+// it is gone is the name looked up again in the folder (another program may have
+// renamed it to another letter case), and the path follows it.
 struct DiskCheck {
     enum class State { Unchanged, Changed, Vanished, Unreadable };
     State state = State::Unreadable;
     std::string reason;  // the platform's reason, when Unreadable
+    // The path of another file in the same folder whose name differs from the one
+    // checked only in letter case (DATA1.SEQ beside data1.seq), which the other
+    // programs may open instead; empty when there is none.
+    std::string case_twin;
 };
-[[nodiscard]] DiskCheck check_data_file(const AspectTable& table, FileStore& files);
+[[nodiscard]] DiskCheck check_data_file(const AspectTable& table, DataFile& file);
 
 }  // namespace aspects

@@ -1,7 +1,7 @@
 #include "data/data_text.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -13,11 +13,26 @@ namespace aspects {
 namespace {
 
 constexpr char kEndOfFile = 26;  // Ctrl-Z: a DOS text file ends at the first one
-constexpr const char* kEndsEarly = "the file ends before all its fields are read";
 constexpr std::string_view kEmptyQuoted = "\"\"";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The reasons a text is refused, each written here once.
+constexpr const char* kEndsEarly = "the file ends before all its fields are read";
 constexpr const char* kBeginsWithMark = "begins with a byte order mark";
 constexpr const char* kNoCount = "does not begin with the count of aspects";
+
+// Says how many aspects the file lists, in the file's own words, and how many fit:
+// "the file lists 16 aspects; 15 fit", "the file lists -3 aspects; 0 to 15 fit".
+std::string count_message(std::string_view count_text, bool too_many) {
+    return "the file lists " + std::string(count_text) + " aspects; " + (too_many ? "" : "0 to ") +
+           std::to_string(kMaxAspects) + " fit";
+}
+
+// Says which line was read as the map, and the likely cause.
+std::string not_a_map_message(int line, std::string_view count_text) {
+    return "line " + std::to_string(line) + " is not an orb map; the count of aspects (" +
+           std::string(count_text) + ") may not match the records";
+}
 
 bool is_line_end(char c) {
     return c == '\r' || c == '\n';
@@ -31,6 +46,14 @@ struct FieldReader {
     bool at_end() const { return pos >= text.size(); }
     char peek() const { return text[pos]; }
 };
+
+// Moves past one line end (CR LF, CR or LF) where the reader stands on one.
+void skip_line_end(FieldReader& in) {
+    if (!in.at_end() && in.peek() == '\r')
+        ++in.pos;
+    if (!in.at_end() && in.peek() == '\n')
+        ++in.pos;
+}
 
 // Before any field, spaces and line ends are skipped. False when the text ends there.
 bool skip_to_field(FieldReader& in) {
@@ -93,10 +116,7 @@ std::optional<std::string> read_pass_through_line(FieldReader& in) {
     while (!in.at_end() && !is_line_end(in.peek()))
         ++in.pos;
     std::string line(in.text.substr(start, in.pos - start));
-    if (!in.at_end() && in.peek() == '\r')
-        ++in.pos;
-    if (!in.at_end() && in.peek() == '\n')
-        ++in.pos;
+    skip_line_end(in);
     if (line == kEmptyQuoted)
         line.clear();
     return line;
@@ -132,48 +152,83 @@ std::string field_text(std::string_view text) {
     return '"' + field + '"';
 }
 
-// A pass-through line as read_pass_through_line gives it back. A line end or a Ctrl-Z
-// cannot be part of a line and is left out, and so are leading spaces, which the reader
-// skips; a line with nothing left, which the reader would skip whole, is written as two
-// double quotes.
-std::string pass_through_text(std::string_view line) {
-    const std::string text = without(line, std::string_view("\r\n\x1a", 3));
+// A pass-through field as a line of its own can hold it, and as read_pass_through_line
+// gives it back: a line end or a Ctrl-Z cannot be part of a line and is left out, and
+// so are leading spaces, which the reader skips.
+std::string as_line(std::string_view field) {
+    const std::string text = without(field, std::string_view("\r\n\x1a", 3));
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string(kEmptyQuoted);
-    return text.substr(first);
+    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-// The count as number text that reads back as a number of the same text, so that a
-// second save writes the same bytes. Cut to 16 digits, a number just above a power of
-// ten can read back just below it, where the digits are finer: -1.0000000000000001E+23
-// is written "-1E+23", which reads back as -9.9999999999999992E+22. Such a count is
-// written as the number its text reads back as. An infinite count, which a file can
-// hold as a number too large for a double, is written as such a number again.
-std::string count_item(double count) {
-    if (std::isinf(count))
-        return count < 0 ? "-1E+999 " : " 1E+999 ";
-    std::string text = number_text(count);
-    for (int step = 0; step < 3; ++step) {
-        std::string again = number_text(text_to_number(text));
-        if (again == text)
-            break;
-        text = std::move(again);
+// A pass-through line as it is written: as_line, and a line with nothing left, which
+// the reader would skip whole, as two double quotes.
+std::string pass_through_text(std::string_view line) {
+    std::string text = as_line(line);
+    return text.empty() ? std::string(kEmptyQuoted) : text;
+}
+
+// A pass-through field read by the field rules, kept as a line holds it, so that the
+// table is what a save writes and the next load reads.
+std::optional<std::string> read_pass_through_field(FieldReader& in) {
+    std::optional<std::string> field = read_text_field(in);
+    if (field)
+        *field = as_line(*field);
+    return field;
+}
+
+// Whether a text read as the map can be one: only the cells a map holds ("0" free,
+// "1" to "?" a slot's, "*" and "+" the edges), whatever its length, with the spaces
+// that some editors leave at a line's end allowed after them. Anything else is a
+// record or a settings line, read as the map when the count does not match the
+// records: its first save would then drop the last line of the file.
+bool is_map_text(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    for (char cell : text.substr(0, end == std::string_view::npos ? 0 : end + 1))
+        if (!(cell >= '0' && cell <= '0' + kMaxAspects) && cell != '*' && cell != '+')
+            return false;
+    return true;
+}
+
+// The line of the text that the byte at pos stands on, counted from 1; a CR LF, a
+// lone CR and a lone LF each end one line. Past the end, the last byte's line.
+int line_at(std::string_view text, std::size_t pos) {
+    if (pos >= text.size())
+        pos = text.empty() ? 0 : text.size() - 1;
+    int line = 1;
+    for (std::size_t i = 0; i < pos; ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
+}
+
+// The refusal of the text read, found at the byte at pos.
+DataRefusal refusal(const FieldReader& in, std::size_t pos, std::string reason) {
+    return {std::move(reason), line_at(in.text, pos)};
+}
+
+DataRefusal ends_early(const FieldReader& in) {
+    return refusal(in, in.text.size(), kEndsEarly);
+}
+
+// The nine pass-through fields, each read by read_one; false when the text holds
+// fewer. Line by line (read_pass_through_line) each is a whole line; by the field
+// rules (read_pass_through_field) several may stand on a line, as a BASIC WRITE # puts
+// them: "SUITE","HOUSES",...
+bool read_nine(FieldReader& in, std::array<std::string, kPassThroughLines>& lines,
+               std::optional<std::string> (*read_one)(FieldReader&)) {
+    for (std::string& line : lines) {
+        std::optional<std::string> passed = read_one(in);
+        if (!passed)
+            return false;
+        line = std::move(*passed);
     }
-    return text + " ";
-}
-
-// Says how many aspects the count lists, rounded as the count always is.
-std::string too_many_message(double count) {
-    std::string text = number_text(round_as_written(count));
-    if (!text.empty() && text[0] == ' ')
-        text.erase(0, 1);
-    return "the file lists " + text + " aspects; " + std::to_string(kMaxAspects) + " fit";
+    return true;
 }
 
 }  // namespace
 
-Outcome parse_data_text(std::string_view text, AspectTable& table) {
+std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& table) {
     FieldReader in{text.substr(0, text.find(kEndOfFile))};
     AspectTable read = table;
 
@@ -181,48 +236,70 @@ Outcome parse_data_text(std::string_view text, AspectTable& table) {
     // editor has changed: read as a count of 0, its first save would move every field.
     // A count with text after its number ("6abc") reads as the number.
     if (text.starts_with(kByteOrderMark))
-        return Outcome::failure(kBeginsWithMark);
+        return refusal(in, 0, kBeginsWithMark);
     std::optional<std::string_view> count_text = read_number_text(in);
     if (!count_text)
-        return Outcome::failure(kEndsEarly);
-    if (number_prefix_length(*count_text) == 0)
-        return Outcome::failure(kNoCount);
-    const double count = text_to_number(*count_text);
-    int listed = rounded_whole(count);
+        return ends_early(in);
+    const std::size_t count_at = static_cast<std::size_t>(count_text->data() - in.text.data());
+    const std::string_view count_number = count_text->substr(0, number_prefix_length(*count_text));
+    if (count_number.empty())
+        return refusal(in, count_at, kNoCount);
+    // More than the slots there are, or fewer than none: read as a count of 0, a
+    // negative count would take the first record for the map and the first save would
+    // drop the file's last lines.
+    const double count = text_to_number(count_number);
+    const int listed = rounded_whole(count);
     if (listed > kMaxAspects)
-        return Outcome::failure(too_many_message(count));
+        return refusal(in, count_at, count_message(count_number, true));
+    if (listed < 0)
+        return refusal(in, count_at, count_message(count_number, false));
 
     std::vector<std::string> records;  // slots 1 to listed
     for (int slot = 1; slot <= listed; ++slot) {
         std::optional<std::string> record = read_text_field(in);
         if (!record)
-            return Outcome::failure(kEndsEarly);
+            return ends_early(in);
         records.push_back(std::move(*record));
     }
+    if (!skip_to_field(in))
+        return ends_early(in);
+    const std::size_t map_at = in.pos;
     std::optional<std::string> map = read_text_field(in);
-    if (!map)
-        return Outcome::failure(kEndsEarly);
-    for (std::string& line : read.pass_through) {
-        std::optional<std::string> passed = read_pass_through_line(in);
-        if (!passed)
-            return Outcome::failure(kEndsEarly);
-        line = std::move(*passed);
+    if (!is_map_text(*map))
+        return refusal(in, map_at, not_a_map_message(line_at(in.text, map_at), count_number));
+
+    // Line by line where nine lines follow the map, as this program and the suite
+    // write them; else by the field rules, which read the same nine fields where they
+    // stand several to a line.
+    const FieldReader after_map = in;
+    if (!read_nine(in, read.pass_through, read_pass_through_line)) {
+        in = after_map;
+        if (!read_nine(in, read.pass_through, read_pass_through_field))
+            return ends_early(in);
+        skip_line_end(in);  // what follows the ninth field starts a line of its own
     }
+    read.after_pass_through = std::string(in.text.substr(std::min(in.pos, in.text.size())));
 
     take_loaded_aspects(read, count, std::move(records), std::move(*map));
     table = std::move(read);
+    return std::nullopt;
+}
+
+Outcome parse_data_text(std::string_view text, AspectTable& table) {
+    if (std::optional<DataRefusal> refused = read_data_text(text, table))
+        return Outcome::failure(std::move(refused->reason));
     return Outcome::done();
 }
 
 std::string format_data_text(const AspectTable& table) {
-    std::string text = count_item(table.count) + "\r\n";
+    std::string text = number_item(table.count) + "\r\n";
     int listed = std::min(rounded_count(table), kMaxAspects);
     for (int slot = 1; slot <= listed; ++slot)
         text += field_text(table.slots[slot]) + "\r\n";
     text += field_text(table.map) + "\r\n";
     for (const std::string& line : table.pass_through)
         text += pass_through_text(line) + "\r\n";
-    return text;
+    return text + without(table.after_pass_through, std::string_view(&kEndOfFile, 1));
 }
 
 }  // namespace aspects

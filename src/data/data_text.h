@@ -11,18 +11,32 @@
 
 namespace aspects {
 
-// Reads DATA1.SEQ text into count, slots, map and pass-through lines. Returns the
-// reason when the text begins with a byte order mark or with anything but a number
-// (after spaces and line ends), ends before all its fields or lists more than 15
-// aspects; the table is then unchanged.
+// Why a text is not read as DATA1.SEQ, and the line of the text where reading stopped
+// (counted from 1, a CR LF, a lone CR or a lone LF ending a line).
+struct DataRefusal {
+    std::string reason;
+    int line = 0;
+};
+
+// Reads DATA1.SEQ text into count, slots, map, pass-through lines and the text after
+// them. Refused, with the table unchanged: a text that begins with a byte order mark
+// or with anything but a number (after spaces and line ends), a count that lists more
+// than 15 aspects or fewer than none, a map line that holds anything but map cells
+// and trailing spaces (a record or a settings line, when the count does not match
+// the records), and a text that ends before all its fields. The nine fields after
+// the map are read line by line, or by the field rules where fewer lines hold them.
+[[nodiscard]] std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& table);
+
+// read_data_text, with the refusal's reason as the outcome's.
 [[nodiscard]] Outcome parse_data_text(std::string_view text, AspectTable& table);
 
 // The text of DATA1.SEQ for the table, every line ended by CR LF. Each field is
 // written so that parse_data_text gives it back in its place: a slot text or the map
 // in double quotes where it would not read back bare, a pass-through line without its
-// leading spaces. Only what no field can hold is lost: a Ctrl-Z or line end in a
-// pass-through line, a Ctrl-Z anywhere, and the double quotes of a text that needs them.
-// A table read from a file thus reads back the same, and writes the same bytes again.
+// leading spaces; then the text that followed the ninth line, as it was read. Only
+// what no field can hold is lost: a Ctrl-Z or line end in a pass-through line, a
+// Ctrl-Z anywhere, and the double quotes of a text that needs them. A table read from
+// a file thus reads back the same, and writes the same bytes again.
 [[nodiscard]] std::string format_data_text(const AspectTable& table);
 
 }  // namespace aspects

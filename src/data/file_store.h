@@ -20,6 +20,10 @@ struct FileRead {
     Status status = Status::Failed;
     std::string text;    // the file's bytes, when Read
     std::string reason;  // the platform's reason, when Missing or Failed
+    // What tells the file from every other on the host (its device and file number),
+    // when Read; empty where the platform could not say. Two names of one file, as a
+    // file system that does not tell case apart gives them, have the same.
+    std::string identity;
 };
 
 struct FileWrite {

@@ -1,16 +1,18 @@
-# DATA1.SEQ as other programs leave it: a first field that is no count (a byte order
-# mark, a tab, letters) is refused and left byte for byte; a file renamed to another
-# letter case while the program runs is the one saved.
+# DATA1.SEQ as other programs and hand edits leave it: a first field that is no count
+# (a byte order mark, a tab, letters), a count below 0 and a count that does not match
+# the records are refused and left byte for byte; a file renamed to another letter
+# case while the program runs is the one saved.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
-# refused_at_load LABEL FIRST-BYTES REASON: DATA1.SEQ of the sample with those bytes
-# in front ends the program at the load with status 1 and the reason, untouched.
+# refused_at_load LABEL FIRST-BYTES REASON [LINES]: DATA1.SEQ of the sample with those
+# bytes in front, in place of its first LINES lines (none unless given), ends the
+# program at the load with status 1 and the reason, untouched.
 refused_at_load() {
-    local label=$1 first=$2 reason=$3
+    local label=$1 first=$2 reason=$3 dropped=${4:-0}
     rm -rf "$WORK/data"
     mkdir "$WORK/data"
-    { printf '%b' "$first"; cat "$EXAMPLES/DATA1.SEQ"; } >"$WORK/data/DATA1.SEQ"
+    { printf '%b' "$first"; tail -n +$((dropped + 1)) "$EXAMPLES/DATA1.SEQ"; } >"$WORK/data/DATA1.SEQ"
     cp "$WORK/data/DATA1.SEQ" "$WORK/before.seq"
     start_program "$WORK/data"
     wait_for "Drive? B"
@@ -21,11 +23,14 @@ refused_at_load() {
     expect_terminal_restored
     cmp -s "$WORK/data/DATA1.SEQ" "$WORK/before.seq" || fail "$label: DATA1.SEQ changed"
     [ "$(ls -A "$WORK/data")" = DATA1.SEQ ] || fail "$label: files left: $(ls -A "$WORK/data")"
-    pass "$label first: refused at the load, status 1, the file untouched"
+    pass "$label: refused at the load, status 1, the file untouched"
 }
 refused_at_load "a byte order mark" '\xef\xbb\xbf' "begins with a byte order mark"
 refused_at_load "a tab" '\t' "does not begin with the count of aspects"
 refused_at_load "letters" 'COUNT' "does not begin with the count of aspects"
+refused_at_load "a count of -3" '-3 \r\n' "the file lists -3 aspects; 0 to 15 fit" 1
+refused_at_load "a count one below the records" ' 5 \r\n' \
+    "line 7 is not an orb map; the count of aspects (5) may not match the records" 1
 # Loaded as data1.seq, renamed to DATA1.SEQ by another program before S: that file is
 # saved, no second one is written, and the next start shows the new table.
 rm -rf "$WORK/case"

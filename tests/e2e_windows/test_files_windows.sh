@@ -1,6 +1,7 @@
 # DATA1.SEQ on Windows: a missing file ends with the message, naming the DOS form and
-# the full Windows path, and status 1; a drive letter mapped in the Wine prefix names
-# its folder, and a save there writes there; a read-only DATA1.SEQ is not saved over.
+# the full Windows path, and status 1, as a hand-edited one that the load refuses does;
+# a drive letter mapped in the Wine prefix names its folder, and a save there writes
+# there; a read-only DATA1.SEQ is not saved over.
 # shellcheck source=../e2e/lib.sh
 . "$(dirname "$0")/../e2e/lib.sh" "$1"
 
@@ -16,6 +17,25 @@ expect_terminal_restored
 [ -z "$(ls -A "$WORK/empty")" ] || fail "the program left files in the folder: $(ls -A "$WORK/empty")"
 pass "no DATA1.SEQ: status 1 and the message on stderr"
 end_session
+
+# Hand-edited files the load refuses: status 1, the reason, and the file untouched.
+for refused in "count_below_zero:the file lists -3 aspects; 0 to 15 fit" \
+    "record_added_count_kept:line 8 is not an orb map; the count of aspects (6) may not match \
+the records"; do
+    name=${refused%%:*} reason=${refused#*:}
+    rm -rf "$WORK/edited"
+    mkdir "$WORK/edited"
+    cp "$FIXTURES/hand_edited/$name.seq" "$WORK/edited/DATA1.SEQ"
+    start_program "$WORK/edited"
+    wait_for "Drive? B"
+    keys Enter
+    expect_status 1
+    grep -qF "$reason" "$WORK/stderr.txt" || fail "$name: stderr holds \"$(cat "$WORK/stderr.txt")\""
+    cmp -s "$WORK/edited/DATA1.SEQ" "$FIXTURES/hand_edited/$name.seq" || fail "$name: DATA1.SEQ changed"
+    [ "$(ls -A "$WORK/edited")" = DATA1.SEQ ] || fail "$name: files left: $(ls -A "$WORK/edited")"
+    pass "$name: refused at the load, status 1, the file untouched"
+    end_session
+done
 
 # Drive Q mapped onto a folder, as subst would map it. (Not B: the other tests of the
 # same prefix rely on B naming no drive.)

@@ -21,10 +21,9 @@ TEST(InitTable, ResetsEveryField) {
     table.map = "12*+";
     for (std::string& line : table.pass_through)
         line = "KEEP";
+    table.after_pass_through = "A NOTE\r\n";
     table.saved = true;
     table.drive = "C";
-    table.data_path = "/tmp/DATA1.SEQ";
-    table.disk_text = " 0 \r\n";
 
     init_table(table);
 
@@ -35,9 +34,8 @@ TEST(InitTable, ResetsEveryField) {
     for (const std::string& line : table.pass_through)
         EXPECT_EQ(line, "");
     EXPECT_FALSE(table.saved);
+    EXPECT_EQ(table.after_pass_through, "");
     EXPECT_EQ(table.drive, "");
-    EXPECT_EQ(table.data_path, "");
-    EXPECT_EQ(table.disk_text, "");
 }
 
 TEST(RoundedCount, HalfToEvenAndClamped) {

@@ -26,10 +26,10 @@ struct Commands : ::testing::Test {
 
     void SetUp() override {
         table.drive = folder.path();  // typed as a folder answer
-        table.data_path = folder.file("DATA1.SEQ");
+        t.file.path = folder.file("DATA1.SEQ");
         original = format_data_text(table);
         folder.write("DATA1.SEQ", original);
-        table.disk_text = original;  // as loaded from the file
+        t.file.disk_text = original;  // as loaded from the file
     }
     std::string on_disk() const { return folder.read("DATA1.SEQ"); }
     void make_unsaved_change() {
@@ -42,11 +42,12 @@ struct Commands : ::testing::Test {
         make_unsaved_change();
         draw_main_screen(t.con, table);
         t.terminal.press("k");
-        return save_with_message(t.con, table, store);
+        DataFile file{store, t.file.path, t.file.disk_text};
+        return save_with_message(t.con, table, file);
     }
     Ending run_main_loop() {
         Ending ending = error_ending("the script ran out", kScriptEnded);
-        run_until_script_ends([&] { ending = show_main_screen(t.con, table, t.files); });
+        run_until_script_ends([&] { ending = show_main_screen(t.con, table, t.file); });
         return ending;
     }
 };
@@ -79,7 +80,7 @@ TEST_F(Commands, EraseAnsweredWithAnythingButYChangesNothing) {
 TEST_F(Commands, SaveWritesTheFileAndCoversItsMessage) {
     make_unsaved_change();
     draw_main_screen(t.con, table);
-    ASSERT_TRUE(save_with_message(t.con, table, t.files));
+    ASSERT_TRUE(save_with_message(t.con, table, t.file));
     EXPECT_TRUE(table.saved);
     EXPECT_EQ(on_disk(), format_data_text(table));
     EXPECT_NE(on_disk(), original);
@@ -109,10 +110,10 @@ TEST_F(Commands, FailedSaveShowsTheReasonAndKeepsTheEdits) {
     make_unsaved_change();
     const AspectTable edited = table;
     table.drive = folder.file("gone");  // a folder that has gone since the load
-    table.data_path = folder.file("gone/DATA1.SEQ");
+    t.file.path = folder.file("gone/DATA1.SEQ");
     draw_main_screen(t.con, table);
     t.terminal.press("k");
-    EXPECT_FALSE(save_with_message(t.con, table, t.files));
+    EXPECT_FALSE(save_with_message(t.con, table, t.file));
     const std::string message = "  NOT SAVED: " + std::string(kMissingFolderReason);
     EXPECT_EQ(t.row(11).substr(42), message);
     ASSERT_LE(message.size(), 38u);
@@ -128,15 +129,15 @@ TEST_F(Commands, FailedSaveShowsTheReasonAndKeepsTheEdits) {
 
 TEST_F(Commands, FailedSaveFromTheMainScreenRedrawsItAndCanBeTriedAgain) {
     make_unsaved_change();
-    const std::string path = table.data_path;
+    const std::string path = t.file.path;
     table.drive = folder.file("gone");  // a folder that has gone since the load
-    table.data_path = folder.file("gone/DATA1.SEQ");
+    t.file.path = folder.file("gone/DATA1.SEQ");
     t.terminal.type("sk");
     run_main_loop();
     EXPECT_EQ(t.row(11), "");  // drawn afresh: the reason is gone
     EXPECT_EQ(t.row(9).substr(40), "  SAVE ASPECTS       EXIT");
     table.drive = folder.path();
-    table.data_path = path;
+    t.file.path = path;
     t.terminal.type("s");
     run_main_loop();
     EXPECT_TRUE(table.saved);
@@ -151,7 +152,7 @@ TEST_F(Commands, ExitWithUnsavedChangesAsksAndIgnoresOtherKeys) {
     t.terminal.type("n");
     t.terminal.type("x");
     t.terminal.press(Key(1, kEsc));
-    auto ending = exit_dialog(t.con, table, t.files);
+    auto ending = exit_dialog(t.con, table, t.file);
     EXPECT_FALSE(ending.has_value());
     // The question stood unchanged through the ignored keys.
     ASSERT_GE(t.terminal.frames.size(), 4u);
@@ -172,7 +173,7 @@ TEST_F(Commands, ExitWithUnsavedChangesAsksAndIgnoresOtherKeys) {
 TEST_F(Commands, AnsweringYSavesThenTheMenuEndsWithD) {
     make_unsaved_change();
     t.terminal.type("Yd");
-    auto ending = exit_dialog(t.con, table, t.files);
+    auto ending = exit_dialog(t.con, table, t.file);
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(ending->kind, Ending::Kind::Exit);
     EXPECT_EQ(ending->status, 0);
@@ -182,7 +183,7 @@ TEST_F(Commands, AnsweringYSavesThenTheMenuEndsWithD) {
 
 TEST_F(Commands, SavedTableGoesStraightToTheMenu) {
     t.terminal.type("D");
-    auto ending = exit_dialog(t.con, table, t.files);
+    auto ending = exit_dialog(t.con, table, t.file);
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(ending->kind, Ending::Kind::Exit);
     EXPECT_EQ(cp437_to_utf8(row_text(t.terminal.frames.at(0), 2)).substr(0, 10), "  Exit to ");
@@ -200,7 +201,7 @@ TEST_F(Commands, ProgramPromptHandsOverOrEnds) {
         TestConsole local;
         local.terminal.type("p");
         local.terminal.answer(c.typed);
-        auto ending = exit_dialog(local.con, table, local.files);
+        auto ending = exit_dialog(local.con, table, t.file);
         ASSERT_TRUE(ending.has_value());
         EXPECT_EQ(ending->kind, c.kind) << c.typed;
         EXPECT_EQ(ending->text, c.program);
@@ -213,9 +214,9 @@ TEST_F(Commands, ProgramPromptHandsOverOrEnds) {
 TEST_F(Commands, FailedSaveAtTheQuestionGoesBackToTheMainScreen) {
     make_unsaved_change();
     table.drive = folder.file("gone");  // a folder that has gone since the load
-    table.data_path = folder.file("gone/DATA1.SEQ");
+    t.file.path = folder.file("gone/DATA1.SEQ");
     t.terminal.type("yk");
-    EXPECT_FALSE(exit_dialog(t.con, table, t.files).has_value());
+    EXPECT_FALSE(exit_dialog(t.con, table, t.file).has_value());
     EXPECT_EQ(t.row(11).substr(42, 13), "  NOT SAVED: ");
     EXPECT_FALSE(table.saved);
 }
@@ -267,7 +268,7 @@ TEST_F(Commands, AFileChangedOnDiskIsKeptUnlessYIsPressed) {
         folder.write("DATA1.SEQ", theirs);
         draw_main_screen(local.con, table);
         local.terminal.press(key);
-        EXPECT_FALSE(save_with_message(local.con, table, local.files));
+        EXPECT_FALSE(save_with_message(local.con, table, t.file));
         EXPECT_EQ(local.row(11).substr(42), "  FILE CHANGED ON DISK. SAVE (Y/N)?");
         EXPECT_EQ(local.colours(11).substr(42), std::string(35, 'H') + "...");
         EXPECT_EQ(local.terminal.beeps, 1);
@@ -275,7 +276,7 @@ TEST_F(Commands, AFileChangedOnDiskIsKeptUnlessYIsPressed) {
         EXPECT_EQ(on_disk(), theirs);
         EXPECT_FALSE(table.saved);
         EXPECT_EQ(table.slots, edited.slots);
-        EXPECT_EQ(table.disk_text, original);
+        EXPECT_EQ(t.file.disk_text, original);
     }
 }
 
@@ -286,9 +287,9 @@ TEST_F(Commands, AFileChangedOnDiskIsWrittenOverAfterY) {
         folder.write("DATA1.SEQ", changed_by_another_program(original));
         draw_main_screen(local.con, table);
         local.terminal.type(yes);
-        ASSERT_TRUE(save_with_message(local.con, table, local.files));
+        ASSERT_TRUE(save_with_message(local.con, table, t.file));
         EXPECT_EQ(on_disk(), format_data_text(table));
-        EXPECT_EQ(table.disk_text, on_disk());
+        EXPECT_EQ(t.file.disk_text, on_disk());
         EXPECT_TRUE(table.saved);
         // The question was covered, then the save's message stood while the file was
         // written, and was covered in turn.
@@ -307,7 +308,7 @@ TEST_F(Commands, AFileChangedOnDiskIsWrittenOverAfterY) {
         EXPECT_EQ(local.screen().column, 62);
         // What was saved is the file now: the next save asks nothing.
         make_unsaved_change();
-        EXPECT_TRUE(save_with_message(local.con, table, local.files));
+        EXPECT_TRUE(save_with_message(local.con, table, t.file));
         EXPECT_EQ(local.terminal.beeps, 1);
     }
 }
@@ -323,7 +324,7 @@ TEST_F(Commands, NAtTheChangedFileRedrawsTheMainScreenAndAtTheExitQuestionToo) {
 
     TestConsole local;
     local.terminal.type("yn");
-    EXPECT_FALSE(exit_dialog(local.con, table, local.files).has_value());
+    EXPECT_FALSE(exit_dialog(local.con, table, t.file).has_value());
     EXPECT_EQ(local.row(11).substr(42), "  FILE CHANGED ON DISK. SAVE (Y/N)?");
     EXPECT_EQ(on_disk(), theirs);
     EXPECT_FALSE(table.saved);
@@ -331,20 +332,20 @@ TEST_F(Commands, NAtTheChangedFileRedrawsTheMainScreenAndAtTheExitQuestionToo) {
 
 TEST_F(Commands, AFileThatVanishedIsSimplyWritten) {
     make_unsaved_change();
-    std::filesystem::remove(table.data_path);
-    ASSERT_TRUE(save_with_message(t.con, table, t.files));
+    std::filesystem::remove(t.file.path);
+    ASSERT_TRUE(save_with_message(t.con, table, t.file));
     EXPECT_EQ(t.terminal.beeps, 0);
     EXPECT_EQ(on_disk(), format_data_text(table));
 }
 
 TEST_F(Commands, AFileThatCannotBeReadBackIsNotWrittenOver) {
     make_unsaved_change();
-    std::filesystem::remove(table.data_path);
-    std::filesystem::create_directory(table.data_path);
+    std::filesystem::remove(t.file.path);
+    std::filesystem::create_directory(t.file.path);
     t.terminal.press("k");
-    EXPECT_FALSE(save_with_message(t.con, table, t.files));
+    EXPECT_FALSE(save_with_message(t.con, table, t.file));
     EXPECT_EQ(t.row(11).substr(42), "  NOT SAVED: not a regular file");
-    EXPECT_TRUE(std::filesystem::is_directory(table.data_path));
+    EXPECT_TRUE(std::filesystem::is_directory(t.file.path));
     EXPECT_FALSE(table.saved);
 }
 
@@ -399,13 +400,15 @@ TEST_F(Commands, ASaveThatCouldNotBeSyncedIsASaveAndSaysSoInFull) {
         SCOPED_TRACE(c.reason);
         TestConsole local;
         OutcomeStore unsynced(local.files, FileWrite::Status::WrittenNotDurable, c.reason);
+        DataFile file{unsynced, t.file.path, t.file.disk_text};
         make_unsaved_change();
         draw_main_screen(local.con, table);
         local.terminal.press("k");
-        ASSERT_TRUE(save_with_message(local.con, table, unsynced));
+        ASSERT_TRUE(save_with_message(local.con, table, file));
         EXPECT_TRUE(table.saved);
         EXPECT_EQ(on_disk(), format_data_text(table));
-        EXPECT_EQ(table.disk_text, on_disk());
+        EXPECT_EQ(file.disk_text, on_disk());
+        t.file.disk_text = file.disk_text;  // as the next case's save finds it
         EXPECT_EQ(local.terminal.beeps, 1);
         EXPECT_TRUE(local.terminal.keys.empty());
         // The warning stood, highlighted, while the key was awaited.

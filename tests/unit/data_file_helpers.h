@@ -1,12 +1,16 @@
-// Tables and texts that the DATA1.SEQ tests share: the initial and a busy table, the
-// comparison of every field a read may touch, and nine pass-through lines.
+// Tables, texts and a store that the DATA1.SEQ tests share: the initial and a busy
+// table, the comparison of every field a read may touch, nine pass-through lines, and
+// files kept in memory.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "data/aspect_table.h"
+#include "data/file_store.h"
 
 namespace aspects::testing {
 
@@ -24,6 +28,7 @@ inline void expect_same_table(const AspectTable& actual, const AspectTable& expe
     EXPECT_EQ(actual.map, expected.map);
     for (int line = 0; line < kPassThroughLines; ++line)
         EXPECT_EQ(actual.pass_through[line], expected.pass_through[line]) << "line " << line + 1;
+    EXPECT_EQ(actual.after_pass_through, expected.after_pass_through);
     EXPECT_EQ(actual.saved, expected.saved);
     EXPECT_EQ(actual.drive, expected.drive);
 }
@@ -35,7 +40,7 @@ inline AspectTable busy_table() {
     table.slots[1] = "7.0000490.000SQR";
     table.slots[2] = "2.0000430.000SSX";
     table.slots[5] = "KEEP ME";
-    table.map = "BUSY MAP";
+    table.map = "0*11+";
     for (int line = 0; line < kPassThroughLines; ++line)
         table.pass_through[line] = "OLD " + std::to_string(line + 1);
     table.drive = "B";
@@ -49,5 +54,36 @@ inline std::string nine_lines(const std::string& eol) {
         text += "P" + std::to_string(line) + eol;
     return text;
 }
+
+// Files in memory, by path, with what identifies each: two paths of one identity are
+// two names of one file, as a file system that does not tell case apart has them.
+// data_path gives `found` whatever the drive.
+struct MemoryStore : FileStore {
+    struct File {
+        std::string text;
+        std::string identity;
+    };
+    std::map<std::string, File> files;
+    std::string found;
+    std::map<std::string, std::string> replaced;  // path: the bytes written
+
+    std::string data_path(std::string_view) override { return found; }
+    FileRead read(const std::string& path) override {
+        const auto file = files.find(path);
+        if (file == files.end())
+            return {FileRead::Status::Missing, {}, "No such file or directory", {}};
+        return {FileRead::Status::Read, file->second.text, {}, file->second.identity};
+    }
+    FileWrite replace(const std::string& path, std::string_view bytes) override {
+        replaced[path] = std::string(bytes);
+        // Every name of the file sees the new bytes.
+        const std::string identity = files.count(path) ? files[path].identity : path;
+        files[path] = {std::string(bytes), identity};
+        for (auto& [name, file] : files)
+            if (file.identity == identity)
+                file.text = std::string(bytes);
+        return {FileWrite::Status::Written, {}};
+    }
+};
 
 }  // namespace aspects::testing

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,30 +39,30 @@ struct LayoutCase {
 TEST(ParseDataText, CountLayoutsAndLineEndsReadAlike) {
     const LayoutCase cases[] = {
         {"count alone, CR LF",
-         " 3 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\nMAP\r\n" +
+         " 3 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\n0*+\r\n" +
              nine_lines("\r\n")},
         {"count and record on a line",
-         " 3 6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\nMAP\r\n" +
+         " 3 6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\n0*+\r\n" +
              nine_lines("\r\n")},
         {"LF",
-         " 3 \n6.0000360.000SXT\n8.00002180.00OPP\n8.00001000000CON\nMAP\n" + nine_lines("\n")},
+         " 3 \n6.0000360.000SXT\n8.00002180.00OPP\n8.00001000000CON\n0*+\n" + nine_lines("\n")},
         {"lone CR",
-         " 3 \r6.0000360.000SXT\r8.00002180.00OPP\r8.00001000000CON\rMAP\r" + nine_lines("\r")},
+         " 3 \r6.0000360.000SXT\r8.00002180.00OPP\r8.00001000000CON\r0*+\r" + nine_lines("\r")},
         {"blank lines and spaces between fields",
          "\r\n\r\n   3   \r\n\r\n  6.0000360.000SXT\r\n\n\r8.00002180.00OPP\r\n   "
-         "8.00001000000CON\r\n\r\nMAP\r\n\r\n" +
+         "8.00001000000CON\r\n\r\n0*+\r\n\r\n" +
              nine_lines("\r\n\r\n")},
         {"no line end after the last line",
-         " 3 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\nMAP\r\n" +
+         " 3 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\n0*+\r\n" +
              nine_lines("\r\n").substr(0, nine_lines("\r\n").size() - 2)},
         {"Ctrl-Z ends the file",
-         " 3 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\nMAP\r\n" +
+         " 3 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\n0*+\r\n" +
              nine_lines("\r\n") + "\x1a" + "P10 AFTER THE END\r\n"},
         {"Ctrl-Z right after the ninth line's text",
-         " 3 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\nMAP\r\n" +
+         " 3 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\n0*+\r\n" +
              nine_lines("\r\n").substr(0, nine_lines("\r\n").size() - 2) + "\x1a" + "JUNK\r\n"},
         {"lines after the ninth ignored",
-         " 3 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\nMAP\r\n" +
+         " 3 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n8.00001000000CON\r\n0*+\r\n" +
              nine_lines("\r\n") + "P10\r\nP11\r\n"},
     };
     for (const LayoutCase& c : cases) {
@@ -73,7 +75,7 @@ TEST(ParseDataText, CountLayoutsAndLineEndsReadAlike) {
         EXPECT_EQ(table.slots[3], "8.00001000000CON");
         EXPECT_EQ(table.slots[4], kBlankRecord);
         EXPECT_EQ(table.slots[0], kBlankRecord);
-        EXPECT_EQ(table.map, "MAP");
+        EXPECT_EQ(table.map, "0*+");
         for (int line = 0; line < kPassThroughLines; ++line)
             EXPECT_EQ(table.pass_through[line], "P" + std::to_string(line + 1));
         EXPECT_FALSE(table.saved);  // only a load or a save sets it
@@ -91,44 +93,50 @@ struct FieldCase {
 TEST(ParseDataText, FieldRules) {
     const FieldCase cases[] = {
         {"one-letter name keeps its two spaces",
-         " 1 \r\n8.00002180.00A  \r\nMAP\r\n",
+         " 1 \r\n8.00002180.00A  \r\n0*+\r\n",
          {"8.00002180.00A  "},
-         "MAP"},
+         "0*+"},
         {"quoted record: quotes dropped, rest up to the comma skipped",
-         " 2 \r\n\"6.0000360.000S,T\" junk,8.00002180.00OPP\r\nMAP\r\n",
+         " 2 \r\n\"6.0000360.000S,T\" junk,8.00002180.00OPP\r\n0*+\r\n",
          {"6.0000360.000S,T", "8.00002180.00OPP"},
-         "MAP"},
+         "0*+"},
         {"quoted record: rest up to the line end skipped",
-         " 1 \r\n\"8.00002180.00B  \"  junk\r\nMAP\r\n",
+         " 1 \r\n\"8.00002180.00B  \"  junk\r\n0*+\r\n",
          {"8.00002180.00B  "},
-         "MAP"},
+         "0*+"},
         {"a comma ends a field and is consumed",
-         " 2,6.0000360.000SXT,8.00002180.00OPP,MAP\r\n",
+         " 2,6.0000360.000SXT,8.00002180.00OPP,0*+\r\n",
          {"6.0000360.000SXT", "8.00002180.00OPP"},
-         "MAP"},
+         "0*+"},
         {"an empty field between commas",
-         " 2 \r\n,8.00002180.00OPP\r\nMAP\r\n",
+         " 2 \r\n,8.00002180.00OPP\r\n0*+\r\n",
          {"", "8.00002180.00OPP"},
-         "MAP"},
+         "0*+"},
         {"CP437 letters kept",
-         " 1 \r\n6.0000360.000\x8e\x99\x9a\r\n\xb3\xc4MAP\xfe\r\n",
-         {"6.0000360.000\x8e\x99\x9a"},
-         "\xb3\xc4MAP\xfe"},
+         " 1 \r\n\xb3\xc4.0000360.000\x8e\x99\x9a\r\n0*+\r\n",
+         {"\xb3\xc4.0000360.000\x8e\x99\x9a"},
+         "0*+"},
+        {"a map of another length", " 0 \r\n00\r\n", {}, "00"},
+        {"a map with the spaces an editor leaves", " 0 \r\n0*+  \r\n", {}, "0*+  "},
+        {"every map cell", " 0 \r\n0123456789:;<=>?*+\r\n", {}, "0123456789:;<=>?*+"},
+        {"an empty map", " 0 \r\n\"\"\r\n", {}, ""},
         {"the count ends at a space",
-         " 1 8.00002180.00OPP\r\nMAP\r\n",
+         " 1 8.00002180.00OPP\r\n0*+\r\n",
          {"8.00002180.00OPP"},
-         "MAP"},
+         "0*+"},
         {"a count of 2.6 lists three slots",
-         " 2.6 \r\nR1\r\nR2\r\nR3\r\nMAP\r\n",
+         " 2.6 \r\nR1\r\nR2\r\nR3\r\n0*+\r\n",
          {"R1", "R2", "R3"},
-         "MAP"},
+         "0*+"},
         {"a count of 2.5 lists two (half to even)",
-         " 2.5 \r\nR1\r\nR2\r\nMAP\r\n",
+         " 2.5 \r\nR1\r\nR2\r\n0*+\r\n",
          {"R1", "R2"},
-         "MAP"},
-        {"a count of 0 lists nothing", " 0 \r\nMAP\r\n", {}, "MAP"},
-        {"a negative count lists nothing", "-2 \r\nMAP\r\n", {}, "MAP"},
-        {"count and map on one line", " 0 MAP\r\n", {}, "MAP"},
+         "0*+"},
+        {"a count of 0 lists nothing", " 0 \r\n0*+\r\n", {}, "0*+"},
+        {"a count just below 0 lists nothing", "-0.4 \r\n0*+\r\n", {}, "0*+"},
+        {"so does -0", "-0 \r\n0*+\r\n", {}, "0*+"},
+        {"and -0.5, a half to even", "-.5 \r\n0*+\r\n", {}, "0*+"},
+        {"count and map on one line", " 0 0*+\r\n", {}, "0*+"},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -152,7 +160,7 @@ TEST(ParseDataText, PassThroughLinesAreKeptWholeAndWrittenBack) {
         "HOUSES,PLACIDUS",    "\"QUOTED\" AND MORE", "A, \"B\", C  ",
         "TRAILING SPACES   ", "TAB\tINSIDE",         "\"",
         "\xb0\xb1\xb2 CP437", ",LEADING COMMA",      "LAST"};
-    std::string text = " 1 \r\n6.0000360.000SXT\r\nMAP\r\n";
+    std::string text = " 1 \r\n6.0000360.000SXT\r\n0*+\r\n";
     text += "   " + lines[0] + "\r\n";       // leading spaces are dropped
     text += "\r\n\r\n" + lines[1] + "\r\n";  // blank lines before a line are skipped
     for (int line = 2; line < kPassThroughLines; ++line)
@@ -160,7 +168,7 @@ TEST(ParseDataText, PassThroughLinesAreKeptWholeAndWrittenBack) {
 
     AspectTable table = initial_table();
     ASSERT_EQ(parse_data_text(text, table), Outcome::done());
-    std::string expected = " 1 \r\n6.0000360.000SXT\r\nMAP\r\n";
+    std::string expected = " 1 \r\n6.0000360.000SXT\r\n0*+\r\n";
     for (int line = 0; line < kPassThroughLines; ++line) {
         EXPECT_EQ(table.pass_through[line], lines[line]) << "line " << line + 1;
         expected += lines[line] + "\r\n";
@@ -168,17 +176,27 @@ TEST(ParseDataText, PassThroughLinesAreKeptWholeAndWrittenBack) {
     EXPECT_EQ(format_data_text(table), expected);
 }
 
-TEST(ParseDataText, MoreThanFifteenIsRefusedAndLeavesTheTable) {
+// A count that lists more slots than there are, or fewer than none, is refused in the
+// file's own words: read as a count of 0, a negative count took the first record for
+// the map and the rest for pass-through lines, and the first save dropped the file's
+// last lines.
+TEST(ParseDataText, ACountBeyondTheSlotsIsRefusedAndLeavesTheTable) {
     const struct {
         const char* count;
         const char* message;
     } cases[] = {
         {" 16 ", "the file lists 16 aspects; 15 fit"},
-        {" 15.7 ", "the file lists 16 aspects; 15 fit"},  // as many as the count lists
-        {" 15.5 ", "the file lists 16 aspects; 15 fit"},  // a half rounds to even: 16
-        {" 1E3 ", "the file lists 1000 aspects; 15 fit"},
-        {" 1E300 ", "the file lists 1E+300 aspects; 15 fit"},
-        {" 1E999 ", "the file lists INF aspects; 15 fit"},
+        {" 15.7 ", "the file lists 15.7 aspects; 15 fit"},
+        {" 15.5 ", "the file lists 15.5 aspects; 15 fit"},  // a half rounds to even: 16
+        {" 1E3 ", "the file lists 1E3 aspects; 15 fit"},
+        {" 1E999 ", "the file lists 1E999 aspects; 15 fit"},  // too large for a double
+        {"-1 ", "the file lists -1 aspects; 0 to 15 fit"},
+        {"-3 ", "the file lists -3 aspects; 0 to 15 fit"},
+        {"-0.6 ", "the file lists -0.6 aspects; 0 to 15 fit"},
+        {"-1.5 ", "the file lists -1.5 aspects; 0 to 15 fit"},
+        {"-3abc ", "the file lists -3 aspects; 0 to 15 fit"},  // its number, as read
+        {"-1.8E308 ", "the file lists -1.8E308 aspects; 0 to 15 fit"},
+        {"-1E999 ", "the file lists -1E999 aspects; 0 to 15 fit"},
     };
     std::string records;
     for (int slot = 1; slot <= 16; ++slot)
@@ -186,45 +204,114 @@ TEST(ParseDataText, MoreThanFifteenIsRefusedAndLeavesTheTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         AspectTable table = busy_table();
-        auto reason =
-            parse_data_text(c.count + ("\r\n" + records) + "MAP\r\n" + nine_lines("\r\n"), table);
-        EXPECT_EQ(reason, Outcome::failure(c.message));
+        const std::string text = c.count + ("\r\n" + records) + "0*+\r\n" + nine_lines("\r\n");
+        EXPECT_EQ(parse_data_text(text, table), Outcome::failure(c.message));
         expect_same_table(table, busy_table());
+        const std::optional<DataRefusal> refused = read_data_text("\r\n  \r\n" + text, table);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->line, 3);  // where the count stands
     }
 }
 
-TEST(ParseDataText, FifteenAndFourteenAndAHalfAreRead) {
-    for (const char* count : {" 15 ", " 15.4 ", " 14.5 "}) {
+TEST(ParseDataText, FifteenAndFifteenPointFourAreRead) {
+    for (const char* count : {" 15 ", " 15.4 "}) {
         SCOPED_TRACE(count);
         std::string text = std::string(count) + "\r\n";
         for (int slot = 1; slot <= 15; ++slot)
             text += "R" + std::to_string(slot) + "\r\n";
-        text += "MAP\r\n" + nine_lines("\r\n");
+        text += "0*+\r\n" + nine_lines("\r\n");
         AspectTable table = initial_table();
         ASSERT_EQ(parse_data_text(text, table), Outcome::done());
-        const int listed = rounded_count(table);
-        EXPECT_EQ(table.slots[listed], "R" + std::to_string(listed));
-        // 14.5 lists 14: the fifteenth record is then read as the map.
-        EXPECT_EQ(table.map, listed == 15 ? "MAP" : "R15");
+        EXPECT_EQ(rounded_count(table), 15);
+        EXPECT_EQ(table.slots[15], "R15");
+        EXPECT_EQ(table.map, "0*+");
     }
+}
+
+// Where the count does not match the records, a record or a pass-through line is read
+// as the map: every claim would then be refused, and the first save would drop the
+// file's last line. A map line that holds anything but map cells is refused, naming
+// its line.
+TEST(ParseDataText, AMapLineThatIsNoMapIsRefusedAndLeavesTheTable) {
+    const std::string map = std::string(180, '0');
+    const std::string records = "8.00001000000CON\r\n8.00002180.00OPP\r\n8.00003120.00TRI\r\n";
+    std::string fifteen;
+    for (int slot = 1; slot <= 15; ++slot)
+        fifteen += "R" + std::to_string(slot) + "\r\n";
+    const struct {
+        const char* label;
+        std::string text;
+        int line;
+        const char* count;
+    } cases[] = {
+        {"a record added without raising the count", " 2 \r\n" + records + map + "\r\n", 4, "2"},
+        {"a count above the records", " 3 \r\n8.00001000000CON\r\n" + map + "\r\n", 5, "3"},
+        {"14.5 lists 14 of fifteen", " 14.5 \r\n" + fifteen + map + "\r\n", 16, "14.5"},
+        {"a quoted record", " 0 \r\n\"8.00001000000CON\"\r\n", 2, "0"},
+        {"a lower-case letter", " 0 \r\n\r\n\r\n000a000\r\n", 4, "0"},
+        {"a space inside", " 0 \r\n000 000\r\n", 2, "0"},
+        {"a tab at the end", " 0 \r\n000\t\r\n", 2, "0"},
+        {"a point", " 0 " + map.substr(1) + ".\r\n", 1, "0"},
+        {"a minus", " 0 \r\n-00\r\n", 2, "0"},
+        {"a cell past the slots", " 0 \r\n000@\r\n", 2, "0"},
+        {"lone CR ends", " 1 \rR1\rR2\r" + map + "\r", 3, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AspectTable table = busy_table();
+        const std::string text = c.text + nine_lines("\r\n");
+        const std::string reason = "line " + std::to_string(c.line) +
+                                   " is not an orb map; the count of aspects (" + c.count +
+                                   ") may not match the records";
+        EXPECT_EQ(parse_data_text(text, table), Outcome::failure(reason));
+        expect_same_table(table, busy_table());
+        const std::optional<DataRefusal> refused = read_data_text(text, table);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->line, c.line);
+    }
+}
+
+// The sample as a user leaves it who adds a record and forgets the count, or lowers
+// the count below 0: refused before anything is shown, so that no save can drop its
+// last lines.
+TEST(ParseDataText, TheSampleWithACountThatDoesNotMatchIsRefused) {
+    const std::string sample = read_bytes(FIXTURES_DIR "/../../examples/DATA1.SEQ");
+    ASSERT_EQ(sample.substr(0, 5), " 6 \r\n");
+    const std::string rest = sample.substr(5);
+    const struct {
+        const char* count;
+        const char* reason;
+    } cases[] = {
+        {" 5 ", "line 7 is not an orb map; the count of aspects (5) may not match the records"},
+        {" 7 ", "line 9 is not an orb map; the count of aspects (7) may not match the records"},
+        {"-3 ", "the file lists -3 aspects; 0 to 15 fit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        AspectTable table = busy_table();
+        EXPECT_EQ(parse_data_text(c.count + ("\r\n" + rest), table), Outcome::failure(c.reason));
+        expect_same_table(table, busy_table());
+    }
+    AspectTable table = initial_table();
+    EXPECT_EQ(parse_data_text(sample, table), Outcome::done());
 }
 
 TEST(ParseDataText, ATextThatEndsEarlyIsRefusedAndLeavesTheTable) {
     const std::string full =
-        " 2 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\nMAP\r\n" + nine_lines("\r\n");
+        " 2 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n0*+\r\n" + nine_lines("\r\n");
     const LayoutCase cases[] = {
         {"empty", ""},
         {"only spaces and line ends", "  \r\n \r\n"},
         {"after the count", " 2 \r\n"},
         {"mid-records", " 2 \r\n6.0000360.000SXT\r\n"},
         {"after the records", " 2 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n"},
-        {"after the map", " 2 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\nMAP\r\n"},
+        {"after the map", " 2 \r\n6.0000360.000SXT\r\n8.00002180.00OPP\r\n0*+\r\n"},
         {"after eight pass-through lines",
          full.substr(0, full.size() - std::string("P9\r\n").size())},
         {"a ninth line of spaces only", full.substr(0, full.size() - 4) + "    \r\n"},
         {"Ctrl-Z before the ninth line", full.substr(0, full.size() - 4) + "\x1a" + "P9\r\n"},
         {"Ctrl-Z mid-records",
-         " 2 \r\n6.0000360.000SXT\x1a\r\n8.00002180.00OPP\r\nMAP\r\n" + nine_lines("\r\n")},
+         " 2 \r\n6.0000360.000SXT\x1a\r\n8.00002180.00OPP\r\n0*+\r\n" + nine_lines("\r\n")},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -234,12 +321,16 @@ TEST(ParseDataText, ATextThatEndsEarlyIsRefusedAndLeavesTheTable) {
     }
     AspectTable table = busy_table();
     EXPECT_EQ(parse_data_text(full, table), Outcome::done());  // the full text is fine
+    // Reading stopped at the last line there is: the twelfth of eight pass-through lines.
+    const std::optional<DataRefusal> refused = read_data_text(cases[6].text, table);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->line, 12);
 }
 
 // A first field that is no number would read as a count of 0, and the first save
 // would then write " 0 " over the count and shift every line after it.
 TEST(ParseDataText, AFirstFieldThatIsNoNumberIsRefusedAndLeavesTheTable) {
-    const std::string rest = "\r\n6.0000360.000SXT\r\nMAP\r\n" + nine_lines("\r\n");
+    const std::string rest = "\r\n6.0000360.000SXT\r\n0*+\r\n" + nine_lines("\r\n");
     const struct {
         const char* label;
         std::string text;
@@ -274,12 +365,12 @@ TEST(ParseDataText, ACountWithTextAfterItsNumberReadsAsTheNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         AspectTable table = initial_table();
-        ASSERT_EQ(parse_data_text(std::string(c.first) + " \r\nR1\r\nMAP\r\n" + nine_lines("\r\n"),
+        ASSERT_EQ(parse_data_text(std::string(c.first) + " \r\nR1\r\n0*+\r\n" + nine_lines("\r\n"),
                                   table),
                   Outcome::done());
         EXPECT_EQ(table.count, c.count);
         EXPECT_EQ(table.slots[1], "R1");
-        EXPECT_EQ(table.map, "MAP");
+        EXPECT_EQ(table.map, "0*+");
     }
 }
 
@@ -289,17 +380,17 @@ TEST(FormatDataText, WritesTheCountLineThenTheListedSlots) {
     table.slots[1] = "6.0000360.000SXT";
     table.slots[2] = "8.00002180.00A  ";
     table.slots[3] = "8.00001000000CON";
-    table.map = "MAP";
+    table.map = "0*+";
     for (int line = 0; line < kPassThroughLines; ++line)
         table.pass_through[line] = "P" + std::to_string(line + 1);
     EXPECT_EQ(format_data_text(table),
-              " 2.6 \r\n6.0000360.000SXT\r\n8.00002180.00A  \r\n8.00001000000CON\r\nMAP\r\n" +
+              " 2.6 \r\n6.0000360.000SXT\r\n8.00002180.00A  \r\n8.00001000000CON\r\n0*+\r\n" +
                   nine_lines("\r\n"));
 
     table.count = 0;
-    EXPECT_EQ(format_data_text(table), " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    EXPECT_EQ(format_data_text(table), " 0 \r\n0*+\r\n" + nine_lines("\r\n"));
     table.count = -1;
-    EXPECT_EQ(format_data_text(table), "-1 \r\nMAP\r\n" + nine_lines("\r\n"));
+    EXPECT_EQ(format_data_text(table), "-1 \r\n0*+\r\n" + nine_lines("\r\n"));
 
     // A count past the table writes only the fifteen slots there are.
     table.count = 16;
@@ -308,7 +399,7 @@ TEST(FormatDataText, WritesTheCountLineThenTheListedSlots) {
     std::string expected = " 16 \r\n";
     for (int slot = 1; slot <= 15; ++slot)
         expected += "R" + std::to_string(slot) + "\r\n";
-    EXPECT_EQ(format_data_text(table), expected + "MAP\r\n" + nine_lines("\r\n"));
+    EXPECT_EQ(format_data_text(table), expected + "0*+\r\n" + nine_lines("\r\n"));
 }
 
 TEST(FormatDataText, ReadsBackAsTheSameTable) {
@@ -364,8 +455,8 @@ TEST(FormatDataText, WritesEachFieldSoThatItReadsBackWhole) {
         {"a comma", "6.0000360.000S,T", "\"6.0000360.000S,T\"", "6.0000360.000S,T"},
         {"leading spaces", "  6.0000360.000SXT", "\"  6.0000360.000SXT\"", "  6.0000360.000SXT"},
         {"only spaces", "   ", "\"   \"", "   "},
-        {"a line end", "MAP\r\nPART", "\"MAP\r\nPART\"", "MAP\r\nPART"},
-        {"a lone CR", "MAP\rPART", "\"MAP\rPART\"", "MAP\rPART"},
+        {"a line end", "REC\r\nPART", "\"REC\r\nPART\"", "REC\r\nPART"},
+        {"a lone CR", "REC\rPART", "\"REC\rPART\"", "REC\rPART"},
         // What no field can hold is left out, and the fields after it stay in place.
         {"a double quote first", "\"QUOTED", "QUOTED", "QUOTED"},
         {"a comma and quotes", "A,\"B\"", "\"A,B\"", "A,B"},
@@ -379,17 +470,36 @@ TEST(FormatDataText, WritesEachFieldSoThatItReadsBackWhole) {
         AspectTable table = busy_table();
         table.count = 2;
         table.slots[1] = c.text;
-        table.map = c.text;
+        table.map = "0*+";
         const std::string text = format_data_text(table);
-        EXPECT_EQ(text, " 2 \r\n" + c.line + "\r\n2.0000430.000SSX\r\n" + c.line + "\r\n" +
+        EXPECT_EQ(text, " 2 \r\n" + c.line + "\r\n2.0000430.000SSX\r\n0*+\r\n" +
                             "OLD 1\r\nOLD 2\r\nOLD 3\r\nOLD 4\r\nOLD 5\r\nOLD 6\r\nOLD 7\r\n"
                             "OLD 8\r\nOLD 9\r\n");
         AspectTable back = initial_table();
         ASSERT_EQ(parse_data_text(text, back), Outcome::done());
         EXPECT_EQ(back.slots[1], c.back);
         EXPECT_EQ(back.slots[2], table.slots[2]);
-        EXPECT_EQ(back.map, c.back);
+        EXPECT_EQ(back.map, "0*+");
         EXPECT_EQ(back.pass_through, table.pass_through);
+    }
+    // The map as a load can leave it: of another length, empty, with trailing spaces.
+    const WrittenField maps[] = {
+        {"a map", "0*+1", "0*+1", "0*+1"},
+        {"an empty map", "", "\"\"", ""},
+        {"trailing spaces", "0*+  ", "0*+  ", "0*+  "},
+        {"only spaces", "   ", "\"   \"", "   "},
+    };
+    for (const WrittenField& c : maps) {
+        SCOPED_TRACE(c.label);
+        AspectTable table = initial_table();
+        table.map = c.text;
+        const std::string text = format_data_text(table);
+        EXPECT_EQ(text, " 0 \r\n" + c.line +
+                            "\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+                            "\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
+        AspectTable back = initial_table();
+        ASSERT_EQ(parse_data_text(text, back), Outcome::done());
+        EXPECT_EQ(back.map, c.back);
     }
 }
 
@@ -409,62 +519,19 @@ TEST(FormatDataText, WritesEachPassThroughLineSoThatItReadsBack) {
     for (const WrittenField& c : cases) {
         SCOPED_TRACE(c.label);
         AspectTable table = initial_table();
-        table.map = "MAP";
+        table.map = "0*+";
         for (int line = 0; line < kPassThroughLines; ++line)
             table.pass_through[line] = "P" + std::to_string(line + 1);
         table.pass_through[0] = c.text;
         table.pass_through[4] = c.text;
         const std::string text = format_data_text(table);
-        EXPECT_EQ(text, " 0 \r\nMAP\r\n" + c.line + "\r\nP2\r\nP3\r\nP4\r\n" + c.line +
+        EXPECT_EQ(text, " 0 \r\n0*+\r\n" + c.line + "\r\nP2\r\nP3\r\nP4\r\n" + c.line +
                             "\r\nP6\r\nP7\r\nP8\r\nP9\r\n");
         AspectTable back = initial_table();
         ASSERT_EQ(parse_data_text(text, back), Outcome::done());
         EXPECT_EQ(back.pass_through[0], c.back);
         EXPECT_EQ(back.pass_through[4], c.back);
         EXPECT_EQ(back.pass_through[8], "P9");
-    }
-}
-
-TEST(FormatDataText, AnInfiniteCountReadsBackAsItself) {
-    for (const char* count : {"-1E999", "-1E+999"}) {
-        SCOPED_TRACE(count);
-        AspectTable first = initial_table();
-        ASSERT_EQ(parse_data_text(std::string(count) + " \r\nMAP\r\n" + nine_lines("\r\n"), first),
-                  Outcome::done());
-        const std::string written = format_data_text(first);
-        EXPECT_EQ(written, "-1E+999 \r\nMAP\r\n" + nine_lines("\r\n"));
-        AspectTable second = initial_table();
-        ASSERT_EQ(parse_data_text(written, second), Outcome::done());
-        EXPECT_EQ(second.count, first.count);
-        EXPECT_LT(second.count, -1e308);
-    }
-}
-
-TEST(FormatDataText, ACountIsWrittenAsATextThatReadsBackToItself) {
-    const struct {
-        const char* read;
-        const char* written;
-    } cases[] = {
-        {" 2.6 ", " 2.6 "},
-        {" 2.5000000000000004 ", " 2.5 "},
-        {"-1E22 ", "-1E+22 "},
-        // Just above 1E+23, cut to "-1E+23", which reads back just below it.
-        {"-1.00000000000000008E+23 ", "-9.999999999999999E+22 "},
-        {"-100000000000000000000013 ", "-9.999999999999999E+22 "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.read);
-        AspectTable first = initial_table();
-        ASSERT_EQ(
-            parse_data_text(
-                std::string(c.read) + "\r\nR1\r\nR2\r\nR3\r\nMAP\r\n" + nine_lines("\r\n"), first),
-            Outcome::done());
-        const std::string written = format_data_text(first);
-        EXPECT_EQ(written.substr(0, written.find('\r')), c.written);
-        AspectTable second = initial_table();
-        ASSERT_EQ(parse_data_text(written, second), Outcome::done());
-        EXPECT_EQ(rounded_count(second), rounded_count(first));
-        EXPECT_EQ(format_data_text(second), written);
     }
 }
 
@@ -504,12 +571,19 @@ TEST(FormatDataText, AnyTableReadsBackWithItsFieldsInPlace) {
             text += alphabet[rng() % alphabet.size()];
         return text;
     };
+    // A map holds map cells, and perhaps the spaces an editor leaves after them.
+    auto random_map = [&] {
+        std::string map;
+        for (std::size_t n = rng() % 5; n > 0; --n)
+            map += "0*+?"[rng() % 4];
+        return map + std::string(rng() % 3, ' ');
+    };
     for (int round = 0; round < 3000; ++round) {
         AspectTable table = initial_table();
         table.count = static_cast<double>(rng() % 4);
         for (int slot = 1; slot <= 3; ++slot)
             table.slots[slot] = random_text();
-        table.map = random_text();
+        table.map = random_map();
         for (std::string& line : table.pass_through)
             line = random_text();
         const std::string text = format_data_text(table);
@@ -541,6 +615,209 @@ TEST(FormatDataText, AnyTableReadsBackWithItsFieldsInPlace) {
     }
 }
 
+// Files as a user leaves them who edits DATA1.SEQ by hand, or as a program of BASIC's
+// WRITE # writes it: what the load says of each, and the exact bytes a save then
+// writes, which a second load and save write again. A file without NAME.saved beside
+// it is written back as it stands.
+TEST(HandEditedFiles, AreRefusedOrSavedToTheExactBytes) {
+    const std::string folder = FIXTURES_DIR "/hand_edited/";
+    const struct {
+        const char* name;
+        const char* refusal;  // nothing when the file loads
+        int line;             // where reading stopped, for a refusal
+    } cases[] = {
+        {"count_below_zero", "the file lists -3 aspects; 0 to 15 fit", 1},
+        {"count_minus_zero", nullptr, 0},
+        {"count_just_below_zero", nullptr, 0},
+        {"record_added_count_kept",
+         "line 8 is not an orb map; the count of aspects (6) may not match the records", 8},
+        {"count_lowered",
+         "line 7 is not an orb map; the count of aspects (5) may not match the records", 7},
+        {"map_with_a_letter",
+         "line 8 is not an orb map; the count of aspects (6) may not match the records", 8},
+        {"map_short", nullptr, 0},
+        {"map_trailing_spaces", nullptr, 0},
+        {"note_after", nullptr, 0},
+        {"note_after_lf", nullptr, 0},
+        {"note_then_ctrl_z", nullptr, 0},
+        {"ninth_line_unended", nullptr, 0},
+        {"write_fields_one_line", nullptr, 0},
+        {"write_fields_three_lines", nullptr, 0},
+        {"write_fields_mixed", nullptr, 0},
+        {"write_fields_eight", kEndsEarly, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = read_bytes(folder + c.name + ".seq");
+        ASSERT_FALSE(text.empty());
+        AspectTable table = busy_table();
+        const std::optional<DataRefusal> refused = read_data_text(text, table);
+        if (c.refusal != nullptr) {
+            ASSERT_TRUE(refused.has_value());
+            EXPECT_EQ(refused->reason, c.refusal);
+            EXPECT_EQ(refused->line, c.line);
+            expect_same_table(table, busy_table());
+            continue;
+        }
+        ASSERT_FALSE(refused.has_value()) << refused->reason;
+        const std::string saved_name = folder + c.name + ".saved";
+        const std::string saved =
+            std::filesystem::exists(saved_name) ? read_bytes(saved_name) : text;
+        EXPECT_EQ(format_data_text(table), saved);
+        AspectTable again = initial_table();
+        ASSERT_EQ(parse_data_text(saved, again), Outcome::done());
+        EXPECT_EQ(format_data_text(again), saved);
+    }
+}
+
+// What the nine fields and the text after them hold, where it is not plain from the
+// bytes written: fields of BASIC's WRITE # lose their quotes and keep their commas, and
+// hold what their lines will, a user's note after the ninth line is kept whole, and
+// what follows a Ctrl-Z is gone.
+TEST(HandEditedFiles, KeepTheFieldsAndTheNoteAfterThem) {
+    const std::string folder = FIXTURES_DIR "/hand_edited/";
+    AspectTable table = initial_table();
+    ASSERT_EQ(parse_data_text(read_bytes(folder + "write_fields_one_line.seq"), table),
+              Outcome::done());
+    EXPECT_EQ(table.count, 6);
+    EXPECT_EQ(table.pass_through[1], "HOUSES,PLACIDUS");
+    EXPECT_EQ(table.pass_through[8], "COLOR MONO");
+    EXPECT_EQ(table.after_pass_through, "");
+
+    ASSERT_EQ(parse_data_text(read_bytes(folder + "write_fields_mixed.seq"), table),
+              Outcome::done());
+    EXPECT_EQ(table.pass_through[3], "");
+    EXPECT_EQ(table.pass_through[4], "ZODIAC");  // as a line holds it: without its spaces
+    EXPECT_EQ(table.pass_through[8], "D");
+
+    // A quoted field may run over a line end, which its line cannot hold.
+    ASSERT_EQ(parse_data_text(" 0 \r\n0\r\n\"P1\",\"  P2\",P3,P4,P5,P6,P7,P8,\"P9\r\nGOES ON\"\r\n",
+                              table),
+              Outcome::done());
+    EXPECT_EQ(table.pass_through[1], "P2");
+    EXPECT_EQ(table.pass_through[8], "P9GOES ON");
+    EXPECT_EQ(table.after_pass_through, "");
+
+    ASSERT_EQ(parse_data_text(read_bytes(folder + "note_after.seq"), table), Outcome::done());
+    EXPECT_EQ(table.pass_through[8], "COLOR MONO");
+    EXPECT_EQ(table.after_pass_through,
+              "\r\n  My note: orbs as Lilly gives them, 1987\r\n\"QUOTED\", AND, COMMAS\r\n");
+
+    ASSERT_EQ(parse_data_text(read_bytes(folder + "note_then_ctrl_z.seq"), table), Outcome::done());
+    EXPECT_EQ(table.after_pass_through, "NOTE\r\n");
+}
+
+// The text after the ninth line, as the field rules leave the reader there: the rest
+// of the ninth field's line goes with it, and a save writes it after the nine lines.
+TEST(FormatDataText, WritesTheTextAfterTheNinthLineAsItWasRead) {
+    const struct {
+        const char* label;
+        std::string after;  // what follows the map line
+        std::string kept;
+    } cases[] = {
+        {"nothing", nine_lines("\r\n"), ""},
+        {"a note", nine_lines("\r\n") + "NOTE\r\n", "NOTE\r\n"},
+        {"blank lines", nine_lines("\r\n") + "\r\n\r\n", "\r\n\r\n"},
+        {"a note without a line end", nine_lines("\r\n") + "NOTE", "NOTE"},
+        {"a tenth field on the ninth's line", "P1,P2,P3,P4,P5,P6,P7,P8,P9,\"P10\"\r\nP11\r\n",
+         "\"P10\"\r\nP11\r\n"},
+        {"the ninth field's line end", "P1,P2,P3\r\nP4,P5,P6\r\nP7,P8,P9\nNOTE\n", "NOTE\n"},
+        {"a lone CR", "P1,P2,P3,P4,P5,P6,P7,P8,P9\rNOTE", "NOTE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AspectTable table = initial_table();
+        ASSERT_EQ(parse_data_text(" 0 \r\n0*+\r\n" + c.after, table), Outcome::done());
+        EXPECT_EQ(table.after_pass_through, c.kept);
+        EXPECT_EQ(table.pass_through[8], "P9");
+        EXPECT_EQ(format_data_text(table), " 0 \r\n0*+\r\n" + nine_lines("\r\n") + c.kept);
+    }
+    // A Ctrl-Z that the text held in memory cannot end the file early.
+    AspectTable table = initial_table();
+    table.after_pass_through =
+        "A\x1a"
+        "B\r\n";
+    EXPECT_EQ(format_data_text(table).substr(format_data_text(table).size() - 4), "AB\r\n");
+}
+
+// The file checked before a save, and then written: the one loaded while its name is
+// there, even where the folder now holds another of the name in another case, which
+// the check names; else the one the folder names now. Two names of one file, as a
+// file system that does not tell case apart has them, are no second file.
+TEST(CheckDataFile, ChecksTheFileLoadedAndNamesAnotherOfTheNameInAnotherCase) {
+    const std::string bytes = " 0 \r\n0*+\r\n" + nine_lines("\r\n");
+    const std::string theirs = " 0 \r\n000\r\n" + nine_lines("\r\n");
+    const struct {
+        const char* label;
+        std::map<std::string, testing::MemoryStore::File> files;
+        const char* found;  // what the folder gives for DATA1.SEQ now
+        DiskCheck::State state;
+        const char* path;  // checked, and written by the save
+        const char* twin;
+    } cases[] = {
+        {"one file",
+         {{"d/data1.seq", {bytes, "1"}}},
+         "d/data1.seq",
+         DiskCheck::State::Unchanged,
+         "d/data1.seq",
+         ""},
+        {"another file of the name created since",
+         {{"d/data1.seq", {bytes, "1"}}, {"d/DATA1.SEQ", {theirs, "2"}}},
+         "d/DATA1.SEQ",
+         DiskCheck::State::Unchanged,
+         "d/data1.seq",
+         "d/DATA1.SEQ"},
+        {"and the loaded one changed too",
+         {{"d/data1.seq", {theirs, "1"}}, {"d/DATA1.SEQ", {bytes, "2"}}},
+         "d/DATA1.SEQ",
+         DiskCheck::State::Changed,
+         "d/data1.seq",
+         "d/DATA1.SEQ"},
+        {"two names of one file",
+         {{"d/data1.seq", {bytes, "1"}}, {"d/DATA1.SEQ", {bytes, "1"}}},
+         "d/DATA1.SEQ",
+         DiskCheck::State::Unchanged,
+         "d/DATA1.SEQ",
+         ""},
+        {"a file that cannot say what it is",
+         {{"d/data1.seq", {bytes, ""}}, {"d/DATA1.SEQ", {theirs, ""}}},
+         "d/DATA1.SEQ",
+         DiskCheck::State::Unchanged,
+         "d/data1.seq",
+         ""},
+        {"renamed to another case",
+         {{"d/Data1.Seq", {bytes, "1"}}},
+         "d/Data1.Seq",
+         DiskCheck::State::Unchanged,
+         "d/Data1.Seq",
+         ""},
+        {"renamed and changed",
+         {{"d/DATA1.SEQ", {theirs, "1"}}},
+         "d/DATA1.SEQ",
+         DiskCheck::State::Changed,
+         "d/DATA1.SEQ",
+         ""},
+        {"gone", {}, "d/DATA1.SEQ", DiskCheck::State::Vanished, "d/DATA1.SEQ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::MemoryStore store;
+        store.files = c.files;
+        store.found = c.found;
+        DataFile file{store, "d/data1.seq", bytes};
+        AspectTable table = initial_table();
+        table.drive = "d";
+        const DiskCheck check = check_data_file(table, file);
+        EXPECT_EQ(check.state, c.state);
+        EXPECT_EQ(file.path, c.path);
+        EXPECT_EQ(check.case_twin, c.twin);
+        ASSERT_EQ(parse_data_text(bytes, table), Outcome::done());
+        ASSERT_NE(save_data_file(table, file).status, FileWrite::Status::Failed);
+        EXPECT_EQ(store.replaced.size(), 1u);
+        EXPECT_EQ(store.replaced.count(c.path), 1u);
+    }
+}
+
 TEST(DataFileName, IsTheAnswerAsTyped) {
     EXPECT_EQ(data_file_name("B"), "B:DATA1.SEQ");
     EXPECT_EQ(data_file_name(" c "), " c :DATA1.SEQ");
@@ -549,8 +826,9 @@ TEST(DataFileName, IsTheAnswerAsTyped) {
     EXPECT_EQ(data_file_name("b:"), "b:DATA1.SEQ");
     AspectTable table = initial_table();
     table.drive = "B";
-    table.data_path = "./DATA1.SEQ";
-    EXPECT_EQ(file_message(table, "No such file or directory"),
+    testing::MemoryStore files;
+    DataFile file{files, "./DATA1.SEQ"};
+    EXPECT_EQ(file_message(table, file, "No such file or directory"),
               "B:DATA1.SEQ (./DATA1.SEQ): No such file or directory");
 }
 
@@ -573,8 +851,9 @@ TEST(DataFileName, AFolderAnswerIsNamedByTheFilesPath) {
     for (const auto& c : cases) {
         AspectTable table = initial_table();
         table.drive = c.drive;
-        table.data_path = c.path;
-        EXPECT_EQ(file_message(table, "gone"), c.message) << c.drive;
+        testing::MemoryStore files;
+        DataFile file{files, c.path};
+        EXPECT_EQ(file_message(table, file, "gone"), c.message) << c.drive;
     }
 }
 

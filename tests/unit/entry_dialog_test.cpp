@@ -257,14 +257,14 @@ TEST(LoadedLoneEdge, StaysItsSlotsThroughAdditionsAndTheSave) {
     AspectTable table;
     init_table(table);
     table.drive = folder.path();
-    ASSERT_EQ(load_data_file(table, t.files), Outcome::done());
+    ASSERT_EQ(load_data_file(table, t.file), Outcome::done());
     for (auto answers : {std::vector<std::string>{"60", "6", "S", "3"}, {"1", ".3", "X", "1"}}) {
         t.terminal.type("a");
         for (const std::string& line : answers)
             t.terminal.answer(line);
     }
     t.terminal.type("xs");  // the key after the overlap, then save
-    run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.files); });
+    run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.file); });
 
     EXPECT_EQ(t.terminal.beeps, 1);
     EXPECT_EQ(read_bytes(folder.file("DATA1.SEQ")),

@@ -182,7 +182,7 @@ TEST(KeyLoop, KeysThatAreNoCommandChangeNothing) {
         t.terminal.press(scan_key(code));
     t.terminal.type("qzbd1 \x1b");
     t.terminal.press(Key(1, kEnter));
-    run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.files); });
+    run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.file); });
     ASSERT_GT(t.terminal.frames.size(), 18u);
     for (const Screen& frame : t.terminal.frames) {
         EXPECT_EQ(frame.cells, t.terminal.frames.front().cells);
@@ -196,7 +196,7 @@ TEST(KeyLoop, LowerCaseCommandsWork) {
     TestConsole t;
     AspectTable table = table_with({"6.0000360.000ABC"});
     t.terminal.type("e");  // erase question
-    run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.files); });
+    run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.file); });
     EXPECT_EQ(t.row(1), "  CLEAR ALL ASPECTS (Y/N)?");
 }
 

@@ -124,11 +124,11 @@ bool another_reads_so(const AspectTable& table, int slot) {
 }
 
 // Loads DATA1.SEQ from the folder into a table set up as at start.
-AspectTable loaded_table(const TempFolder& folder, FileStore& files) {
+AspectTable loaded_table(const TempFolder& folder, DataFile& file) {
     AspectTable table;
     init_table(table);
     table.drive = folder.path();
-    const Outcome loaded = load_data_file(table, files);
+    const Outcome loaded = load_data_file(table, file);
     EXPECT_EQ(loaded, Outcome::done());
     return table;
 }
@@ -142,7 +142,7 @@ void run_random_sessions(std::mt19937& rng, int runs, Value value_of, Orb orb_of
         TempFolder folder;
         write_bytes(folder.file("DATA1.SEQ"),
                     " 0 \r\n" + std::string(kMapCells, '0') + "\r\n" + nine_lines("\r\n"));
-        AspectTable table = loaded_table(folder, t.files);
+        AspectTable table = loaded_table(folder, t.file);
         Typed typed, saved;
         for (int step = 0; step < 60; ++step) {
             const int listed = rounded_count(table);
@@ -151,7 +151,7 @@ void run_random_sessions(std::mt19937& rng, int runs, Value value_of, Orb orb_of
             if (kind == 0) {
                 const bool yes = rng() % 2 == 0;
                 t.terminal.type(yes ? "ey" : "en");
-                run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.files); });
+                run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.file); });
                 if (yes)
                     typed.listed = 0;  // what was typed for the slots no longer counts
                 expect_table_rule(table, typed, where + (yes ? " erase" : " erase refused"));
@@ -159,7 +159,7 @@ void run_random_sessions(std::mt19937& rng, int runs, Value value_of, Orb orb_of
             }
             if (kind == 1) {
                 t.terminal.type("s");
-                run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.files); });
+                run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.file); });
                 ASSERT_TRUE(table.saved) << where << " save";
                 saved = typed;
                 expect_table_rule(table, typed, where + " save");
@@ -167,7 +167,7 @@ void run_random_sessions(std::mt19937& rng, int runs, Value value_of, Orb orb_of
             }
             if (kind == 2) {
                 const std::string before = read_bytes(folder.file("DATA1.SEQ"));
-                table = loaded_table(folder, t.files);
+                table = loaded_table(folder, t.file);
                 typed = saved;
                 ASSERT_EQ(format_data_text(table), before) << where << " load";
                 expect_table_rule(table, typed, where + " load");
@@ -203,7 +203,7 @@ void run_random_sessions(std::mt19937& rng, int runs, Value value_of, Orb orb_of
             t.terminal.answer(std::to_string(1 + rng() % 4));
             t.terminal.type("k");  // the key after an overlap; ignored at the main screen otherwise
             const int beeps = t.terminal.beeps;
-            run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.files); });
+            run_until_script_ends([&] { (void)show_main_screen(t.con, table, t.file); });
 
             where += " slot " + std::to_string(slot) + " value " + value + " orb " + orb;
             const bool same =

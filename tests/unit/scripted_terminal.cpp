@@ -30,7 +30,6 @@ AspectTable table_with(const std::vector<std::string>& records) {
     table.map = *map;
     table.saved = true;
     table.drive = "B";
-    table.data_path = "./DATA1.SEQ";
     for (std::size_t i = 0; i < table.pass_through.size(); ++i)
         table.pass_through[i] = "LINE " + std::to_string(i + 1);
     return table;

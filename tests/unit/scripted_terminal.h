@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/terminal.h"
 #include "data/aspect_table.h"
+#include "data/data_file.h"
 #include "data/file_store.h"
 #include "notation/cp437.h"
 #include "platform/host.h"
@@ -60,6 +61,7 @@ struct TestConsole {
     Console con;
     std::unique_ptr<FileStore> store = open_file_store();
     FileStore& files = *store;
+    DataFile file{files};  // DATA1.SEQ through that store, as a load leaves it
     TestConsole() { con.terminal = &terminal; }
     const Screen& screen() const { return con.screen; }
     // Row r as UTF-8 with trailing spaces dropped.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "data/dos_names.h"
@@ -74,7 +75,7 @@ FileRead PosixFileStore::read(const std::string& path) {
     const EndSignalsThrough through;
     // Not read as missing: a save would then make a second file beside it.
     if (!cut_short_.empty() && path == cut_short_)
-        return {FileRead::Status::Failed, {}, std::strerror(EINTR)};
+        return {FileRead::Status::Failed, {}, std::strerror(EINTR), {}};
     int fd = -1;
     // Not blocking, so that a FIFO or a device of the name cannot hang the program; no
     // terminal of the name becomes the program's own.
@@ -84,7 +85,8 @@ FileRead PosixFileStore::read(const std::string& path) {
             continue;
         return {error == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed,
                 {},
-                std::strerror(error)};
+                std::strerror(error),
+                {}};
     }
     FileRead file = read_regular_file(fd);
     ops_.close(fd);
@@ -93,7 +95,7 @@ FileRead PosixFileStore::read(const std::string& path) {
 
 FileRead PosixFileStore::read_regular_file(int fd) {
     const auto failed = [](std::string reason) {
-        return FileRead{FileRead::Status::Failed, {}, std::move(reason)};
+        return FileRead{FileRead::Status::Failed, {}, std::move(reason), {}};
     };
     struct stat info {};
     if (ops_.fstat(fd, &info) != 0)
@@ -117,7 +119,10 @@ FileRead PosixFileStore::read_regular_file(int fd) {
     std::string text;
     switch (read_bounded(static_cast<std::uint64_t>(info.st_size), read_some, text)) {
         case BoundedRead::Whole:
-            return {FileRead::Status::Read, std::move(text), {}};
+            return {FileRead::Status::Read,
+                    std::move(text),
+                    {},
+                    std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)};
         case BoundedRead::TooLarge:
             return failed(kTooLarge);
         case BoundedRead::Failed:

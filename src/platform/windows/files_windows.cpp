@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/windows/drive_windows.h"
 #include "platform/windows/end_signals_windows.h"
@@ -59,6 +60,9 @@ FileRead WindowsFileStore::read(const std::string& path) {
         switch (read_to_end(in, size, file.text, error, ops_)) {
             case BoundedRead::Whole:
                 file.status = FileRead::Status::Read;
+                file.identity = std::to_string(info.dwVolumeSerialNumber) + ":" +
+                                std::to_string(info.nFileIndexHigh) + ":" +
+                                std::to_string(info.nFileIndexLow);
                 break;
             case BoundedRead::TooLarge:
                 file.reason = kTooLarge;

@@ -39,6 +39,7 @@ using testing::write_bytes;
 
 struct LoadDataFile : ::testing::Test {
     PosixFileStore files;
+    DataFile file{files};
 };
 
 TEST(DriveFolder, LettersAreTheCurrentFolderAndPathsAreFolders) {
@@ -132,17 +133,18 @@ TEST_F(HomeFolder, AHomePathFindsTheFileAndMessagesNameItsPath) {
     testing::TempFolder home;
     ::setenv("HOME", home.path().c_str(), 1);
     std::filesystem::create_directories(home.file("q47"));
-    write_bytes(home.file("q47/data1.seq"), " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    write_bytes(home.file("q47/data1.seq"), " 0 \r\n0*+\r\n" + nine_lines("\r\n"));
     PosixFileStore files;
+    DataFile file{files};
     for (const char* answer : {"~/q47", "\"~/q47/DATA1.SEQ\""}) {
         AspectTable table;
         table.drive = answer;
-        EXPECT_EQ(load_data_file(table, files), Outcome::done()) << answer;
-        EXPECT_EQ(table.data_path, home.file("q47/data1.seq")) << answer;
+        EXPECT_EQ(load_data_file(table, file), Outcome::done()) << answer;
+        EXPECT_EQ(file.path, home.file("q47/data1.seq")) << answer;
     }
     AspectTable missing;
     missing.drive = "~/none";
-    EXPECT_EQ(load_data_file(missing, files),
+    EXPECT_EQ(load_data_file(missing, file),
               Outcome::failure(home.path() + "/none/DATA1.SEQ: No such file or directory"));
 }
 
@@ -151,17 +153,18 @@ class DataFileOnDisk : public ::testing::Test {
   protected:
     testing::TempFolder here_{true};
     PosixFileStore files;
+    DataFile file{files};
 };
 
 TEST_F(DataFileOnDisk, AMissingFileGivesTheWholeMessage) {
     AspectTable table = busy_table();
-    auto message = load_data_file(table, files);
+    auto message = load_data_file(table, file);
     EXPECT_EQ(message, Outcome::failure("B:DATA1.SEQ (./DATA1.SEQ): No such file or directory"));
-    EXPECT_EQ(table.data_path, "./DATA1.SEQ");
+    EXPECT_EQ(file.path, "./DATA1.SEQ");
     expect_same_table(table, busy_table());
 
     table.drive = "sub";
-    EXPECT_EQ(load_data_file(table, files),
+    EXPECT_EQ(load_data_file(table, file),
               Outcome::failure("sub/DATA1.SEQ: No such file or directory"));
 }
 
@@ -170,11 +173,11 @@ TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
     write_bytes("Ära/DATA1.SEQ", " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
     AspectTable table = busy_table();
     table.drive = "\x8era";
-    EXPECT_EQ(load_data_file(table, files), Outcome::done());
-    EXPECT_EQ(table.data_path, "Ära/DATA1.SEQ");
+    EXPECT_EQ(load_data_file(table, file), Outcome::done());
+    EXPECT_EQ(file.path, "Ära/DATA1.SEQ");
 
     table.drive = "\x8ere";  // the message is UTF-8 throughout
-    EXPECT_EQ(load_data_file(table, files),
+    EXPECT_EQ(load_data_file(table, file),
               Outcome::failure("Äre/DATA1.SEQ: No such file or directory"));
 }
 
@@ -201,7 +204,7 @@ TEST_F(DataFileOnDisk, OnlyARegularFileOfAtMostOneMibIsRead) {
         SCOPED_TRACE(c.label);
         c.make();
         AspectTable table = busy_table();
-        EXPECT_EQ(load_data_file(table, files),
+        EXPECT_EQ(load_data_file(table, file),
                   Outcome::failure(std::string("B:DATA1.SEQ (./DATA1.SEQ): ") + c.reason));
         expect_same_table(table, busy_table());
         fs::remove_all("DATA1.SEQ");
@@ -209,7 +212,7 @@ TEST_F(DataFileOnDisk, OnlyARegularFileOfAtMostOneMibIsRead) {
 }
 
 TEST_F(DataFileOnDisk, AFileOfExactlyOneMibIsRead) {
-    std::string text = " 0 \r\nMAP\r\n" + nine_lines("\r\n");
+    std::string text = " 0 \r\n0*+\r\n" + nine_lines("\r\n");
     text += std::string(kMaxDataFileSize - text.size(), ' ');
     write_bytes("DATA1.SEQ", text);
     FileRead read = files.read("./DATA1.SEQ");
@@ -314,7 +317,7 @@ void expect_hanging_call_ends_on_sigterm(const std::function<bool(FileOps& ops)>
 // lookup, and the load fails.
 TEST(LookupThatHangs, EndsOnAnEndSignal) {
     testing::TempFolder folder;
-    folder.write("data1.seq", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));  // found by readdir only
+    folder.write("data1.seq", " 0 \r\n0*+\r\n" + nine_lines("\r\n"));  // found by readdir only
     const struct {
         const char* label;
         void (*stall)(FileOps& ops);
@@ -333,9 +336,10 @@ TEST(LookupThatHangs, EndsOnAnEndSignal) {
         expect_hanging_call_ends_on_sigterm([&](FileOps& ops) {
             c.stall(ops);
             PosixFileStore files(ops);
+            DataFile file{files};
             AspectTable table;
             table.drive = folder.path();
-            return load_data_file(table, files).failed();
+            return load_data_file(table, file).failed();
         });
     }
 }
@@ -364,7 +368,7 @@ TEST(ReadThatHangs, EndsOnAnEndSignal) {
 TEST_F(DataFileOnDisk, AFileThatEndsEarlyGivesTheMessageAndLeavesTheTable) {
     write_bytes("DATA1.SEQ", " 3 \r\nR1\r\n");
     AspectTable table = busy_table();
-    EXPECT_EQ(load_data_file(table, files),
+    EXPECT_EQ(load_data_file(table, file),
               Outcome::failure(
                   "B:DATA1.SEQ (./DATA1.SEQ): the file ends before all its fields are read"));
     expect_same_table(table, busy_table());
@@ -394,14 +398,14 @@ TEST_F(DataFileOnDisk, AFileOfTheNameWinsOverAFolderOfIt) {
 
 TEST_F(DataFileOnDisk, SaveWritesExactBytesAndSetsTheFlag) {
     const std::string loaded =
-        " 3 \n6.0000360.000SXT\n8.00002180.00A  \n8.00001000000CON\nMAP\n" + nine_lines("\n");
+        " 3 \n6.0000360.000SXT\n8.00002180.00A  \n8.00001000000CON\n0*+\n" + nine_lines("\n");
     write_bytes("data1.seq", loaded);
     AspectTable table = initial_table();
     table.drive = "b:";
-    ASSERT_EQ(load_data_file(table, files), Outcome::done());
-    EXPECT_EQ(table.data_path, "./data1.seq");
+    ASSERT_EQ(load_data_file(table, file), Outcome::done());
+    EXPECT_EQ(file.path, "./data1.seq");
     EXPECT_TRUE(table.saved);
-    EXPECT_EQ(table.disk_text, loaded);  // the bytes as read, for the check before a save
+    EXPECT_EQ(file.disk_text, loaded);  // the bytes as read, for the check before a save
     // After loading a count of 3, slots 0 and 4 to 15 are blank; a save writes 1 to 3.
     EXPECT_EQ(table.slots[0], kBlankRecord);
     for (int slot = 4; slot < kSlotCount; ++slot)
@@ -409,33 +413,34 @@ TEST_F(DataFileOnDisk, SaveWritesExactBytesAndSetsTheFlag) {
 
     table.saved = false;
     table.slots[2] = "7.0000490.000SQR";
-    ASSERT_EQ(save_data_file(table, files).status, FileWrite::Status::Written);
+    ASSERT_EQ(save_data_file(table, file).status, FileWrite::Status::Written);
     EXPECT_TRUE(table.saved);
     EXPECT_EQ(read_bytes("data1.seq"),
-              " 3 \r\n6.0000360.000SXT\r\n7.0000490.000SQR\r\n8.00001000000CON\r\nMAP\r\n" +
+              " 3 \r\n6.0000360.000SXT\r\n7.0000490.000SQR\r\n8.00001000000CON\r\n0*+\r\n" +
                   nine_lines("\r\n"));
     EXPECT_FALSE(fs::exists("DATA1.SEQ"));  // the file found is the one written
-    EXPECT_EQ(table.disk_text, read_bytes("data1.seq"));
+    EXPECT_EQ(file.disk_text, read_bytes("data1.seq"));
 }
 
 // Loads DATA1.SEQ of the current folder, adds an aspect and saves.
 void save_an_added_aspect(FileStore& files) {
+    DataFile file{files};
     AspectTable table = initial_table();
     table.drive = "B";
-    ASSERT_EQ(load_data_file(table, files), Outcome::done());
+    ASSERT_EQ(load_data_file(table, file), Outcome::done());
     table.count = 1;
     table.slots[1] = "6.0000360.000SXT";
-    ASSERT_EQ(save_data_file(table, files).status, FileWrite::Status::Written);
+    ASSERT_EQ(save_data_file(table, file).status, FileWrite::Status::Written);
 }
 
 TEST_F(DataFileOnDisk, AHardLinkedFileShowsTheNewTableUnderBothNames) {
     fs::create_directory("other");
-    write_bytes("DATA1.SEQ", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    write_bytes("DATA1.SEQ", " 0 \r\n0*+\r\n" + nine_lines("\r\n"));
     fs::create_hard_link("DATA1.SEQ", "other/DATA1.SEQ");
     save_an_added_aspect(files);
     AspectTable other = initial_table();
     other.drive = "other";
-    ASSERT_EQ(load_data_file(other, files), Outcome::done());
+    ASSERT_EQ(load_data_file(other, file), Outcome::done());
     EXPECT_EQ(other.count, 1);
     EXPECT_EQ(other.slots[1], "6.0000360.000SXT");
     EXPECT_EQ(read_bytes("other/DATA1.SEQ"), read_bytes("DATA1.SEQ"));
@@ -444,23 +449,23 @@ TEST_F(DataFileOnDisk, AHardLinkedFileShowsTheNewTableUnderBothNames) {
 
 TEST_F(DataFileOnDisk, SaveThroughALinkKeepsTheLink) {
     fs::create_directory("store");
-    write_bytes("store/real.seq", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    write_bytes("store/real.seq", " 0 \r\n0*+\r\n" + nine_lines("\r\n"));
     fs::create_symlink("store/real.seq", "DATA1.SEQ");
     save_an_added_aspect(files);
     EXPECT_TRUE(fs::is_symlink("DATA1.SEQ"));
     EXPECT_EQ(read_bytes("store/real.seq"),
-              " 1 \r\n6.0000360.000SXT\r\nMAP\r\n" + nine_lines("\r\n"));
+              " 1 \r\n6.0000360.000SXT\r\n0*+\r\n" + nine_lines("\r\n"));
 }
 
 TEST_F(DataFileOnDisk, SaveIntoAVanishedFolderGivesTheReasonAndKeepsTheFlag) {
     fs::create_directory("gone");
-    write_bytes("gone/DATA1.SEQ", " 0 \r\nMAP\r\n" + nine_lines("\r\n"));
+    write_bytes("gone/DATA1.SEQ", " 0 \r\n0*+\r\n" + nine_lines("\r\n"));
     AspectTable table = initial_table();
     table.drive = "gone";
-    ASSERT_EQ(load_data_file(table, files), Outcome::done());
+    ASSERT_EQ(load_data_file(table, file), Outcome::done());
     fs::remove_all("gone");
     table.saved = false;
-    EXPECT_EQ(save_data_file(table, files).reason, "No such file or directory");
+    EXPECT_EQ(save_data_file(table, file).reason, "No such file or directory");
     EXPECT_FALSE(table.saved);
     EXPECT_FALSE(fs::exists("gone"));
 }
@@ -469,8 +474,8 @@ TEST_F(DataFileOnDisk, SaveIntoAVanishedFolderGivesTheReasonAndKeepsTheFlag) {
 TEST_F(LoadDataFile, CountAndRecordOnOneLineWithLfEnds) {
     AspectTable table = initial_table();
     table.drive = kFixtures + "/same_line";
-    ASSERT_EQ(load_data_file(table, files), Outcome::done());
-    EXPECT_EQ(table.data_path, kFixtures + "/same_line/DATA1.SEQ");
+    ASSERT_EQ(load_data_file(table, file), Outcome::done());
+    EXPECT_EQ(file.path, kFixtures + "/same_line/DATA1.SEQ");
     EXPECT_TRUE(table.saved);
     EXPECT_EQ(table.count, 2);
     EXPECT_EQ(record_name(table.slots[2]), "B  ");
@@ -488,8 +493,8 @@ TEST_F(LoadDataFile, CountAndRecordOnOneLineWithLfEnds) {
 TEST_F(LoadDataFile, LowerCaseNameLoneCrAndCtrlZ) {
     AspectTable table = initial_table();
     table.drive = " " + kFixtures + "/lone_cr ";
-    ASSERT_EQ(load_data_file(table, files), Outcome::done());
-    EXPECT_EQ(table.data_path, kFixtures + "/lone_cr/data1.seq");
+    ASSERT_EQ(load_data_file(table, file), Outcome::done());
+    EXPECT_EQ(file.path, kFixtures + "/lone_cr/data1.seq");
     EXPECT_EQ(table.count, 1);
     EXPECT_EQ(table.slots[1], "8.00003120.00TRI");
     EXPECT_EQ(table.map.size(), 180u);
@@ -500,7 +505,7 @@ TEST_F(LoadDataFile, EightPassThroughLinesAreRefused) {
     AspectTable table = busy_table();
     table.drive = kFixtures + "/ends_early";
     EXPECT_EQ(
-        load_data_file(table, files),
+        load_data_file(table, file),
         Outcome::failure(table.drive + "/DATA1.SEQ: the file ends before all its fields are read"));
     AspectTable expected = busy_table();
     expected.drive = table.drive;
@@ -512,7 +517,7 @@ TEST_F(LoadDataFile, TheSampleLoadsAndFormatsBackByteForByte) {
     ASSERT_FALSE(bytes.empty()) << kSample;
     AspectTable table = initial_table();
     table.drive = fs::path(kSample).parent_path().string();
-    ASSERT_EQ(load_data_file(table, files), Outcome::done());
+    ASSERT_EQ(load_data_file(table, file), Outcome::done());
     EXPECT_EQ(format_data_text(table), bytes);
 
     ASSERT_EQ(table.count, 6);

@@ -34,6 +34,7 @@ class WindowsFiles : public ::testing::Test {
   protected:
     testing::TempFolder here_{true};
     WindowsFileStore files;
+    DataFile file{files};
     std::string here(const std::string& name) const { return here_.path() + "\\" + name; }
 };
 
@@ -70,7 +71,7 @@ TEST_F(WindowsFiles, AFolderTypedInCodePage437IsFoundByItsUnicodeName) {
     table.drive =
         "\x8e"
         "ra";
-    EXPECT_EQ(load_data_file(table, files), Outcome::done());
+    EXPECT_EQ(load_data_file(table, file), Outcome::done());
     EXPECT_EQ(table.count, 0);
     EXPECT_EQ(table.map, std::string(180, '0'));
 }
@@ -83,6 +84,28 @@ TEST_F(WindowsFiles, ReadingKeepsEveryByte) {
     const FileRead read = files.read(here("DATA1.SEQ"));
     EXPECT_EQ(read.status, FileRead::Status::Read);
     EXPECT_EQ(read.text, bytes);
+}
+
+// Names that differ only in case reach one file here: the read tells it by the same
+// identity, and a save's check takes a name another program gave the file in another
+// case as the file loaded, not as a second file beside it.
+TEST_F(WindowsFiles, TwoSpellingsOfTheNameAreOneFile) {
+    const std::string bytes = " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n");
+    here_.write("data1.seq", bytes);
+    const FileRead lower = files.read(here("data1.seq"));
+    const FileRead upper = files.read(here("DATA1.SEQ"));
+    ASSERT_EQ(lower.status, FileRead::Status::Read);
+    EXPECT_FALSE(lower.identity.empty());
+    EXPECT_EQ(upper.identity, lower.identity);
+
+    AspectTable table = busy_table();
+    table.drive = here_.path();
+    ASSERT_EQ(load_data_file(table, file), Outcome::done());
+    fs::rename(here("data1.seq"), here("Data1.Seq"));
+    const DiskCheck check = check_data_file(table, file);
+    EXPECT_EQ(check.state, DiskCheck::State::Unchanged);
+    EXPECT_EQ(check.case_twin, "");
+    EXPECT_TRUE(equals_ignoring_case(file.path, here("DATA1.SEQ"))) << file.path;
 }
 
 TEST_F(WindowsFiles, AFileOverTheLimitIsNotRead) {
@@ -102,7 +125,7 @@ TEST_F(WindowsFiles, AMissingFileOrFolderIsMissingWithTheSystemsReason) {
         EXPECT_FALSE(read.reason.empty()) << path;
     }
     AspectTable table = busy_table();
-    const auto message = load_data_file(table, files);
+    const auto message = load_data_file(table, file);
     ASSERT_TRUE(message.failed());
     EXPECT_EQ(message.reason().substr(0, 13 + here("DATA1.SEQ").size()),
               "B:DATA1.SEQ (" + here("DATA1.SEQ"));
@@ -177,17 +200,18 @@ const WindowsFileOps& held_file_ops() {
 TEST_F(WindowsFiles, AFileHeldForAMomentIsReadAndCheckedOnceItIsFree) {
     here_.write("DATA1.SEQ", " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
     WindowsFileStore held(held_file_ops());
+    DataFile file_held{held};
     AspectTable table = busy_table();
     g_busy_opens = 10;  // half a second
     g_slept = 0;
-    ASSERT_EQ(load_data_file(table, held), Outcome::done());
+    ASSERT_EQ(load_data_file(table, file_held), Outcome::done());
     EXPECT_EQ(g_slept, 10 * kRetryStepMilliseconds);
     EXPECT_EQ(g_busy_opens, 0);
     g_busy_opens = 10;
-    EXPECT_EQ(check_data_file(table, held).state, DiskCheck::State::Unchanged);
+    EXPECT_EQ(check_data_file(table, file_held).state, DiskCheck::State::Unchanged);
     EXPECT_EQ(g_busy_opens, 0);
     g_busy_opens = 10;
-    EXPECT_EQ(save_data_file(table, held).status, FileWrite::Status::Written);
+    EXPECT_EQ(save_data_file(table, file_held).status, FileWrite::Status::Written);
     EXPECT_EQ(g_busy_opens, 0);
 }
 
