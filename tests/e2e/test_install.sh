@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installing from the build folder: `cmake --install` into a fresh prefix gives the
-# program, its manual page (compressed) and the licence, and the installed program runs.
+# program, its manual page (compressed), the licence and the sample table, and the
+# installed program runs.
 # Usage: bash test_install.sh PATH-TO-ASPECTS (its folder is the build folder).
 set -euo pipefail
 
@@ -28,10 +29,13 @@ gzip -dc "$prefix/share/man/man1/aspects.1.gz" | cmp -s "$source_dir/docs/aspect
     fail "share/man/man1/aspects.1.gz is missing or does not hold docs/aspects.1"
 cmp -s "$source_dir/docs/copyright" "$prefix/share/doc/aspects/copyright" ||
     fail "share/doc/aspects/copyright is missing or differs from docs/copyright"
+cmp -s "$source_dir/examples/DATA1.SEQ" "$prefix/share/doc/aspects/examples/DATA1.SEQ" ||
+    fail "share/doc/aspects/examples/DATA1.SEQ is missing or differs from examples/DATA1.SEQ"
 
-# Nothing but these three files is installed.
+# Nothing but these four files is installed.
 installed="$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
-expected="./bin/aspects ./share/doc/aspects/copyright ./share/man/man1/aspects.1.gz "
+expected="./bin/aspects ./share/doc/aspects/copyright ./share/doc/aspects/examples/DATA1.SEQ "
+expected+="./share/man/man1/aspects.1.gz "
 [ "$installed" = "$expected" ] || fail "installed files are: $installed"
 
 # The installed program finds its libraries and starts: without a terminal it says so

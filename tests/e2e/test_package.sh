@@ -38,6 +38,7 @@ ddeb="$out/aspects-dbgsym_${version}_${arch}.ddeb"
 files="$(dpkg-deb -c "$deb" | grep -v '^d' | awk '{ print $1, $6 }' | sort)"
 expected="-rw-r--r-- ./usr/share/doc/aspects/changelog.Debian.gz
 -rw-r--r-- ./usr/share/doc/aspects/copyright
+-rw-r--r-- ./usr/share/doc/aspects/examples/DATA1.SEQ
 -rw-r--r-- ./usr/share/lintian/overrides/aspects
 -rw-r--r-- ./usr/share/man/man1/aspects.1.gz
 -rwxr-xr-x ./usr/bin/aspects"
@@ -74,6 +75,9 @@ expect_compressed "$doc/changelog.Debian.gz" "$source_dir/packaging/debian/chang
 top_entry="$(gzip -dc "$doc/changelog.Debian.gz" | head -n 1)"
 [[ $top_entry == "aspects ($version) "* ]] || fail "the changelog's top entry is not $version: $top_entry"
 cmp -s "$doc/copyright" "$source_dir/docs/copyright" || fail "the copyright differs from docs/copyright"
+# The sample table, byte for byte as the source holds it (CR LF line ends included).
+cmp -s "$doc/examples/DATA1.SEQ" "$source_dir/examples/DATA1.SEQ" ||
+    fail "usr/share/doc/aspects/examples/DATA1.SEQ differs from examples/DATA1.SEQ"
 
 # The program in the package is the one built (the same build id), stripped, with the
 # C++ runtime linked in; its debug symbols are in the dbgsym package under that build id.
