@@ -594,6 +594,12 @@ add_quintile_on_row_16() {
     wait_row 16 "# 7 ASPECT IN DDD.MM?"
     wait_cursor 22,15
     type_line 150
+    answer_quintile_after_value
+}
+
+# answer_quintile_after_value: the rest of that dialog once its value has been
+# entered: orb 5, name QUI, type 2, each prompt checked on its own row.
+answer_quintile_after_value() {
     wait_row 17 "# 7 ASPECT ORB IN DDD.MM?"
     type_line 5
     wait_row 18 "# 7 NAME 3-LETTERS?"

@@ -62,12 +62,7 @@ for term in "${PARTS[@]}"; do
     send_bytes "0"
     wait_row 16 "# 7 ASPECT IN DDD.MM? 150"
     keys Enter
-    wait_row 17 "# 7 ASPECT ORB IN DDD.MM?"
-    type_line 5
-    wait_row 18 "# 7 NAME 3-LETTERS?"
-    type_line QUI
-    wait_row 19 "# 7 TYPE ?"
-    type_line 2
+    answer_quintile_after_value
     wait_row 11 "║# 7= ║150 00 ║ QUI║  5 00║ 2 ║"
     pass "$term: modified keys change nothing at the main screen and add nothing to an answer"
 

@@ -44,12 +44,7 @@ wait_row 16 "# 7 ASPECT IN DDD.MM? 15"
 wait_cursor 24,15
 # The answer goes on where it stood: 150.
 type_line 0
-wait_row 17 "# 7 ASPECT ORB IN DDD.MM?"
-type_line 5
-wait_row 18 "# 7 NAME 3-LETTERS?"
-type_line QUI
-wait_row 19 "# 7 TYPE ?"
-type_line 2
+answer_quintile_after_value
 wait_for "║# 7= ║150 00 ║ QUI║  5 00║ 2 ║"
 pass "Ctrl-L in a line entry draws it again and keeps the answer typed so far"
 
