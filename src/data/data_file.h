@@ -40,8 +40,9 @@ struct DataFile {
 // before a save so that another program's changes are not written over unasked. The
 // file checked, and then saved, is the one loaded while its name is there; only once
 // it is gone is the name looked up again in the folder (another program may have
-// renamed it to another letter case), and the path follows it.
-struct DiskCheck {
+// renamed it to another letter case), and the path follows it. Four states, not
+// Outcome's two, because the save asks a different question for each.
+struct [[nodiscard]] DiskCheck {
     enum class State { Unchanged, Changed, Vanished, Unreadable };
     State state = State::Unreadable;
     std::string reason;  // the platform's reason, when Unreadable

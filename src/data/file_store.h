@@ -15,7 +15,10 @@ namespace aspects {
 inline constexpr const char* kTooLarge = "larger than 1 MiB";
 inline constexpr const char* kNotRegularFile = "not a regular file";
 
-struct FileRead {
+// A read and a write say more than Outcome's done or failed: a missing file is no
+// failure at the drive prompt, a read carries the bytes and who the file is, and a
+// write can be done yet not durable. So each has a status of its own and the reason.
+struct [[nodiscard]] FileRead {
     enum class Status { Read, Missing, Failed };
     Status status = Status::Failed;
     std::string text;    // the file's bytes, when Read
@@ -26,7 +29,7 @@ struct FileRead {
     std::string identity;
 };
 
-struct FileWrite {
+struct [[nodiscard]] FileWrite {
     // WrittenNotDurable: the new content is in place, but the platform could not make
     // sure it survives a power loss.
     enum class Status { Written, WrittenNotDurable, Failed };

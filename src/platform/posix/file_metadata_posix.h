@@ -1,6 +1,8 @@
 // What a file carries beside its content, owner and permission bits, where the system
 // has it: extended attributes, access control lists and inode flags. platform/linux/
 // defines these calls on Linux; on other systems platform/other_posix/ has none.
+// They answer as the system calls they wrap (-1 and errno), as every call the save's
+// table of calls holds does, so a test can fail them the same way.
 #pragma once
 
 #include <sys/types.h>
