@@ -396,7 +396,7 @@ TEST_F(WindowsSave, EachScenarioSavesAndLeavesNoOtherFile) {
 TEST_F(WindowsSave, AFailureAtAnyCallLosesNeitherTable) {
     for (const Scenario& s : kScenarios) {
         g_injection = Injection{};
-        save(s.kind);
+        (void)save(s.kind);  // a dry run: only the calls it makes count
         const int calls = static_cast<int>(g_injection.calls.size());
         ASSERT_GT(calls, 10) << s.name;
         for (const bool after : {false, true}) {
@@ -429,7 +429,7 @@ TEST_F(WindowsSave, AFailureAtAnyCallLosesNeitherTable) {
 TEST_F(WindowsSave, ACrashAtAnyCallDeletesOnlyTheTemporaryFile) {
     for (const Scenario& s : kScenarios) {
         g_injection = Injection{};
-        save(s.kind);
+        (void)save(s.kind);  // a dry run: only the calls it makes count
         const int calls = static_cast<int>(g_injection.calls.size());
         for (int at = 0; at < calls; ++at) {
             g_injection = Injection{};
@@ -455,7 +455,7 @@ TEST_F(WindowsSave, AFailedWriteOrFlushReplacesNothingAndDeletesTheTemporaryFile
     for (const char* op : {"write_file", "flush_file_buffers"}) {
         for (const Scenario& s : kScenarios) {
             g_injection = Injection{};
-            save(s.kind);
+            (void)save(s.kind);  // a dry run: only the calls it makes count
             const auto& calls = g_injection.calls;
             const int at =
                 static_cast<int>(std::find(calls.begin(), calls.end(), op) - calls.begin());
@@ -593,7 +593,7 @@ TEST_F(WindowsSave, Error1177WithTheBackupNotSeenStillPutsTheOldFileBackOrNamesI
 TEST_F(WindowsSave, ADeleteHeldUpForAMomentIsTriedAgain) {
     for (const bool flush_fails : {false, true}) {
         g_injection = Injection{};
-        save(Kind::OldFile);
+        (void)save(Kind::OldFile);  // a dry run: only the calls it makes count
         const auto& calls = g_injection.calls;
         const int flush = static_cast<int>(
             std::find(calls.begin(), calls.end(), "flush_file_buffers") - calls.begin());
@@ -661,7 +661,7 @@ TEST_F(WindowsSave, OtherFailuresOfTheReplaceAreNotTriedAgain) {
          {ERROR_UNABLE_TO_MOVE_REPLACEMENT, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}) {
         g_injection = Injection{};
         g_injection.replace_error = error;
-        save(Kind::OldFile);
+        (void)save(Kind::OldFile);  // only whether it waited counts
         EXPECT_EQ(g_injection.sleeps, 0) << error;
     }
 }
