@@ -180,6 +180,8 @@ struct TypedNumbers {
     int slot = 0;         // the slot of the last value answer
     std::string value;
     std::string orb;
+    bool ended = false;  // Enter ended the answer; it is read at the next frame
+    Screen at_enter;     // the screen when Enter came
 
     // The angles the dialog takes from the answers, as the number prompt reads them.
     Angles angles() const {
@@ -187,20 +189,23 @@ struct TypedNumbers {
     }
 };
 
-// Follows each key on the screen: a number prompt of the dialog stands right before
-// the cursor when its answer starts (or has been rubbed out again), and Enter ends the
-// answer, which then stands between that place and the cursor.
-void follow_key(TypedNumbers& typed, const Screen& screen, const Key& key) {
-    const std::string row = row_text(screen, screen.row);
-    const NumberPrompt prompt = number_prompt(std::string_view(row).substr(
-        0, static_cast<std::size_t>(std::min(screen.column - 1, kColumns))));
-    if (prompt.prompt != Prompt::None) {
-        typed.typing = prompt;
-        typed.answer_cell = cursor_cell(screen);
-    }
-    if (key != Key(1, kEnter) || typed.typing.prompt == Prompt::None)
+// Reads the answer that Enter ended. Enter ends an answer from its end wherever the
+// cursor stood, and the rows the answer ran on are blank after it; so the answer is
+// what the screen held at Enter from its first cell to the end of the row above the
+// one where the next frame's cursor stands, trailing blanks aside (they change no
+// number). At the bottom row the new line scrolls the screen up by one: the row the
+// answer ended on then stands one row higher.
+void take_ended_answer(TypedNumbers& typed, const Screen& screen) {
+    if (!typed.ended)
         return;
-    const std::string answer = cells_text(screen, typed.answer_cell, cursor_cell(screen));
+    typed.ended = false;
+    const Screen& before = typed.at_enter;
+    int last_row = screen.row - 1;
+    if (screen.row == kRows && row_text(screen, kRows - 1) == row_text(before, kRows) &&
+        row_text(before, kRows - 1) != row_text(before, kRows))
+        last_row = kRows;
+    std::string answer = cells_text(before, typed.answer_cell, last_row * kColumns);
+    answer.erase(answer.find_last_not_of(' ') + 1);
     if (typed.typing.prompt == Prompt::Value) {
         typed.slot = typed.typing.slot;
         typed.value = answer;
@@ -209,6 +214,24 @@ void follow_key(TypedNumbers& typed, const Screen& screen, const Key& key) {
         typed.orb = answer;
     }
     typed.typing = {};
+}
+
+// Follows each key on the screen: a number prompt of the dialog stands right before
+// the cursor when its answer starts (or has been rubbed out again), and Enter ends the
+// answer, which take_ended_answer then reads.
+void follow_key(TypedNumbers& typed, const Screen& screen, const Key& key) {
+    take_ended_answer(typed, screen);
+    const std::string row = row_text(screen, screen.row);
+    const NumberPrompt prompt = number_prompt(std::string_view(row).substr(
+        0, static_cast<std::size_t>(std::min(screen.column - 1, kColumns))));
+    if (prompt.prompt != Prompt::None) {
+        typed.typing = prompt;
+        typed.answer_cell = cursor_cell(screen);
+    }
+    if (key == Key(1, kEnter) && typed.typing.prompt != Prompt::None) {
+        typed.ended = true;
+        typed.at_enter = screen;
+    }
 }
 
 struct Run {
@@ -359,7 +382,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_map(run);
         check_saved_file(run);
     };
-    terminal.on_show = [&run](const Screen& screen) { check_frame(run, screen); };
+    terminal.on_show = [&run](const Screen& screen) {
+        take_ended_answer(run.typed, screen);
+        check_frame(run, screen);
+    };
     Console con;
     con.terminal = &terminal;
     terminal.on_key = [&run, &con](const Key& key) { follow_key(run.typed, con.screen, key); };
