@@ -19,7 +19,6 @@ namespace aspects {
 
 namespace {
 
-constexpr std::size_t kRecordLength = 16;
 constexpr const char* kEraseAndEnter = "E and entering the table again";
 
 using Cells = std::set<int>;
@@ -191,11 +190,11 @@ void check_records(std::string_view text, const AspectTable& table, const DataTe
                                           aspect_text(table, slot) + ", type " +
                                           quoted(record_type(record)) + remedy});
         const std::string type = record_type(record);
-        if (type.size() != 1 || type[0] < '1' || type[0] > '4')
+        if (!is_aspect_type(type))
             findings.push_back(
                 {line, which + " has the type " + quoted(type) + ", not 1 to 4" + remedy});
         const Angles angles = record_angles(record);
-        if (!(angles.value >= 0 && angles.value <= 180))
+        if (!(angles.value >= 0 && angles.value <= kMaxAspectValue))
             findings.push_back({line, which + " has the value " + typed_angle(angles.value) +
                                           ", outside 0 to 180" + remedy});
         if (angles.orb < 0)

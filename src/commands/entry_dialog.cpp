@@ -9,7 +9,6 @@ namespace aspects {
 
 namespace {
 
-constexpr double kMaxValue = 180;
 constexpr double kOrbLimit = 32768;  // orbs from here on cannot be shown
 
 void print_slot_label(Console& con, int slot) {
@@ -22,7 +21,7 @@ double ask_value(Console& con, int slot) {
         print_slot_label(con, slot);
         print_highlight(con, "ASPECT");
         double typed = input_number(con, " IN DDD.MM");
-        if (typed >= 0 && typed <= kMaxValue)
+        if (typed >= 0 && typed <= kMaxAspectValue)
             return dms_to_degrees(typed);
     }
 }
@@ -54,7 +53,7 @@ char ask_type(Console& con, int slot) {
         print_slot_label(con, slot);
         print_highlight(con, "TYPE");
         std::string type = input_text(con, " ");
-        if (type.size() == 1 && type[0] >= '1' && type[0] <= '4')
+        if (is_aspect_type(type))
             return type[0];
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@ inline constexpr int kMaxAspects = 15;  // the most aspects the table can list
 inline constexpr int kMapCells = 180;   // whole degrees 1 to 180
 inline constexpr int kPassThroughLines = 9;
 inline constexpr std::string_view kBlankRecord = "000000000000000";
+inline constexpr std::size_t kRecordLength = 16;  // as make_record builds one
+inline constexpr double kMaxAspectValue = 180;    // an aspect's value lies in 0 to this
+
+// Whether a record's type field is one of the four types, "1" to "4".
+[[nodiscard]] constexpr bool is_aspect_type(std::string_view type) {
+    return type.size() == 1 && type[0] >= '1' && type[0] <= '4';
+}
 
 // Whether a character can be a cell of the orb map: "0" (free), the character of a
 // slot 1 to 15 ("1" to "9", ":" to "?"), or "*" and "+", a range's partial edges.

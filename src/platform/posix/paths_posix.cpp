@@ -12,6 +12,8 @@ namespace aspects {
 
 namespace {
 
+constexpr std::size_t kLinkBufferStart = 1024;
+
 bool is_kind(const std::string& path, EntryKind kind, const FileOps& ops, bool& cut_short) {
     struct stat info {};
     if (ops.stat(path.c_str(), &info) != 0) {
@@ -30,6 +32,26 @@ bool is_kind(const std::string& path, EntryKind kind, const FileOps& ops, bool& 
 }
 
 }  // namespace
+
+int next_in_link_chain(const std::string& link, const FileOps& ops, std::string& next) {
+    // A name that fills the buffer may have been cut: it is read again into one twice
+    // the size.
+    std::string destination(kLinkBufferStart, '\0');
+    for (;;) {
+        const ssize_t length = ops.readlink(link.c_str(), destination.data(), destination.size());
+        if (length < 0)
+            return errno;
+        if (static_cast<std::size_t>(length) < destination.size()) {
+            destination.resize(static_cast<std::size_t>(length));
+            break;
+        }
+        destination.resize(destination.size() * 2);
+    }
+    if (destination.empty())
+        return ENOENT;
+    next = destination[0] == '/' ? destination : join_path(folder_of(link), destination);
+    return 0;
+}
 
 std::optional<std::string> home_folder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')

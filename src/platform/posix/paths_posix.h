@@ -1,6 +1,6 @@
 // Host paths on POSIX: the home folder, joining a folder and a name, the folder and the
-// last part of a path, and finding a name in a folder regardless of letter case, as DOS
-// names match.
+// last part of a path, the next step along a chain of symbolic links, and finding a name
+// in a folder regardless of letter case, as DOS names match.
 #pragma once
 
 #include <optional>
@@ -19,6 +19,17 @@ namespace aspects {
 // The folder that holds path ("." for a bare name), and its last part.
 [[nodiscard]] std::string folder_of(const std::string& path);
 [[nodiscard]] std::string base_of(const std::string& path);
+
+// The most symbolic links a chain may hold before it is refused (ELOOP), as the
+// kernel's own limit.
+inline constexpr int kMaxLinkHops = 40;
+
+// The path that the symbolic link at link leads to, into next: its destination, read
+// whole (readlink cuts a name to its buffer without saying so), as it stands where it
+// is absolute, else in the link's folder. Returns errno, or 0; an empty destination
+// is ENOENT.
+[[nodiscard]] int next_in_link_chain(const std::string& link, const FileOps& ops,
+                                     std::string& next);
 
 enum class EntryKind { RegularFile, Folder, Anything };
 

@@ -16,7 +16,6 @@ namespace aspects {
 namespace {
 
 constexpr uid_t kRoot = 0;
-constexpr int kMaxLinkHops = 40;  // as the kernel's own limit on a chain of links
 
 bool trusted_owner(uid_t owner, uid_t user) {
     return owner == user || owner == kRoot;
@@ -96,13 +95,10 @@ Outcome open_trusted_program(const std::string& path, int& fd) {
             return refused(trusted, fd);
         if (hops == kMaxLinkHops)
             return refused(Outcome::failure(std::strerror(ELOOP)), fd);
-        std::string destination(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(at.c_str(), destination.data(), destination.size());
-        if (length < 0 || static_cast<std::size_t>(length) == destination.size())
-            return refused(Outcome::failure(std::strerror(length < 0 ? errno : ENAMETOOLONG)), fd);
-        destination.resize(static_cast<std::size_t>(length));
-        at = !destination.empty() && destination[0] == '/' ? destination
-                                                           : join_path(where, destination);
+        std::string next;
+        if (const int error = next_in_link_chain(at, posix_file_ops(), next); error != 0)
+            return refused(Outcome::failure(std::strerror(error)), fd);
+        at = std::move(next);
     }
 }
 

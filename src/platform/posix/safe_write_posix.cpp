@@ -17,9 +17,7 @@ namespace aspects {
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;       // as the kernel's own limit on a chain of links
 constexpr int kMaxNameAttempts = 100;  // unique names tried before giving up
-constexpr std::size_t kLinkBufferStart = 1024;
 constexpr int kMaxSizedReads = 4;  // of a value that keeps growing while it is read
 
 std::string reason_of(int error) {
@@ -70,24 +68,10 @@ int resolve_target(const std::string& path, const FileOps& ops, Target& target) 
         }
         if (hops == kMaxLinkHops)
             return ELOOP;
-        // readlink cuts the name to the buffer without saying so: a name that fills it
-        // is read again into one twice the size.
-        std::string destination(kLinkBufferStart, '\0');
-        for (;;) {
-            const ssize_t length =
-                ops.readlink(target.path.c_str(), destination.data(), destination.size());
-            if (length < 0)
-                return errno;
-            if (static_cast<std::size_t>(length) < destination.size()) {
-                destination.resize(static_cast<std::size_t>(length));
-                break;
-            }
-            destination.resize(destination.size() * 2);
-        }
-        if (destination.empty())
-            return ENOENT;
-        target.path =
-            destination[0] == '/' ? destination : join_path(folder_of(target.path), destination);
+        std::string next;
+        if (const int error = next_in_link_chain(target.path, ops, next); error != 0)
+            return error;
+        target.path = std::move(next);
     }
 }
 
