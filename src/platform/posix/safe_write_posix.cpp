@@ -18,7 +18,7 @@ namespace aspects {
 namespace {
 
 constexpr int kMaxNameAttempts = 100;  // unique names tried before giving up
-constexpr int kMaxSizedReads = 4;  // of a value that keeps growing while it is read
+constexpr int kMaxSizedReads = 4;      // of a value that keeps growing while it is read
 
 std::string reason_of(int error) {
     return std::strerror(error);
