@@ -1,7 +1,7 @@
 // What is wrong with a DATA1.SEQ, line by line, without changing it: the load's own
 // refusal, records that read otherwise than they look, a map that disagrees with the
-// records, and pass-through lines the suite's programs would not read. Pure: the
-// file's bytes come in, the findings go out as data.
+// records, and pass-through lines the suite's programs would not read; and the report
+// that --check prints of them. Pure: the file's bytes come in, the findings go out.
 #pragma once
 
 #include <string>

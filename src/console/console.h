@@ -1,5 +1,6 @@
 // The console services every screen uses: drawing into the virtual screen, single
-// keys and line entry. The frame is shown on the terminal only when a key is awaited.
+// keys and line entry. The frame is shown on the terminal only when a key is awaited,
+// a beep sounds, or a message must stand while work goes on (show_screen).
 #pragma once
 
 #include <cstdint>

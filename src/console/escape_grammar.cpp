@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "notation/text.h"
+
 namespace aspects {
 
 namespace {
@@ -84,9 +86,6 @@ bool is_intermediate_byte(char b) {
 bool is_final_byte(char b) {
     return b >= 0x40 && b <= 0x7E;
 }
-bool is_digit(char b) {
-    return b >= '0' && b <= '9';
-}
 bool is_string_introducer(char b) {
     return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X';
 }
@@ -104,7 +103,7 @@ std::optional<std::array<int, 2>> two_numbers(std::string_view params) {
         if (b == ';') {
             if (++field == numbers.size())
                 return std::nullopt;
-        } else if (is_digit(b)) {
+        } else if (is_ascii_digit(b)) {
             int& n = numbers[field];
             n = n < 0 ? 0 : n;
             if (n > 9999)

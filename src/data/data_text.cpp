@@ -62,10 +62,12 @@ bool skip_to_field(FieldReader& in) {
     return !in.at_end();
 }
 
-// Moves to the next comma or line end, and past the comma if it is one.
-std::string_view take_to_separator(FieldReader& in) {
+// Moves to the next comma or line end (or space, where a space ends the field too), and
+// past the comma if it is one. Gives what it moved over.
+std::string_view take_to_separator(FieldReader& in, bool space_ends = false) {
     std::size_t start = in.pos;
-    while (!in.at_end() && in.peek() != ',' && !is_line_end(in.peek()))
+    while (!in.at_end() && in.peek() != ',' && !is_line_end(in.peek()) &&
+           !(space_ends && in.peek() == ' '))
         ++in.pos;
     std::string_view taken = in.text.substr(start, in.pos - start);
     if (!in.at_end() && in.peek() == ',')
@@ -78,13 +80,7 @@ std::string_view take_to_separator(FieldReader& in) {
 std::optional<std::string_view> read_number_text(FieldReader& in) {
     if (!skip_to_field(in))
         return std::nullopt;
-    std::size_t start = in.pos;
-    while (!in.at_end() && in.peek() != ' ' && in.peek() != ',' && !is_line_end(in.peek()))
-        ++in.pos;
-    std::string_view taken = in.text.substr(start, in.pos - start);
-    if (!in.at_end() && in.peek() == ',')
-        ++in.pos;
-    return taken;
+    return take_to_separator(in, true);
 }
 
 // A quoted text runs to the next quote, and what follows up to the next comma or line

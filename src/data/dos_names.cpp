@@ -9,7 +9,8 @@ namespace {
 
 // A drive letter, with or without its colon: "B" or "B:".
 bool is_drive_letter(std::string_view text) {
-    return (text.size() == 1 || (text.size() == 2 && text[1] == ':')) && is_ascii_letter(text[0]);
+    return (text.size() == 1 && is_ascii_letter(text[0])) ||
+           (text.size() == 2 && has_drive_prefix(text));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "notation/utf8_decoder.h"
+
 namespace aspects {
 
 namespace {
@@ -90,22 +92,19 @@ std::string cp437_to_utf8(std::string_view bytes) {
 
 std::string utf8_to_cp437(std::string_view text) {
     std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        if (extra < 0 || i + extra >= text.size()) {
+    Utf8Decoder decoder;
+    for (char c : text) {
+        const Utf8Step step = feed_utf8(decoder, static_cast<std::uint8_t>(c));
+        // Each byte of no whole character is one "?", and takes nothing after it along.
+        out.append(static_cast<std::size_t>(step.broken), '?');
+        if (step.kind == Utf8Step::Kind::Dropped) {
             out += '?';
-            ++i;
-            continue;
+        } else if (step.kind == Utf8Step::Kind::Character) {
+            const std::optional<std::uint8_t> byte = unicode_to_cp437(step.ch);
+            out += byte ? static_cast<char>(*byte) : '?';
         }
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        auto byte = unicode_to_cp437(c);
-        out += byte ? static_cast<char>(*byte) : '?';
-        i += extra + 1;
     }
+    out.append(static_cast<std::size_t>(decoder.held), '?');  // a character cut short
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "notation/text.h"
 #include "notation/whole.h"
 
 namespace aspects {
@@ -14,10 +15,6 @@ namespace aspects {
 namespace {
 
 constexpr int kSignificantDigits = 16;
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 std::size_t skip_spaces(std::string_view text) {
     std::size_t pos = 0;
@@ -28,7 +25,7 @@ std::size_t skip_spaces(std::string_view text) {
 
 std::size_t count_digits(std::string_view text, std::size_t pos) {
     std::size_t n = 0;
-    while (pos + n < text.size() && is_digit(text[pos + n]))
+    while (pos + n < text.size() && is_ascii_digit(text[pos + n]))
         ++n;
     return n;
 }
@@ -97,11 +94,11 @@ std::string number_text(double x) {
     const std::size_t e = scientific.find('e');
     std::string digits;
     for (std::size_t i = 0; i < e; ++i)
-        if (is_digit(scientific[i]))
+        if (is_ascii_digit(scientific[i]))
             digits += scientific[i];
     int exponent = 0;
     for (std::size_t i = e + 1; i < scientific.size(); ++i)
-        if (is_digit(scientific[i]))
+        if (is_ascii_digit(scientific[i]))
             exponent = exponent * 10 + (scientific[i] - '0');
     if (scientific[e + 1] == '-')
         exponent = -exponent;
@@ -215,7 +212,7 @@ FieldSpan field_span(std::string_view field) {
         field.find_first_of("EeDd") != std::string_view::npos)
         return {number, number};
     double unit = 1;
-    for (std::size_t i = point + 1; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+    for (std::size_t i = point + 1; i < field.size() && is_ascii_digit(field[i]); ++i)
         unit /= 10;
     // Widened by far less than any field's last digit, and by more than the rounding of
     // the arithmetic that wrote the field, so that an angle at either end is inside.

@@ -14,6 +14,10 @@ bool is_ascii_letter(char c) {
     return ascii_upper(c) >= 'A' && ascii_upper(c) <= 'Z';
 }
 
+bool is_ascii_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;

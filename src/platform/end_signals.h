@@ -5,6 +5,13 @@
 
 namespace aspects {
 
+// Puts the handlers in, noting what they replace, and holds the end signals back;
+// EndSignalsGuard calls it.
+void install_end_signals();
+// Gives back the dispositions and the signal mask as the program was started; an end
+// signal pending then takes its default action. EndSignalsGuard's end calls it.
+void release_end_signals();
+
 // The end signals, for as long as the guard lives.
 //
 // What it does:
@@ -30,8 +37,10 @@ namespace aspects {
 //   was started with.
 class EndSignalsGuard {
   public:
-    EndSignalsGuard();   // installs the handlers and holds the end signals back
-    ~EndSignalsGuard();  // gives back the start's dispositions and signal mask
+    // Installs the handlers and holds the end signals back.
+    EndSignalsGuard() { install_end_signals(); }
+    // Gives back the start's dispositions and signal mask.
+    ~EndSignalsGuard() { release_end_signals(); }
     EndSignalsGuard(const EndSignalsGuard&) = delete;
     EndSignalsGuard& operator=(const EndSignalsGuard&) = delete;
 };
@@ -39,13 +48,6 @@ class EndSignalsGuard {
 // Once the terminal is restored and the guard has ended: ends the program by the end
 // signal that came, if any, with the status a death by it gives.
 void end_by_pending_signal();
-
-// Puts the handlers in, noting what they replace, and holds the end signals back;
-// EndSignalsGuard calls it.
-void install_end_signals();
-// Gives back the dispositions and the signal mask as the program was started; an end
-// signal pending then takes its default action. EndSignalsGuard's end calls it.
-void release_end_signals();
 // The signal number of the end signal that came, or 0 (on Windows SIGINT for Ctrl-C,
 // 21 for Ctrl-Break, SIGTERM for a close).
 [[nodiscard]] int pending_end_signal();

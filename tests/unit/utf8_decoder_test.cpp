@@ -1,6 +1,6 @@
 // The keyboard's UTF-8 decoder: characters put together byte by byte, a broken or
 // invalid sequence dropped whole at the first byte that cannot continue it.
-#include "console/utf8_decoder.h"
+#include "notation/utf8_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,10 @@
 
 namespace aspects {
 
-// Each needs the curses terminal set up.
+// A string capability as the description holds it: null when absent or cancelled.
+[[nodiscard]] const char* present_capability(const char* capability);
+
+// Each of these needs the curses terminal set up.
 
 // True when the description can place the cursor (cup).
 [[nodiscard]] bool can_place_cursor();

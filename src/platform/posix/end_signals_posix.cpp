@@ -231,14 +231,6 @@ void hold_end_signals() {
         sigprocmask(SIG_BLOCK, &end_signals, nullptr);
 }
 
-EndSignalsGuard::EndSignalsGuard() {
-    install_end_signals();
-}
-
-EndSignalsGuard::~EndSignalsGuard() {
-    release_end_signals();
-}
-
 void end_by_pending_signal() {
     if (const int sig = end_signal; sig != 0) {
         std::signal(sig, SIG_DFL);

@@ -1,9 +1,10 @@
 // The end signals on POSIX beyond what platform/end_signals.h declares for every
-// platform: the continue after a stop, and the wait for input that alone lets end
+// platform: the continue after a stop, and the wait for input, which lets the end
 // signals through.
 // Every signal that would end the program is noted by a handler and blocked outside
-// the wait for input; pselect lets them through only while the program sleeps, so one
-// that comes at any other moment is acted on at the next wait and never missed. A
+// the wait for input (and a call that may hang, let through by EndSignalsThrough);
+// pselect lets them through only while the program sleeps, so one that comes at any
+// other moment is acted on at the next wait and never missed. A
 // crash signal cannot wait: its handler restores the terminal at once and the program
 // dies by it. One sent by another process is taken the same way, since it cannot be
 // told reliably from a fault (abort sends its own).

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/posix/capabilities_curses.h"
+
 namespace aspects {
 
 namespace {
@@ -25,7 +27,7 @@ std::string terminal_reset_bytes() {
     // sgr0, cnorm, rmkx, rmcup, from the description's fields.
     for (const char* capability :
          {exit_attribute_mode, cursor_normal, keypad_local, exit_ca_mode}) {
-        if (capability != nullptr && capability != reinterpret_cast<const char*>(-1))
+        if (present_capability(capability) != nullptr)
             tputs(capability, 1, collect);
     }
     collected = nullptr;

@@ -13,7 +13,7 @@
 
 #include "console/escape_grammar.h"
 #include "console/terminal.h"
-#include "console/utf8_decoder.h"
+#include "notation/utf8_decoder.h"
 
 namespace aspects {
 

@@ -91,14 +91,6 @@ void hold_end_signals() {
     ReleaseSRWLockExclusive(&through_lock);
 }
 
-EndSignalsGuard::EndSignalsGuard() {
-    install_end_signals();
-}
-
-EndSignalsGuard::~EndSignalsGuard() {
-    release_end_signals();
-}
-
 void end_by_pending_signal() {
     if (const int sig = pending_end_signal(); sig != 0)
         ExitProcess(static_cast<UINT>(128 + sig));

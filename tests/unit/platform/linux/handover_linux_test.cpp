@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "child_process.h"
 #include "platform/handover.h"
+#include "platform/posix/child_process.h"
 #include "temp_folder.h"
 
 namespace aspects::testing {

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <string>
 
-#include "child_process.h"
+#include "platform/posix/child_process.h"
 #include "platform/posix/crash_restore_posix.h"
 #include "platform/posix/end_signals_posix.h"
 #include "platform/posix/safe_write_posix.h"

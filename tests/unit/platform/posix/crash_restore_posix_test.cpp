@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "child_process.h"
+#include "platform/posix/child_process.h"
 #include "platform/posix/end_signals_posix.h"
 #include "temp_folder.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "platform/posix/child_process.h"
 
 namespace aspects::testing {
 namespace {

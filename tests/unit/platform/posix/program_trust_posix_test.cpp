@@ -11,8 +11,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "child_process.h"
 #include "platform/handover.h"
+#include "platform/posix/child_process.h"
 #include "temp_folder.h"
 
 namespace aspects::testing {

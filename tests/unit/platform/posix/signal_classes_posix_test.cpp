@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "child_process.h"
+#include "platform/posix/child_process.h"
 
 namespace aspects::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/utf8_decoder.h"
+#include "notation/utf8_decoder.h"
 
 namespace aspects {
 
@@ -12,6 +12,7 @@ Utf8Step begin(Utf8Decoder& decoder, std::uint8_t byte) {
     reset_utf8(decoder);
     if (byte < 0x80)
         return {Utf8Step::Kind::Character, byte};
+    decoder.held = 1;
     decoder.low = kContinuationLow;
     decoder.high = kContinuationHigh;
     if (byte >= 0xC2 && byte <= 0xDF) {
@@ -45,9 +46,15 @@ Utf8Step begin(Utf8Decoder& decoder, std::uint8_t byte) {
 Utf8Step feed_utf8(Utf8Decoder& decoder, std::uint8_t byte) {
     if (decoder.missing == 0)
         return begin(decoder, byte);
-    if (byte < decoder.low || byte > decoder.high)
-        return begin(decoder, byte);  // what came before is dropped whole
+    if (byte < decoder.low || byte > decoder.high) {
+        // What came before is dropped whole.
+        const int broken = decoder.held;
+        Utf8Step step = begin(decoder, byte);
+        step.broken = broken;
+        return step;
+    }
     decoder.partial = (decoder.partial << 6) | (byte & 0x3F);
+    ++decoder.held;
     decoder.low = kContinuationLow;
     decoder.high = kContinuationHigh;
     if (--decoder.missing > 0)
