@@ -321,11 +321,13 @@ expect_status() {
 }
 
 # The process id of the program running in the pane: the child of the pane's shell.
+# The pane's shell is asked again each round, since a tmux server under load may not
+# answer the first time.
 program_pid() {
-    local shell_pid pid tries=$((WAIT_SECONDS * 10))
-    shell_pid=$(tm display-message -p -t "$PANE" '#{pane_pid}')
+    local shell_pid="" pid tries=$((WAIT_SECONDS * 10))
     while [ $tries -gt 0 ]; do
-        for pid in $(pgrep -P "$shell_pid"); do
+        [ -n "$shell_pid" ] || shell_pid=$(tm display-message -p -t "$PANE" '#{pane_pid}' 2>/dev/null)
+        for pid in ${shell_pid:+$(pgrep -P "$shell_pid")}; do
             if is_program_process "$pid"; then
                 echo "$pid"
                 return 0
