@@ -24,6 +24,13 @@ DriveAnswer classify_drive(std::string_view answer) {
     return {DriveKind::Folder, 0, std::move(trimmed)};
 }
 
+std::string_view without_quotes(std::string_view path) {
+    if (path.size() >= 2 && (path.front() == '"' || path.front() == '\'') &&
+        path.back() == path.front())
+        return path.substr(1, path.size() - 2);
+    return path;
+}
+
 std::string data_file_name(std::string_view drive) {
     // "B" and "B:" both name B:DATA1.SEQ.
     const bool has_colon = !drive.empty() && drive.back() == ':';

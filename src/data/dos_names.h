@@ -22,6 +22,10 @@ struct DriveAnswer {
 };
 [[nodiscard]] DriveAnswer classify_drive(std::string_view answer);
 
+// A folder answer as a file manager pastes a path: the path inside the double or
+// single quotes around it, else the answer as it stands.
+[[nodiscard]] std::string_view without_quotes(std::string_view path);
+
 // The DOS form of the file's name: the drive answer then ":DATA1.SEQ", with one colon
 // for an answer that ends in its own.
 [[nodiscard]] std::string data_file_name(std::string_view drive);

@@ -32,11 +32,7 @@ std::string drive_folder(std::string_view drive) {
     if (answer.kind != DriveKind::Folder)
         return ".";
     // Typed in code page 437; the host's file names are UTF-8.
-    std::string path = cp437_to_utf8(answer.folder);
-    // A path in quotes, as a file manager pastes it, is the path inside them.
-    if (path.size() >= 2 && (path.front() == '"' || path.front() == '\'') &&
-        path.back() == path.front())
-        path = path.substr(1, path.size() - 2);
+    std::string path(without_quotes(cp437_to_utf8(answer.folder)));
     // "~" and "~/..." are in the home folder, as a shell reads them.
     if (path == "~" || path.starts_with("~/")) {
         if (const auto home = home_folder())

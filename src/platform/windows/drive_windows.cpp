@@ -2,6 +2,7 @@
 
 #include "data/dos_names.h"
 #include "notation/cp437.h"
+#include "notation/text.h"
 
 namespace aspects {
 
@@ -15,8 +16,13 @@ std::string data_file_location(std::string_view drive,
             return std::string(kDataFileName);
         return std::string{answer.letter, ':'} + std::string(kDataFileName);
     }
-    // A folder typed in code page 437 letters.
-    return file_in_folder(cp437_to_utf8(answer.folder));
+    // A folder typed in code page 437 letters, or pasted as Explorer copies a path: in
+    // quotes, and the path of the file itself, which names the folder it is in.
+    std::string path(without_quotes(cp437_to_utf8(answer.folder)));
+    const std::size_t name_at = path.find_last_of("\\/:") + 1;  // 0 where there is none
+    if (equals_ignoring_case(std::string_view(path).substr(name_at), kDataFileName))
+        path.resize(name_at);
+    return file_in_folder(std::move(path));
 }
 
 std::string file_in_folder(std::string folder) {

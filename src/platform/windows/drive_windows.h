@@ -12,7 +12,8 @@ namespace aspects {
 // The path of DATA1.SEQ for a drive answer (code page 437), in UTF-8 and relative as
 // typed, for the system to make whole: "B:DATA1.SEQ" for B or B: when drive B exists,
 // "DATA1.SEQ" for an empty answer or a letter that names no drive, else the folder
-// path and "\DATA1.SEQ". Spaces around the answer are dropped.
+// path and "\DATA1.SEQ". Spaces around the answer are dropped; a path in quotes is
+// the path inside them, and the path of DATA1.SEQ itself (any case) its folder's.
 [[nodiscard]] std::string data_file_location(std::string_view drive,
                                              const std::function<bool(char letter)>& drive_exists);
 

@@ -30,6 +30,19 @@ TEST(DriveAnswer, NamesDataFileAsDosDid) {
                           {"BB", "BB\\DATA1.SEQ"},
                           {"1", "1\\DATA1.SEQ"},
                           {"\\\\server\\share", "\\\\server\\share\\DATA1.SEQ"},
+                          // As Explorer's "Copy as path" gives a path: in quotes,
+                          // the file's own path naming its folder.
+                          {"\"C:\\My Charts\"", "C:\\My Charts\\DATA1.SEQ"},
+                          {"'C:\\Q47'", "C:\\Q47\\DATA1.SEQ"},
+                          {"\"C:\\Q47\\DATA1.SEQ\"", "C:\\Q47\\DATA1.SEQ"},
+                          {"C:\\Q47\\data1.seq", "C:\\Q47\\DATA1.SEQ"},
+                          {"D:/q47/Data1.Seq", "D:/q47/DATA1.SEQ"},
+                          {"C:DATA1.SEQ", "C:DATA1.SEQ"},
+                          {"DATA1.SEQ", "DATA1.SEQ"},
+                          {"\"\"", "DATA1.SEQ"},
+                          {"\"C:\\Q47", "\"C:\\Q47\\DATA1.SEQ"},  // no closing quote
+                          {"C:\\XDATA1.SEQ", "C:\\XDATA1.SEQ\\DATA1.SEQ"},
+                          {"C:\\DATA1.SEQ\\", "C:\\DATA1.SEQ\\DATA1.SEQ"},  // a folder of that name
                           {"C:\\\x8E"
                            "RA",
                            "C:\\\u00C4RA\\DATA1.SEQ"}})
