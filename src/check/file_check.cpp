@@ -194,7 +194,7 @@ void check_records(std::string_view text, const AspectTable& table, const DataTe
             findings.push_back(
                 {line, which + " has the type " + quoted(type) + ", not 1 to 4" + remedy});
         const Angles angles = record_angles(record);
-        if (!(angles.value >= 0 && angles.value <= kMaxAspectValue))
+        if (!(angles.value >= 0 && angles.value <= kMaxStoredValue))
             findings.push_back({line, which + " has the value " + typed_angle(angles.value) +
                                           ", outside 0 to 180" + remedy});
         if (angles.orb < 0)

@@ -386,7 +386,13 @@ SequenceDecode decided(std::string_view bytes, bool more_may_come) {
     }
     if (second >= ' ' && second <= kDel)
         return alt_key(second);
-    return esc_key();  // a control character or a byte above ASCII follows the Esc key
+    // Alt with a control key (Enter, Tab, Ctrl-H as Backspace): no screen takes such a
+    // key, so the control character acts neither as itself nor beside an Esc.
+    if (static_cast<unsigned char>(second) < ' ')
+        return key_result({}, 2);
+    // Alt with a character of the locale (ESC before the bytes of é): its bytes, which
+    // only the terminal can count, go with the ESC.
+    return {SequenceDecode::Kind::AltCharacter, {}, 1};
 }
 
 }  // namespace

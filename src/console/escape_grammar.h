@@ -31,6 +31,9 @@ struct SequenceDecode {
         Incomplete,  // the bytes so far begin a sequence whose rest has not come yet
         Key,         // the first `used` bytes are the key `key`
         Drop,        // the first `used` bytes are a sequence that is no key of the PC
+        // The ESC (`used`, 1) is Alt with the character of the locale whose bytes follow
+        // it, which is no key of the PC: the ESC and that whole character are dropped.
+        AltCharacter,
     };
     Kind kind = Kind::Incomplete;
     Key key;
@@ -40,7 +43,8 @@ struct SequenceDecode {
 // Decodes the bytes that came from the terminal, the first of them an ESC. While
 // more_may_come, a sequence that is cut short is Incomplete; once no more bytes come in
 // time the answer is final: ESC alone is the Esc key, ESC and a printable character is
-// Alt with that key (dropped where the PC keyboard has no such key), and a sequence cut
+// Alt with that key (dropped where the PC keyboard has no such key), ESC and a control
+// character or a character above ASCII is Alt with it too and no key, and a sequence cut
 // short is dropped. Bytes after `used` are keys of their own. A key sent as ESC before
 // its sequence is that key with Alt.
 [[nodiscard]] SequenceDecode decode_sequence(std::string_view bytes, bool more_may_come);

@@ -19,6 +19,10 @@ inline constexpr int kPassThroughLines = 9;
 inline constexpr std::string_view kBlankRecord = "000000000000000";
 inline constexpr std::size_t kRecordLength = 16;  // as make_record builds one
 inline constexpr double kMaxAspectValue = 180;    // an aspect's value lies in 0 to this
+// The largest value in degrees that an aspect gets from the dialog: minutes of 60 or
+// more are carried, so a value typed below kMaxAspectValue as 179.9999 (179 degrees, 99
+// minutes, 99.99 seconds) comes short of 179 degrees, 99 minutes and 100 seconds.
+inline constexpr double kMaxStoredValue = kMaxAspectValue - 1 + 99.0 / 60 + 100.0 / 3600;
 
 // Whether a record's type field is one of the four types, "1" to "4".
 [[nodiscard]] constexpr bool is_aspect_type(std::string_view type) {

@@ -25,6 +25,10 @@ Outcome load_data_file(AspectTable& table, DataFile& file) {
 
 FileWrite save_data_file(AspectTable& table, DataFile& file) {
     std::string text = format_data_text(table);
+    // The load reads no more than this: a larger file would keep the table from the
+    // next start, and from the check before the next save.
+    if (text.size() > kMaxDataFileSize)
+        return {FileWrite::Status::Failed, kTooLarge};
     FileWrite written = file.store.replace(file.path, text);
     if (written.status != FileWrite::Status::Failed) {
         file.disk_text = std::move(text);

@@ -1,7 +1,7 @@
 # Cursor and function keys with Ctrl, Shift and Alt, in the forms that xterm, rxvt,
-# the linux console and SS3 terminals send them: each gives a PC key of its own or
-# nothing, so no byte of one starts a command or reaches an answer, whatever the
-# terminal type says.
+# the linux console and SS3 terminals send them, and Alt with a control key or a
+# character above ASCII: each gives a PC key of its own or nothing, so no byte of one
+# starts a command or reaches an answer, whatever the terminal type says.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
@@ -20,6 +20,9 @@ MODIFIED+=$'\e[1;2P\e[1;5Q\e[1;3R\e[1;6S'                # xterm F1 to F4
 MODIFIED+=$'\eO5A\eO2P\eO3D\eO5Q'                        # SS3 with the modifier
 MODIFIED+=$'\e[2^\e[3$\e[5@\e[11^\e[a\e[d\eOc\eOd'       # rxvt
 MODIFIED+=$'\e\e[A\e\e[6~\e\eOP'                          # Alt as ESC before the key
+# Alt with a character above ASCII (é, €) and with Enter, Tab and Ctrl-H: neither an
+# Esc nor the character.
+MODIFIED+=$'\e\xc3\xa9\e\xe2\x82\xac\e\r\e\t\e\x08'
 MODIFIED+=$'\e[[A\e[[E'                                  # the linux console's F1 and F5
 # The same kinds of keys as tmux itself sends them for its key names.
 TMUX_MODIFIED=(S-Left C-Up M-Right C-S-Down M-C-Left C-Home M-End C-PPage S-NPage C-IC M-DC

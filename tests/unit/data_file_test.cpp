@@ -818,6 +818,39 @@ TEST(CheckDataFile, ChecksTheFileLoadedAndNamesAnotherOfTheNameInAnotherCase) {
     }
 }
 
+// A save writes no more than the load reads: a table whose text has grown past 1 MiB
+// (a note of nearly that size after the nine lines, and one more aspect) is not
+// written, since the next start would refuse the file; the edits stay unsaved. The
+// same table at exactly 1 MiB is saved.
+TEST(SaveDataFile, ATextLargerThanTheLoadReadsIsNotWritten) {
+    const std::string sample = read_bytes(FIXTURES_DIR "/../../examples/DATA1.SEQ");
+    const std::string bytes =
+        sample + std::string(kMaxDataFileSize - sample.size() - 2, 'N') + "\r\n";
+    ASSERT_EQ(bytes.size(), kMaxDataFileSize);
+    testing::MemoryStore store;
+    store.files["d/DATA1.SEQ"] = {bytes, "1"};
+    store.found = "d/DATA1.SEQ";
+    DataFile file{store};
+    AspectTable table = initial_table();
+    table.drive = "d";
+    ASSERT_EQ(load_data_file(table, file), Outcome::done());
+    ASSERT_EQ(save_data_file(table, file).status, FileWrite::Status::Written);
+    ASSERT_TRUE(store.replaced["d/DATA1.SEQ"] == bytes);
+
+    store.replaced.clear();
+    const std::optional<int> slot = slot_to_add(table);
+    ASSERT_TRUE(slot.has_value());
+    ASSERT_EQ(store_aspect(table, *slot, {150, 5}, '2', "QUI"), StoreResult::Stored);
+    table.saved = false;
+    const FileWrite written = save_data_file(table, file);
+    EXPECT_EQ(written.status, FileWrite::Status::Failed);
+    EXPECT_EQ(written.reason, kTooLarge);
+    EXPECT_TRUE(store.replaced.empty());
+    EXPECT_TRUE(store.files["d/DATA1.SEQ"].text == bytes);  // whole: 1 MiB in a report says nothing
+    EXPECT_FALSE(table.saved);
+    EXPECT_TRUE(file.disk_text == bytes);
+}
+
 TEST(DataFileName, IsTheAnswerAsTyped) {
     EXPECT_EQ(data_file_name("B"), "B:DATA1.SEQ");
     EXPECT_EQ(data_file_name(" c "), " c :DATA1.SEQ");

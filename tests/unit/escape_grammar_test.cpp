@@ -206,12 +206,13 @@ TEST(KeySequence, TheBytesAfterTheSequenceAreNotTaken) {
            {"\x1bOpe", Kind::Key, "0", 3},
            {"\x1b]x\x07y", Kind::Drop, {}, 4},
            {"\x1b\x1b\x1b[A", Kind::Key, Key(1, kEsc), 1},
-           // ESC and a control character: the Esc key, the character is a key of its own
-           {"\x1b\r", Kind::Key, Key(1, kEsc), 1},
+           // Alt with a control key takes the key alone, and Alt with a character above
+           // ASCII the ESC alone: the terminal drops the character whole
+           {"\x1b\rq", Kind::Drop, {}, 2},
            {"\x1b\x1b"
             "e",
             Kind::Key, Key(1, kEsc), 1},
-           {"\x1b\xc3\xa9", Kind::Key, Key(1, kEsc), 1},
+           {"\x1b\xc3\xa9q", Kind::AltCharacter, {}, 1},
            // a byte that no sequence holds ends it before that byte
            {"\x1b[\r", Kind::Key, scan(26), 2},
            {"\x1b[1\r", Kind::Drop, {}, 3},
@@ -241,6 +242,21 @@ TEST(KeySequence, AltWithAKeyOfTheMainKeyboard) {
            key("\x1b/", scan(53)), key("\x1b\\", scan(43)), key("\x1b\x7f", scan(14)),
            dropped("\x1b!"), dropped("\x1b "), dropped("\x1b~")},
           true);
+}
+
+// Alt with Enter, Tab, Ctrl-H (Backspace on some terminals) or another control key is no
+// key, and neither an Esc nor that key; nor is Alt with a character above ASCII (é in
+// UTF-8 or in Latin-1), whose bytes the terminal counts and drops with the ESC.
+TEST(KeySequence, AltWithAControlKeyOrACharacterAboveAsciiIsNoKey) {
+    std::vector<Case> cases;
+    const std::vector<std::string> controls = {"\r",   "\n",   "\t",
+                                               "\x08", "\x01", std::string(1, '\0')};
+    for (const std::string& control : controls)
+        cases.push_back(dropped("\x1b" + control));
+    for (const char* above : {"\xc3\xa9", "\xc3", "\xe9", "\xe2\x82\xac", "\xff", "\x80"})
+        cases.push_back({std::string("\x1b") + above, Kind::AltCharacter, {}, 1});
+    check(cases, true);
+    check(cases, false);
 }
 
 TEST(KeySequence, ASequenceCutShortWaitsForItsRest) {

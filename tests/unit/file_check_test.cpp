@@ -281,6 +281,22 @@ TEST(FileCheck, TablesThatTheProgramWritesAreSound) {
     EXPECT_GT(aspects_checked, 4000);
 }
 
+// The dialog takes a value as typed, up to 180, and carries minutes of 60 or more into
+// the degrees: what it stores for 179.99 or 179.9999 (up to 180 degrees 40 minutes 40
+// seconds) is no finding, while a value beyond what any typed value gives is.
+TEST(FileCheck, AValueThatTheDialogCarriesPast180IsNoFinding) {
+    for (const double typed : {179.6, 179.99, 179.9999, 179.99599}) {
+        const Angles angles{dms_to_degrees(typed), 1};
+        const auto map = claim_cells(std::string(kMapCells, '0'), 1, angles);
+        ASSERT_TRUE(map.has_value()) << typed;
+        const std::string text = file_of({make_record(angles, '2', "OPP")}, *map);
+        EXPECT_TRUE(check_data_text(text).sound()) << typed << "\n" << report(text);
+    }
+    EXPECT_FALSE(
+        check_data_text(file_of({"1.00002180.69OPP"}, std::string(kMapCells - 1, '0') + "1"))
+            .sound());
+}
+
 // The precision of a record explains a degree at the edge, no more: a mark one degree
 // beyond what any angle of the record's fields could claim is a finding.
 TEST(FileCheck, AMarkBeyondTheRecordsPrecisionIsAFinding) {

@@ -257,5 +257,17 @@ TEST(MapProperty, TinyOrbsAtTheEndsOfTheMapAreGivenBackWhole) {
         });
 }
 
+// Values typed with 60 minutes or more, which the dialog takes as typed and carries
+// into the degrees: 179.99 is 180 degrees 39 minutes, and 179.9999 nearly 180 degrees
+// 41, above 180 as stored though not as typed.
+TEST(MapProperty, MinutesOf60OrMoreAreCarriedAndTheFileSavedIsSound) {
+    std::mt19937 rng(20270101);
+    const std::string values[] = {"179.99", "179.6", "179.61", "179.9999", "179.99599", "90.75"};
+    run_random_sessions(
+        rng, 30,
+        [&] { return rng() % 2 == 0 ? values[rng() % std::size(values)] : random_angle(rng, 180); },
+        [&] { return random_angle(rng, 2); });
+}
+
 }  // namespace
 }  // namespace aspects::testing

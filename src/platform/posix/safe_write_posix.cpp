@@ -50,6 +50,21 @@ struct Target {
     struct stat info {};
 };
 
+// Whether the save may follow a link, by the rule with which Linux guards links
+// (protected_symlinks): in a sticky folder that others may write, such as /tmp, only a
+// link of the user's own or of the folder's owner. Anyone else's link there may have
+// been put in place of DATA1.SEQ to lead the save onto another file the user may write.
+// Returns errno, or 0.
+int may_follow(const std::string& link, const struct stat& link_info, const FileOps& ops) {
+    if (link_info.st_uid == ::geteuid())
+        return 0;
+    struct stat folder {};
+    if (ops.stat(folder_of(link).c_str(), &folder) != 0)
+        return errno;
+    const bool guarded = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return guarded && link_info.st_uid != folder.st_uid ? EACCES : 0;
+}
+
 // Follows the symbolic links from path to the file they finally name, into target.
 // Returns errno, or 0; a target that does not exist is no error.
 int resolve_target(const std::string& path, const FileOps& ops, Target& target) {
@@ -68,6 +83,8 @@ int resolve_target(const std::string& path, const FileOps& ops, Target& target) 
         }
         if (hops == kMaxLinkHops)
             return ELOOP;
+        if (const int error = may_follow(target.path, target.info, ops); error != 0)
+            return error;
         std::string next;
         if (const int error = next_in_link_chain(target.path, ops, next); error != 0)
             return error;

@@ -51,7 +51,7 @@ std::string bytes_of(int got) {
 // for each further byte (ncurses has already waited as long after the ESC itself).
 // Bytes are read as they come, not as characters of the locale, since a mouse report
 // may hold any byte; what the sequence does not use is given back as it came.
-Key read_escape_sequence() {
+SequenceDecode read_escape_sequence() {
     struct Read {
         int got;          // a byte or an ncurses key code
         std::size_t end;  // where its bytes end in the sequence
@@ -82,9 +82,7 @@ Key read_escape_sequence() {
             break;
         ungetch(reads[i - 1].got);
     }
-    if (decoded.kind == SequenceDecode::Kind::Key)
-        return decoded.key;
-    return {};
+    return decoded;
 }
 
 // curses takes no size from the environment, and then does not ask the terminal
@@ -306,10 +304,32 @@ Key CursesTerminal::read_key() {
     if (kind == KEY_CODE_YES)
         return pc_key_for(static_cast<int>(ch));  // empty for a key the PC keyboard lacks
     if (ch == kEsc)
-        return read_escape_sequence();
+        return key_after_esc();
     if (Key key = character_key(static_cast<char32_t>(ch)); !key.empty())
         return key;
     return kUntypableKey;
+}
+
+// The key of the sequence that an ESC begins. Alt with a character of the locale is no
+// key: the character that follows the ESC is read whole, as the locale makes it up, and
+// dropped with it; what comes after it is left for the next read.
+Key CursesTerminal::key_after_esc() {
+    const SequenceDecode decoded = read_escape_sequence();
+    if (decoded.kind == SequenceDecode::Kind::Key)
+        return decoded.key;
+    if (decoded.kind == SequenceDecode::Kind::AltCharacter) {
+        timeout(kEscDelayMs);  // its bytes come together, as the ESC and its first did
+        wint_t ch = 0;
+        const int kind = read_character(&ch);
+        timeout(0);
+        // A key code, or a byte of ASCII after bytes that made no character, is a key of
+        // its own; the bytes of a character whose rest did not come are dropped too.
+        if (kind == KEY_CODE_YES || (kind == OK && ch < 0x80))
+            ungetch(static_cast<int>(ch));
+        reset_utf8(utf8_);
+        multibyte_ = std::mbstate_t{};
+    }
+    return {};
 }
 
 // As get_wch, but a character whose bytes come in separate reads is put together

@@ -33,6 +33,7 @@ class CursesTerminal : public Terminal {
     // True, once the terminal is set up again, after the program was continued.
     [[nodiscard]] bool set_up_again_if_continued();
     [[nodiscard]] int read_character(wint_t* ch);
+    [[nodiscard]] Key key_after_esc();
     // Puts the cells of window row r, columns [from, to), from that row of the frame.
     void put_span(const std::array<Cell, kColumns>& row, int r, int from, int to);
 

@@ -62,11 +62,12 @@ struct Injection {
     bool access_list = false;         // when set, the file carries an access control list
     std::size_t max_write = 5;        // short writes, so that a save takes several
     int folder_fd = -1;
-    bool write_denied = false;      // when set, the old file may not be written
-    int open_folder_errno = 0;      // when set, opening the folder fails with it
-    int set_attribute_errno = 0;    // when set, every attribute set fails with it
-    unsigned old_inode_flags = 0;   // flags the old file is said to have beside its own
-    int set_inode_flags_errno = 0;  // when set, setting inode flags fails with it
+    bool write_denied = false;          // when set, the old file may not be written
+    int open_folder_errno = 0;          // when set, opening the folder fails with it
+    int set_attribute_errno = 0;        // when set, every attribute set fails with it
+    unsigned old_inode_flags = 0;       // flags the old file is said to have beside its own
+    int set_inode_flags_errno = 0;      // when set, setting inode flags fails with it
+    bool link_owner_elsewhere = false;  // when set, lstat says another user owns each link
 };
 
 Injection g_injection;
@@ -185,6 +186,8 @@ int test_lstat(const char* path, struct stat* info) {
     }
     const int result = ::lstat(path, info);
     if (result == 0 && g_injection.owner_elsewhere && S_ISREG(info->st_mode))
+        info->st_uid = ::geteuid() + 1;
+    if (result == 0 && g_injection.link_owner_elsewhere && S_ISLNK(info->st_mode))
         info->st_uid = ::geteuid() + 1;
     return result;
 }
@@ -441,6 +444,41 @@ TEST_F(SafeWrite, ADanglingLinkGetsItsTargetCreated) {
     EXPECT_TRUE(fs::is_symlink(a + "/DATA1.SEQ"));
     EXPECT_EQ(read_bytes(a + "/real.seq"), kNew);
     EXPECT_EQ(names_in(a), (std::set<std::string>{"DATA1.SEQ", "real.seq"}));
+}
+
+// In a sticky folder that anyone may write, as /tmp, another user may have put a link
+// in place of DATA1.SEQ since the load, leading to a file of the user's or to where one
+// would be made: it is not followed, as Linux follows none there where it guards links,
+// and nothing is written. The user's own link there, and another's link in a folder
+// without the sticky bit, are followed.
+TEST_F(SafeWrite, AnotherUsersLinkInAStickyFolderThatAnyoneMayWriteIsNotFollowed) {
+    const std::string shared = folder("shared");
+    const std::string mine = folder("mine");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    for (const char* target : {"precious", "made.by.the.save"}) {
+        SCOPED_TRACE(target);
+        write_bytes(mine + "/precious", kOld);
+        fs::create_symlink(mine + "/" + target, shared + "/DATA1.SEQ");
+        g_injection = Injection{};
+        g_injection.link_owner_elsewhere = true;
+        const FileWrite refused = replace_file(shared + "/DATA1.SEQ", kNew, kTestOps);
+        EXPECT_EQ(refused.status, FileWrite::Status::Failed);
+        EXPECT_EQ(refused.reason, std::strerror(EACCES));
+        EXPECT_EQ(read_bytes(mine + "/precious"), kOld);
+        EXPECT_EQ(names_in(mine), std::set<std::string>{"precious"});
+        EXPECT_EQ(names_in(shared), std::set<std::string>{"DATA1.SEQ"});
+
+        g_injection.link_owner_elsewhere = false;
+        EXPECT_TRUE(written(replace_file(shared + "/DATA1.SEQ", kNew, kTestOps)));
+        EXPECT_EQ(read_bytes(mine + "/" + target), kNew);
+        ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+        g_injection.link_owner_elsewhere = true;
+        EXPECT_TRUE(written(replace_file(shared + "/DATA1.SEQ", kOld, kTestOps)));
+        EXPECT_EQ(read_bytes(mine + "/" + target), kOld);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        fs::remove(shared + "/DATA1.SEQ");
+        fs::remove(mine + "/made.by.the.save");
+    }
 }
 
 // A link's stored name is read whole however long it is: one of 2000 characters
