@@ -89,9 +89,11 @@ void forget_removal_after_crash() {
     temporary_named.store(false);
 }
 
-void remove_temporary_file_after_crash() {
-    if (temporary_named.exchange(false))
-        DeleteFileW(temporary_path.c_str());
+bool remove_temporary_file_after_crash() {
+    if (!temporary_named.exchange(false))
+        return false;
+    DeleteFileW(temporary_path.c_str());
+    return true;
 }
 
 }  // namespace aspects

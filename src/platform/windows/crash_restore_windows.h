@@ -18,12 +18,12 @@ void disarm_crash_restore();
 // Restores the armed state once; later calls, or calls when disarmed, do nothing.
 void restore_console_after_crash();
 
-// From now on until forgotten, a crash deletes the file at path: the temporary file of
-// a save, named once it is created and before it is written, which holds only the new
-// table not yet in place.
+// From now on until forgotten, a crash deletes the file at path: a file that a save
+// made and holds nothing of value yet, named once it is created and before it is
+// written: the new table not yet in place, or the copy of a file still whole.
 void remove_after_crash(const wchar_t* path);
 void forget_removal_after_crash();
-// Deletes that file, if one is named, once.
-void remove_temporary_file_after_crash();
+// Deletes that file, if one is named, once; true where one was named.
+bool remove_temporary_file_after_crash();
 
 }  // namespace aspects

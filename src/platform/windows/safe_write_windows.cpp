@@ -411,9 +411,13 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
             copy.clear();
             if (!folder_takes_no_new_file(error))
                 return failed(error);
-        } else if (const DWORD error = fill_close_or_delete(copy_file, copy, old, ops);
-                   error != ERROR_SUCCESS) {
-            return failed(error);
+        } else {
+            // While the old file is whole the copy holds nothing of value: a crash
+            // before the truncation deletes it.
+            const RemovedAfterCrash removed_after_crash(copy);
+            if (const DWORD error = fill_close_or_delete(copy_file, copy, old, ops);
+                error != ERROR_SUCCESS)
+                return failed(error);
         }
     }
 

@@ -33,11 +33,11 @@
 //
 // A file with other hard links, or whose final path is unknown, is rewritten in place
 // instead, so that every name sees the new table: its old content is copied to a
-// flushed ASPxxxxxx.TMP beside it (or held
-// in memory only, where the folder takes no new file), then the file is truncated,
-// written and flushed. On a failure the old content is written back and the copy
-// deleted; where that fails too, the reason names the copy. An old file in a folder
-// that takes no new file is rewritten in place the same way.
+// flushed ASPxxxxxx.TMP beside it (or held in memory only, where the folder takes no
+// new file), which a crash deletes while it is written, since the old file is whole
+// then; then the file is truncated, written and flushed. On a failure the old content is written
+// back and the copy deleted; where that fails too, the reason names the copy. An old file in a
+// folder that takes no new file is rewritten in place the same way.
 //
 // No path has a fixed size: every name is a std::wstring, and a long one is used in its
 // \\?\ form.

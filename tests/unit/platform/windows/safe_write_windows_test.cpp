@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -33,13 +34,14 @@ const std::string kRival = " 1 \r\n3.0000490.000SQR\r\n" + std::string(180, '2')
 // The calls of one save, and the ones to fail.
 struct Injection {
     std::vector<std::string> calls;
-    int fail_at = -1;              // index into calls of the first call to fail; -1 for none
-    int crash_at = -1;             // index into calls where the crash handlers' removal runs
-    bool fail_after = false;       // when set, every call from fail_at on fails too
-    DWORD replace_error = 0;       // when set, ReplaceFileW fails so, doing what it leaves done
-    int busy_replaces = 0;         // replaces and moves to answer a sharing violation first
-    DWORD create_error = 0;        // when set, every file created new fails with it
-    bool move_back_fails = false;  // when set, a move of a .BAK file fails
+    int fail_at = -1;               // index into calls of the first call to fail; -1 for none
+    int crash_at = -1;              // index into calls where the crash handlers' removal runs
+    bool removed_at_crash = false;  // whether a file was named for that removal
+    bool fail_after = false;        // when set, every call from fail_at on fails too
+    DWORD replace_error = 0;        // when set, ReplaceFileW fails so, doing what it leaves done
+    int busy_replaces = 0;          // replaces and moves to answer a sharing violation first
+    DWORD create_error = 0;         // when set, every file created new fails with it
+    bool move_back_fails = false;   // when set, a move of a .BAK file fails
     // When set, once ReplaceFileW has been called the attributes of a .BAK file cannot
     // be read (access denied), so whether it is there is not known.
     bool backup_unknown_after_replace = false;
@@ -65,7 +67,7 @@ bool fails(const char* op) {
     const int index = static_cast<int>(g_injection.calls.size());
     g_injection.calls.push_back(op);
     if (index == g_injection.crash_at)
-        remove_temporary_file_after_crash();
+        g_injection.removed_at_crash = remove_temporary_file_after_crash();
     const bool fail =
         g_injection.fail_at >= 0 &&
         (index == g_injection.fail_at || (g_injection.fail_after && index > g_injection.fail_at));
@@ -424,13 +426,21 @@ TEST_F(WindowsSave, AFailureAtAnyCallLosesNeitherTable) {
 }
 
 // What a crash at any call would delete: the temporary file while it holds only the
-// new table, never DATA1.SEQ nor the copy of the old content. The save goes on after
-// the removal, as the process would not, so that what it left can be looked at.
+// new table, the copy of the old content while DATA1.SEQ is whole, never DATA1.SEQ. The
+// save goes on after the removal, as the process would not, so that what it left can be
+// looked at.
 TEST_F(WindowsSave, ACrashAtAnyCallDeletesOnlyTheTemporaryFile) {
     for (const Scenario& s : kScenarios) {
         g_injection = Injection{};
         (void)save(s.kind);  // a dry run: only the calls it makes count
-        const int calls = static_cast<int>(g_injection.calls.size());
+        const std::vector<std::string> dry_run = g_injection.calls;
+        const int calls = static_cast<int>(dry_run.size());
+        // In place: the copy is the last file made before the truncation's first seek.
+        const int truncated =
+            static_cast<int>(std::find(dry_run.begin(), dry_run.end(), "seek") - dry_run.begin());
+        int copy_made = -1;
+        for (int at = 0; at < truncated; ++at)
+            copy_made = dry_run[at] == "create_file" ? at : copy_made;
         for (int at = 0; at < calls; ++at) {
             g_injection = Injection{};
             g_injection.crash_at = at;
@@ -445,6 +455,12 @@ TEST_F(WindowsSave, ACrashAtAnyCallDeletesOnlyTheTemporaryFile) {
             // though it is open, so the save that goes on cannot put it in place.
             if (!in_place(s.kind) && g_injection.calls[at] == "write_file") {
                 EXPECT_EQ(result.status, FileWrite::Status::Failed) << what;
+            }
+            // In place, a crash takes the copy from its making to the truncation, and
+            // leaves it from then on, when it may hold the only whole old table.
+            if (in_place(s.kind)) {
+                ASSERT_LT(truncated, calls) << s.name << ": no truncation";
+                EXPECT_EQ(g_injection.removed_at_crash, at > copy_made && at < truncated) << what;
             }
         }
     }
