@@ -361,7 +361,8 @@ void check_pass_through(std::string_view text, const DataTextLayout& layout,
     if (!lines.empty() && lines.size() < kPassThroughLines)
         findings.push_back({*lines.begin(), "the nine pass-through fields stand on " +
                                                 std::to_string(lines.size()) +
-                                                " lines, not one to a line; the next save writes "
+                                                (lines.size() == 1 ? " line" : " lines") +
+                                                ", not one to a line; the next save writes "
                                                 "each on a line of its own"});
     for (std::size_t i = layout.stop; i < layout.read_end; ++i)
         if (!is_blank(text[i])) {

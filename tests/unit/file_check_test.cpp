@@ -238,6 +238,12 @@ TEST(FileCheck, EachFileGivesItsReport) {
           "keep nothing there that they need",
           ": 2 problems found (0 aspects)"},
          false},
+        {"the nine pass-through fields on one line",
+         " 0 \r\n" + std::string(180, '0') + "\r\nA,B,C,D,E,F,G,H,I\r\n",
+         {":3: the nine pass-through fields stand on 1 line, not one to a line; the next save "
+          "writes each on a line of its own",
+          ": 1 problem found (0 aspects)"},
+         false},
         {"text after the ninth pass-through line",
          sample + "\r\nA NOTE OF MY OWN\r\n",
          {":19: text after the ninth pass-through line, which the suite's programs never read; "
