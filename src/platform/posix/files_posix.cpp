@@ -25,6 +25,11 @@ bool interrupted_only(int error) {
     return error == EINTR && pending_end_signal() == 0;
 }
 
+bool is_folder(const std::string& path) {
+    struct stat info {};
+    return posix_file_ops().stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 std::string drive_folder(std::string_view drive) {
@@ -38,8 +43,9 @@ std::string drive_folder(std::string_view drive) {
         if (const auto home = home_folder())
             path = *home + path.substr(1);
     }
-    // The path of the file itself names the folder it is in.
-    if (equals_ignoring_case(base_of(path), kDataFileName))
+    // The path of the file itself names the folder it is in; a folder of that name is
+    // that folder.
+    if (equals_ignoring_case(base_of(path), kDataFileName) && !is_folder(path))
         path = folder_of(path);
     return path.empty() ? "." : path;
 }

@@ -181,6 +181,21 @@ TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
               Outcome::failure("Äre/DATA1.SEQ: No such file or directory"));
 }
 
+// An answer whose last part is DATA1.SEQ names the folder that holds it, unless it is
+// itself a folder: then it is that folder, as a path with a slash after it is.
+TEST_F(DataFileOnDisk, AFolderNamedDataFileIsThatFolder) {
+    fs::create_directories("q47/Data1.Seq");
+    write_bytes("q47/Data1.Seq/DATA1.SEQ",
+                " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
+    EXPECT_EQ(drive_folder("q47/Data1.Seq"), "q47/Data1.Seq");
+    EXPECT_EQ(drive_folder("'q47/Data1.Seq'"), "q47/Data1.Seq");
+    EXPECT_EQ(drive_folder("q47/Data1.Seq/DATA1.SEQ"), "q47/Data1.Seq");
+    AspectTable table = busy_table();
+    table.drive = "q47/Data1.Seq";
+    EXPECT_EQ(load_data_file(table, file), Outcome::done());
+    EXPECT_EQ(file.path, "q47/Data1.Seq/DATA1.SEQ");
+}
+
 // A folder from the command line is a host path as it stands: a single letter is a
 // folder of that name, not the current one, and a UTF-8 name is not converted again.
 TEST_F(DataFileOnDisk, AFolderFromTheCommandLineIsThePathGiven) {
