@@ -38,6 +38,10 @@ std::string drive_folder(std::string_view drive) {
         return ".";
     // Typed in code page 437; the host's file names are UTF-8.
     std::string path(without_quotes(cp437_to_utf8(answer.folder)));
+    // The file's name in drive form, as messages give it ("B:DATA1.SEQ"), is on the
+    // letter's drive: the current folder.
+    if (has_drive_prefix(path) && equals_ignoring_case(path.substr(2), kDataFileName))
+        return ".";
     // "~" and "~/..." are in the home folder, as a shell reads them.
     if (path == "~" || path.starts_with("~/")) {
         if (const auto home = home_folder())

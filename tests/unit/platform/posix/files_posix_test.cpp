@@ -60,6 +60,9 @@ TEST(DriveFolder, LettersAreTheCurrentFolderAndPathsAreFolders) {
         {"1", "1"},
         {"1:", "1:"},
         {"B:x", "B:x"},
+        {"B:DATA1.SEQ", "."},  // the file's name in drive form, as messages give it
+        {" b:data1.seq ", "."},
+        {"B:DATA1.SEQX", "B:DATA1.SEQX"},
         {"B::", "B::"},
         {"B :", "B :"},
         {"\x8e", "Ä"},  // typed in code page 437, a UTF-8 name on the host
