@@ -1,6 +1,8 @@
 #include "app/arguments.h"
 
 #include "check/file_check.h"
+#include "data/dos_names.h"
+#include "notation/text.h"
 
 namespace aspects {
 
@@ -67,8 +69,16 @@ std::optional<ArgumentsAnswer> answer_arguments(const std::vector<std::string>& 
 }
 
 ArgumentsAnswer answer_check(FileStore& files, const std::string& folder) {
-    const std::string path = files.data_path_in_folder(folder);
-    const FileCheck check = check_data_file_at(files, path);
+    // The path of the file itself, as an editor names it, is the file where it is one,
+    // as the drive prompt takes it; else it names a folder, as any other path does.
+    const std::size_t name_at = folder.find_last_of("/\\:") + 1;  // 0 where there is none
+    std::optional<FileRead> itself;
+    if (equals_ignoring_case(std::string_view(folder).substr(name_at), kDataFileName))
+        itself = files.read(folder);
+    const bool is_the_file = itself && itself->status == FileRead::Status::Read;
+    const std::string path = is_the_file ? folder : files.data_path_in_folder(folder);
+    const FileCheck check =
+        is_the_file ? check_data_text(itself->text) : check_data_file_at(files, path);
     return ArgumentsAnswer{check.sound() ? 0 : 1, format_check(path, check), {}, std::nullopt};
 }
 

@@ -239,12 +239,17 @@ void check_map(std::string_view text, const AspectTable& table, const DataTextLa
     const std::string& map = table.map;
     const std::string_view cells = map_cells(map);
     check_whole_line(text, layout, index, map, "the map", findings);
-    if (map.size() < kMapCells)
-        findings.push_back(
-            {line, "the map has " + std::to_string(map.size()) + " cells, not 180: degrees " +
-                       std::to_string(map.size() + 1) +
-                       " to 180 have none, and count as taken, so no aspect can claim them; " +
-                       kEraseAndEnter + " writes a whole map"});
+    if (map.size() < kMapCells) {
+        Cells missing;
+        for (int i = static_cast<int>(map.size()) + 1; i <= kMapCells; ++i)
+            missing.insert(i);
+        const bool one = missing.size() == 1;
+        findings.push_back({line, "the map has " + std::to_string(map.size()) +
+                                      " cells, not 180: " + degrees_text(missing) +
+                                      (one ? " has none, and counts" : " have none, and count") +
+                                      " as taken, so no aspect can claim " + them(missing) + "; " +
+                                      kEraseAndEnter + " writes a whole map"});
+    }
     if (map.size() > kMapCells)
         findings.push_back({line, "the map has " + std::to_string(map.size()) +
                                       " cells, not 180: those after the 180th stand for no "
@@ -356,7 +361,8 @@ void check_pass_through(std::string_view text, const DataTextLayout& layout,
     if (!lines.empty() && lines.size() < kPassThroughLines)
         findings.push_back({*lines.begin(), "the nine pass-through fields stand on " +
                                                 std::to_string(lines.size()) +
-                                                " lines, not one to a line; the next save writes "
+                                                (lines.size() == 1 ? " line" : " lines") +
+                                                ", not one to a line; the next save writes "
                                                 "each on a line of its own"});
     for (std::size_t i = layout.stop; i < layout.read_end; ++i)
         if (!is_blank(text[i])) {

@@ -66,10 +66,9 @@ void put_answer_cell(Screen& screen, LineEntry& line, std::size_t i) {
     screen.cells[row_of(cell) - 1][cell % kColumns] = Cell{ch, screen.fg, screen.bg};
 }
 
-// The screen's cursor at the line's: on its character, or just after the last one,
-// where the next would go (column 81 after a character in column 80, as printing
-// leaves it, so that Enter then moves to the row below it); where it began while the
-// answer is empty.
+// The screen's cursor at the line's: on its character, or just after the last one
+// (column 81 after a character in column 80, as printing leaves it, so that Enter then
+// moves to the row below it); where it began while the answer is empty.
 void place_cursor(Screen& screen, const LineEntry& line) {
     if (line.answer.empty()) {
         screen.row = line.start_row;
@@ -80,6 +79,16 @@ void place_cursor(Screen& screen, const LineEntry& line) {
     const int cell = line.first_cell + static_cast<int>(line.cursor) - (at_end ? 1 : 0);
     screen.row = row_of(cell);
     screen.column = cell % kColumns + 1 + (at_end ? 1 : 0);
+}
+
+// The cursor shown while the answer is typed stands where the next character goes:
+// past column 80, at the start of the next row (the terminal would show column 81 on
+// column 80, over the last character).
+void show_cursor_at_next_cell(Screen& screen) {
+    if (screen.column > kColumns && screen.row < kRows) {
+        ++screen.row;
+        screen.column = 1;
+    }
 }
 
 // Shows the answer again from its character i on, to where it ended before (old_size).
@@ -121,6 +130,7 @@ void edit_line(Console& con, LineEntry& line, const Key& key) {
         line.cursor = size;
     }
     place_cursor(con.screen, line);
+    show_cursor_at_next_cell(con.screen);
 }
 
 // Reads one line with echo; Enter moves to column 1 of the next row.

@@ -54,6 +54,11 @@ expect_report 0 ": sound: 6 aspects, and the map agrees with them"
 grep -q "data1\.seq: sound" "$WORK/out.txt" || fail "the report names \"$(cat "$WORK/out.txt")\""
 pass "the sample, named data1.seq: no finding, status 0"
 
+# The path of the file itself, as after editing it, is that file.
+check "$WORK/sample/data1.seq"
+expect_report 0 ": sound: 6 aspects, and the map agrees with them"
+pass "the path of the file itself: that file is checked"
+
 # A map cell of aspect 7 where six are listed.
 check "$(sample_file 7 140 142 | folder_with seven)"
 expect_report 1 \

@@ -125,5 +125,41 @@ TEST(Arguments, TheCheckEndsWithZeroOnlyForASoundFile) {
     EXPECT_TRUE(store.replaced.empty());  // a check writes nothing
 }
 
+// The path of DATA1.SEQ itself, as an editor names it ("aspects --check DATA1.SEQ" after
+// editing it), is checked as that file, as the drive prompt takes it; a folder of that
+// name that holds a DATA1.SEQ is still checked as a folder.
+TEST(Arguments, TheCheckOfThePathOfTheFileItselfChecksTheFile) {
+    std::ifstream sample(std::string(EXAMPLES_DIR) + "/DATA1.SEQ", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(sample), {}};
+    ASSERT_FALSE(text.empty());
+    for (const std::string named :
+         {"q47/DATA1.SEQ", "q47/data1.seq", "data1.seq", "B:DATA1.SEQ", "q47\\Data1.Seq"}) {
+        MemoryStore store;
+        store.found = named + "/DATA1.SEQ";  // what a folder of that name would hold
+        store.files[named] = {text, "1"};
+        const ArgumentsAnswer got = answer_check(store, named);
+        EXPECT_EQ(got.status, 0) << named;
+        EXPECT_EQ(got.out, named + ": sound: 6 aspects, and the map agrees with them\n");
+        EXPECT_TRUE(store.replaced.empty());
+    }
+
+    MemoryStore folder;  // a folder named DATA1.SEQ, with a DATA1.SEQ in it
+    folder.found = "q47/DATA1.SEQ/DATA1.SEQ";
+    folder.files[folder.found] = {text, "1"};
+    EXPECT_EQ(answer_check(folder, "q47/DATA1.SEQ").out,
+              "q47/DATA1.SEQ/DATA1.SEQ: sound: 6 aspects, and the map agrees with them\n");
+
+    MemoryStore other;  // another file is no DATA1.SEQ, whatever it holds
+    other.found = "notes.txt/DATA1.SEQ";
+    other.files["notes.txt"] = {text, "1"};
+    EXPECT_EQ(answer_check(other, "notes.txt").status, 1);
+
+    MemoryStore neither;  // no file either way: the folder's reason
+    neither.found = "q47/DATA1.SEQ/DATA1.SEQ";
+    EXPECT_EQ(answer_check(neither, "q47/DATA1.SEQ").out,
+              "q47/DATA1.SEQ/DATA1.SEQ: No such file or directory; the program will not start "
+              "with it\nq47/DATA1.SEQ/DATA1.SEQ: not loaded: the start refuses this file\n");
+}
+
 }  // namespace
 }  // namespace aspects::testing

@@ -315,6 +315,43 @@ TEST(LineEntry, EditingCrossesTheRowsEndAndKeepsTheRoom) {
     EXPECT_EQ(full.row(24), std::string(74, ' ') + "YBCDE");  // scrolled up by Enter
 }
 
+// An answer whose last character stands in column 80 shows the cursor at the start of
+// the next row, where the next character goes, not on that character; Enter still moves
+// to the row below the answer.
+TEST(LineEntry, AfterColumn80TheCursorStandsWhereTheNextCharacterGoes) {
+    TestConsole t;
+    locate(t.con, 1, 79);
+    for (const Key& key : {Key("A"), Key("B"), left(), end(), Key("C"), backspace(), home()})
+        t.terminal.press(key);
+    t.terminal.press(Key(1, kEnter));
+    EXPECT_EQ(input_whole_line(t.con, ""), "AB");
+    const std::vector<Screen>& frames = t.terminal.frames;  // before each key
+    ASSERT_EQ(frames.size(), 8u);
+    const std::pair<int, int> expected[] = {
+        {1, 79},  // before A
+        {1, 80},  // after A, before B
+        {2, 1},   // after B, in column 80
+        {1, 80},  // Left: on B
+        {2, 1},   // End
+        {2, 2},   // C went to row 2
+        {2, 1},   // Backspace took it
+        {1, 79},  // Home
+    };
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        EXPECT_EQ(frames[f].row, expected[f].first) << "frame " << f;
+        EXPECT_EQ(frames[f].column, expected[f].second) << "frame " << f;
+    }
+    EXPECT_EQ(t.screen().row, 2);
+    EXPECT_EQ(t.screen().column, 1);
+
+    TestConsole enter_at_end;
+    locate(enter_at_end.con, 1, 79);
+    enter_at_end.terminal.answer("AB");
+    EXPECT_EQ(input_whole_line(enter_at_end.con, ""), "AB");
+    EXPECT_EQ(enter_at_end.screen().row, 2);
+    EXPECT_EQ(enter_at_end.screen().column, 1);
+}
+
 std::uint64_t fake_now = 0;
 
 // A paste of 200 characters that code page 437 lacks rings once, however many typed

@@ -204,6 +204,18 @@ TEST(FileCheck, EachFileGivesItsReport) {
               "which the next save leaves out",
           ": 1 problem found (0 aspects)"},
          false},
+        {"a map of 179 cells: one degree has no cell",
+         " 0 \r\n" + std::string(179, '0') + "\r\n" + nine_lines("\r\n"),
+         {":2: the map has 179 cells, not 180: degree 180 has none, and counts as taken, so no "
+          "aspect can claim it; E and entering the table again writes a whole map",
+          ": 1 problem found (0 aspects)"},
+         false},
+        {"a map of 170 cells",
+         " 0 \r\n" + std::string(170, '0') + "\r\n" + nine_lines("\r\n"),
+         {":2: the map has 170 cells, not 180: degrees 171 to 180 have none, and count as taken, "
+          "so no aspect can claim them; E and entering the table again writes a whole map",
+          ": 1 problem found (0 aspects)"},
+         false},
         {"a map of 181 cells",
          " 0 \r\n" + std::string(181, '0') + "\r\n" + nine_lines("\r\n"),
          {":2: the map has 181 cells, not 180: those after the 180th stand for no degree, and "
@@ -225,6 +237,12 @@ TEST(FileCheck, EachFileGivesItsReport) {
           ":5: text after the ninth pass-through line, which the suite's programs never read; "
           "keep nothing there that they need",
           ": 2 problems found (0 aspects)"},
+         false},
+        {"the nine pass-through fields on one line",
+         " 0 \r\n" + std::string(180, '0') + "\r\nA,B,C,D,E,F,G,H,I\r\n",
+         {":3: the nine pass-through fields stand on 1 line, not one to a line; the next save "
+          "writes each on a line of its own",
+          ": 1 problem found (0 aspects)"},
          false},
         {"text after the ninth pass-through line",
          sample + "\r\nA NOTE OF MY OWN\r\n",

@@ -25,6 +25,11 @@ bool interrupted_only(int error) {
     return error == EINTR && pending_end_signal() == 0;
 }
 
+bool is_folder(const std::string& path) {
+    struct stat info {};
+    return posix_file_ops().stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 std::string drive_folder(std::string_view drive) {
@@ -33,13 +38,18 @@ std::string drive_folder(std::string_view drive) {
         return ".";
     // Typed in code page 437; the host's file names are UTF-8.
     std::string path(without_quotes(cp437_to_utf8(answer.folder)));
+    // The file's name in drive form, as messages give it ("B:DATA1.SEQ"), is on the
+    // letter's drive: the current folder.
+    if (has_drive_prefix(path) && equals_ignoring_case(path.substr(2), kDataFileName))
+        return ".";
     // "~" and "~/..." are in the home folder, as a shell reads them.
     if (path == "~" || path.starts_with("~/")) {
         if (const auto home = home_folder())
             path = *home + path.substr(1);
     }
-    // The path of the file itself names the folder it is in.
-    if (equals_ignoring_case(base_of(path), kDataFileName))
+    // The path of the file itself names the folder it is in; a folder of that name is
+    // that folder.
+    if (equals_ignoring_case(base_of(path), kDataFileName) && !is_folder(path))
         path = folder_of(path);
     return path.empty() ? "." : path;
 }

@@ -16,7 +16,8 @@ namespace aspects {
 // folder "."; anything else is a folder path, turned from code page 437 into the
 // host's UTF-8, where a path in double or single quotes is the path inside them, "~"
 // and "~/..." stand in the home folder, and the path of DATA1.SEQ itself (in any case)
-// names its folder.
+// names its folder, unless a folder stands at that path; in drive form ("B:DATA1.SEQ")
+// it is the current folder, as the letter is.
 [[nodiscard]] std::string drive_folder(std::string_view drive);
 
 class PosixFileStore : public FileStore {

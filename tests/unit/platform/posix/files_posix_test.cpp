@@ -60,6 +60,9 @@ TEST(DriveFolder, LettersAreTheCurrentFolderAndPathsAreFolders) {
         {"1", "1"},
         {"1:", "1:"},
         {"B:x", "B:x"},
+        {"B:DATA1.SEQ", "."},  // the file's name in drive form, as messages give it
+        {" b:data1.seq ", "."},
+        {"B:DATA1.SEQX", "B:DATA1.SEQX"},
         {"B::", "B::"},
         {"B :", "B :"},
         {"\x8e", "Ä"},  // typed in code page 437, a UTF-8 name on the host
@@ -179,6 +182,21 @@ TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
     table.drive = "\x8ere";  // the message is UTF-8 throughout
     EXPECT_EQ(load_data_file(table, file),
               Outcome::failure("Äre/DATA1.SEQ: No such file or directory"));
+}
+
+// An answer whose last part is DATA1.SEQ names the folder that holds it, unless it is
+// itself a folder: then it is that folder, as a path with a slash after it is.
+TEST_F(DataFileOnDisk, AFolderNamedDataFileIsThatFolder) {
+    fs::create_directories("q47/Data1.Seq");
+    write_bytes("q47/Data1.Seq/DATA1.SEQ",
+                " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
+    EXPECT_EQ(drive_folder("q47/Data1.Seq"), "q47/Data1.Seq");
+    EXPECT_EQ(drive_folder("'q47/Data1.Seq'"), "q47/Data1.Seq");
+    EXPECT_EQ(drive_folder("q47/Data1.Seq/DATA1.SEQ"), "q47/Data1.Seq");
+    AspectTable table = busy_table();
+    table.drive = "q47/Data1.Seq";
+    EXPECT_EQ(load_data_file(table, file), Outcome::done());
+    EXPECT_EQ(file.path, "q47/Data1.Seq/DATA1.SEQ");
 }
 
 // A folder from the command line is a host path as it stands: a single letter is a
