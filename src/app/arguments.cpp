@@ -2,7 +2,6 @@
 
 #include "check/file_check.h"
 #include "data/dos_names.h"
-#include "notation/text.h"
 
 namespace aspects {
 
@@ -71,9 +70,8 @@ std::optional<ArgumentsAnswer> answer_arguments(const std::vector<std::string>& 
 ArgumentsAnswer answer_check(FileStore& files, const std::string& folder) {
     // The path of the file itself, as an editor names it, is the file where it is one,
     // as the drive prompt takes it; else it names a folder, as any other path does.
-    const std::size_t name_at = folder.find_last_of("/\\:") + 1;  // 0 where there is none
     std::optional<FileRead> itself;
-    if (equals_ignoring_case(std::string_view(folder).substr(name_at), kDataFileName))
+    if (data_file_name_at(folder) != std::string_view::npos)
         itself = files.read(folder);
     const bool is_the_file = itself && itself->status == FileRead::Status::Read;
     const std::string path = is_the_file ? folder : files.data_path_in_folder(folder);

@@ -31,6 +31,12 @@ std::string_view without_quotes(std::string_view path) {
     return path;
 }
 
+std::size_t data_file_name_at(std::string_view path) {
+    const std::size_t name_at = path.find_last_of("/\\:") + 1;  // 0 where there is none
+    return equals_ignoring_case(path.substr(name_at), kDataFileName) ? name_at
+                                                                     : std::string_view::npos;
+}
+
 std::string data_file_name(std::string_view drive) {
     // "B" and "B:" both name B:DATA1.SEQ.
     const bool has_colon = !drive.empty() && drive.back() == ':';

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,8 +31,12 @@ const char* other_writers(mode_t mode) {
 
 // A folder by its full path where it has one, so that the message says which it is.
 std::string folder_name(const std::string& folder) {
-    char full[PATH_MAX];
-    return ::realpath(folder.c_str(), full) != nullptr ? std::string(full) : folder;
+    char* full = ::realpath(folder.c_str(), nullptr);  // of any length, made by malloc
+    if (full == nullptr)
+        return folder;
+    std::string name(full);
+    std::free(full);
+    return name;
 }
 
 Outcome refused(const Outcome& why, int fd) {

@@ -2,7 +2,6 @@
 
 #include "data/dos_names.h"
 #include "notation/cp437.h"
-#include "notation/text.h"
 
 namespace aspects {
 
@@ -19,8 +18,7 @@ std::string data_file_location(std::string_view drive,
     // A folder typed in code page 437 letters, or pasted as Explorer copies a path: in
     // quotes, and the path of the file itself, which names the folder it is in.
     std::string path(without_quotes(cp437_to_utf8(answer.folder)));
-    const std::size_t name_at = path.find_last_of("\\/:") + 1;  // 0 where there is none
-    if (equals_ignoring_case(std::string_view(path).substr(name_at), kDataFileName))
+    if (const std::size_t name_at = data_file_name_at(path); name_at != std::string::npos)
         path.resize(name_at);
     return file_in_folder(std::move(path));
 }
