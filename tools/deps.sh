@@ -39,8 +39,14 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
     exit 0
 fi
 
+# A package counts as installed when its copy for this machine's architecture is,
+# or, for a package of architecture all, its one copy. With the same library also
+# installed for another architecture (libncurses-dev:armhf beside the host's), the
+# bare name matches every copy, so each line is read with its architecture.
+host_arch=$(dpkg --print-architecture 2>/dev/null || echo none)
 installed() {
-    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
+    dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$1" 2>/dev/null |
+        grep -qxE "installed ($host_arch|all)"
 }
 
 # What is missing, in two lists: with and without recommended packages.
