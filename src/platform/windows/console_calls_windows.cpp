@@ -1,6 +1,7 @@
 #include "platform/windows/console_calls_windows.h"
 
 #include <cstddef>
+#include <optional>
 
 namespace aspects {
 
@@ -58,29 +59,22 @@ const WindowsConsoleOps& windows_console_ops() {
 namespace {
 
 // Calls step(the offset of the piece's first cell in cells, its size, its region) for
-// each piece of rows first to last: whole rows, as many as a call carries, or, in a
-// window wider than a call carries, each row cut into pieces of at most that many cells.
+// each piece of rows first to last of window.
 template <typename Step>
 bool by_pieces(const SMALL_RECT& window, int first, int last, Step step) {
     const int width = window.Right - window.Left + 1;
-    if (width <= 0)
-        return first > last;  // a window with no cells holds no rows
-    const int columns_per_piece = width < kCellsPerConsoleCall ? width : kCellsPerConsoleCall;
-    const int rows_per_piece = kCellsPerConsoleCall / columns_per_piece;
-    for (int top = first; top <= last; top += rows_per_piece) {
-        const int bottom = top + rows_per_piece - 1 < last ? top + rows_per_piece - 1 : last;
-        for (int left = 0; left < width; left += columns_per_piece) {
-            const int columns = width - left < columns_per_piece ? width - left : columns_per_piece;
-            SMALL_RECT region{static_cast<SHORT>(window.Left + left),
-                              static_cast<SHORT>(window.Top + top),
-                              static_cast<SHORT>(window.Left + left + columns - 1),
-                              static_cast<SHORT>(window.Top + bottom)};
-            const COORD size{static_cast<SHORT>(columns), static_cast<SHORT>(bottom - top + 1)};
-            const std::size_t at = static_cast<std::size_t>(top) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(left);
-            if (!step(at, size, region))
-                return false;
-        }
+    const std::optional<int> count = console_piece_count(width, first, last);
+    if (!count)
+        return false;
+    for (int index = 0; index < *count; ++index) {
+        const ConsolePiece piece = console_piece(width, first, last, index);
+        SMALL_RECT region{static_cast<SHORT>(window.Left + piece.left),
+                          static_cast<SHORT>(window.Top + piece.top),
+                          static_cast<SHORT>(window.Left + piece.left + piece.columns - 1),
+                          static_cast<SHORT>(window.Top + piece.top + piece.rows - 1)};
+        const COORD size{static_cast<SHORT>(piece.columns), static_cast<SHORT>(piece.rows)};
+        if (!step(piece.at, size, region))
+            return false;
     }
     return true;
 }

@@ -1,10 +1,12 @@
 // The console calls that the program's screen makes on Windows, behind a table of plain
 // function pointers, so that tests can fail a frame's write or watch which buffer is
-// made active at an end; and whole rows of cells read and written in pieces that the
-// console's 64 KB heap takes. Nothing here allocates, so a crash handler may use it.
+// made active at an end; and whole rows of cells read and written in pieces that one
+// call carries. Nothing here allocates, so a crash handler may use it.
 #pragma once
 
 #include <windows.h>
+
+#include "platform/windows/console_pieces_windows.h"
 
 namespace aspects {
 
@@ -37,13 +39,9 @@ struct WindowsConsoleOps {
 // The real Win32 calls.
 [[nodiscard]] const WindowsConsoleOps& windows_console_ops();
 
-// The most cells that one read or write of the console carries: its calls share a heap
-// of 64 KB in all, which older Windows does not enlarge.
-inline constexpr int kCellsPerConsoleCall = 8192;
-
 // Rows first to last (from 0) of cells, a block as wide as window, written to or read
-// from the same rows of window in the buffer, a few rows at a time; false as soon as
-// one piece fails.
+// from the same rows of window in the buffer in the pieces of console_pieces_windows.h;
+// false as soon as one piece fails.
 [[nodiscard]] bool write_rows(const WindowsConsoleOps& ops, HANDLE output, const CHAR_INFO* cells,
                               const SMALL_RECT& window, int first, int last);
 [[nodiscard]] bool read_rows(const WindowsConsoleOps& ops, HANDLE output, CHAR_INFO* cells,

@@ -2,14 +2,9 @@
 
 namespace aspects {
 
-namespace {
-
-bool may_pass_soon(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-           error == ERROR_LOCK_VIOLATION;
-}
-
-}  // namespace
+static_assert(kErrorAccessDenied == ERROR_ACCESS_DENIED);
+static_assert(kErrorSharingViolation == ERROR_SHARING_VIOLATION);
+static_assert(kErrorLockViolation == ERROR_LOCK_VIOLATION);
 
 const WindowsFileOps& windows_file_ops() {
     static const WindowsFileOps ops = {
@@ -56,14 +51,9 @@ const WindowsFileOps& windows_file_ops() {
 }
 
 DWORD with_retries(const std::function<bool()>& step, const WindowsFileOps& ops) {
-    for (int tries = 0;; ++tries) {
-        if (step())
-            return ERROR_SUCCESS;
-        const DWORD error = GetLastError();
-        if (!may_pass_soon(error) || tries == kRetrySteps)
-            return error;
-        ops.sleep(kRetryStepMilliseconds);
-    }
+    return retry_while_held(
+        [&]() -> std::uint32_t { return step() ? ERROR_SUCCESS : GetLastError(); },
+        [&](std::uint32_t milliseconds) { ops.sleep(milliseconds); });
 }
 
 HANDLE open_existing(const std::wstring& path, DWORD access, const WindowsFileOps& ops) {

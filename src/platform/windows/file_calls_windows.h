@@ -1,7 +1,7 @@
 // The file calls that DATA1.SEQ's reading and saving make on Windows, behind a table of
-// plain function pointers so that tests can fail or hold up any of them, and the one
-// rule for a file that another program holds for a moment: every open of DATA1.SEQ,
-// and every replace and delete of a file beside it, is tried again for up to a second.
+// plain function pointers so that tests can fail or hold up any of them; every open of
+// DATA1.SEQ, and every replace and delete of a file beside it, is tried again while
+// another program holds the file for a moment.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data/bounded_read.h"
+#include "platform/windows/retries_windows.h"
 
 namespace aspects {
 
@@ -44,14 +45,9 @@ struct WindowsFileOps {
 // The real Win32 calls.
 [[nodiscard]] const WindowsFileOps& windows_file_ops();
 
-// A virus scanner or an indexer that has just opened a file holds it for a moment:
-// a step that fails with a sharing violation, a lock violation or a denied access is
-// tried again every kRetryStepMilliseconds, kRetrySteps times at most.
-inline constexpr DWORD kRetryStepMilliseconds = 50;
-inline constexpr int kRetrySteps = 20;  // one second in all
-
 // Runs step (true when it succeeded, else the last error set) until it succeeds or
-// fails for good, by the rule above. Returns the error, or 0.
+// fails for good, by the rule of retries_windows.h, sleeping by ops. Returns the
+// error, or 0.
 [[nodiscard]] DWORD with_retries(const std::function<bool()>& step, const WindowsFileOps& ops);
 
 // Opens the existing file at path for access, shared for everything, by the rule above.

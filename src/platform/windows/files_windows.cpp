@@ -7,6 +7,7 @@
 
 #include "platform/windows/drive_windows.h"
 #include "platform/windows/end_signals_windows.h"
+#include "platform/windows/long_paths_windows.h"
 #include "platform/windows/safe_write_windows.h"
 #include "platform/windows/text_windows.h"
 #include "platform/windows/volumes_windows.h"

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/windows/long_paths_windows.h"
 #include "platform/windows/text_windows.h"
 
 namespace aspects {

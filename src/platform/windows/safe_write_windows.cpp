@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/windows/crash_restore_windows.h"
+#include "platform/windows/long_paths_windows.h"
 #include "platform/windows/text_windows.h"
 
 namespace aspects {

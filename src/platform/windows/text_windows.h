@@ -19,12 +19,4 @@ namespace aspects {
 // of the path's drive); the path itself when the system cannot.
 [[nodiscard]] std::wstring full_path(const std::wstring& path);
 
-// A full path as the file calls take it whatever its length: one too long for the
-// plain form gets its \\?\ form ("\\?\C:\...", "\\?\UNC\server\..."); any other
-// path is given back as it is.
-[[nodiscard]] std::wstring long_path_form(const std::wstring& path);
-// A path as the user reads it: without the \\?\ that long_path_form or the system put
-// before it.
-[[nodiscard]] std::wstring plain_path(const std::wstring& path);
-
 }  // namespace aspects

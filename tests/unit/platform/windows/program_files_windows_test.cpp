@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/windows/long_paths_windows.h"
 #include "platform/windows/text_windows.h"
 #include "temp_folder.h"
 

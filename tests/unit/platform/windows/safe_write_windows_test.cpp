@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/windows/crash_restore_windows.h"
+#include "platform/windows/long_paths_windows.h"
 #include "platform/windows/text_windows.h"
 #include "temp_folder.h"
 

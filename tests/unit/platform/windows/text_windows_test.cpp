@@ -40,27 +40,5 @@ TEST(WindowsText, AnInsertOfAMessageIsItsSubject) {
     EXPECT_EQ(system_message(ERROR_BAD_EXE_FORMAT).find('%'), std::string::npos);
 }
 
-TEST(WindowsText, LongPathsTakeTheirLongForm) {
-    const std::wstring folder = L"C:\\" + std::wstring(300, L'f');
-    const std::wstring share = L"\\\\server\\share\\" + std::wstring(300, L'f');
-    struct Case {
-        std::wstring path, long_form;
-    };
-    for (const Case& c : {Case{L"C:\\Q47\\DATA1.SEQ", L"C:\\Q47\\DATA1.SEQ"},
-                          {L"DATA1.SEQ", L"DATA1.SEQ"},
-                          {folder, L"\\\\?\\" + folder},
-                          {L"C:/" + std::wstring(300, L'f') + L"/x", L"\\\\?\\" + folder + L"\\x"},
-                          {share, L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'f')},
-                          {L"\\\\?\\" + folder, L"\\\\?\\" + folder},
-                          {std::wstring(300, L'f'), std::wstring(300, L'f')}}) {
-        EXPECT_EQ(long_path_form(c.path), c.long_form) << to_utf8(c.path);
-        if (c.path.find(L'/') == std::wstring::npos) {
-            EXPECT_EQ(plain_path(long_path_form(c.path)), plain_path(c.path)) << to_utf8(c.path);
-        }
-    }
-    EXPECT_EQ(plain_path(L"\\\\?\\Z:\\tmp\\DATA1.SEQ"), L"Z:\\tmp\\DATA1.SEQ");
-    EXPECT_EQ(plain_path(L"\\\\?\\UNC\\srv\\q\\DATA1.SEQ"), L"\\\\srv\\q\\DATA1.SEQ");
-}
-
 }  // namespace
 }  // namespace aspects::testing

@@ -1,0 +1,46 @@
+#include "platform/windows/long_paths_windows.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace aspects {
+
+namespace {
+
+constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
+// Win32's MAX_PATH: the longest path of the plain form, with its terminating zero.
+constexpr std::size_t kMaxPath = 260;
+// The longest path that every file call takes in the plain form: a folder's limit,
+// which leaves room for an 8.3 name in it under MAX_PATH.
+constexpr std::size_t kPlainPathLimit = kMaxPath - 12;
+
+bool starts_with(const std::wstring& text, std::wstring_view start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+}  // namespace
+
+std::wstring long_path_form(const std::wstring& path) {
+    if (path.size() < kPlainPathLimit || starts_with(path, kLongPrefix))
+        return path;
+    // The long form is taken as it stands, so its separators must be the system's own.
+    std::wstring whole = path;
+    std::replace(whole.begin(), whole.end(), L'/', L'\\');
+    if (whole.size() >= 3 && whole[1] == L':' && whole[2] == L'\\')
+        return std::wstring(kLongPrefix) + whole;
+    if (starts_with(whole, L"\\\\"))
+        return std::wstring(kLongUncPrefix) + whole.substr(2);
+    return path;  // a relative path has no long form
+}
+
+std::wstring plain_path(const std::wstring& path) {
+    if (starts_with(path, kLongUncPrefix))
+        return L"\\\\" + path.substr(kLongUncPrefix.size());
+    if (starts_with(path, kLongPrefix))
+        return path.substr(kLongPrefix.size());
+    return path;
+}
+
+}  // namespace aspects

@@ -1,0 +1,18 @@
+// Paths as the Windows file calls take them whatever their length, and as the user
+// reads them: the \\?\ form and back. Pure text rules, so that they are tested on
+// every platform.
+#pragma once
+
+#include <string>
+
+namespace aspects {
+
+// A full path as the file calls take it whatever its length: one too long for the
+// plain form gets its \\?\ form ("\\?\C:\...", "\\?\UNC\server\..."); any other
+// path is given back as it is.
+[[nodiscard]] std::wstring long_path_form(const std::wstring& path);
+// A path as the user reads it: without the \\?\ that long_path_form or the system put
+// before it.
+[[nodiscard]] std::wstring plain_path(const std::wstring& path);
+
+}  // namespace aspects

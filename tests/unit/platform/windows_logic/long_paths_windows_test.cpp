@@ -1,0 +1,56 @@
+// Paths beyond the plain form's limit take the \\?\ form, drive paths and shares alike,
+// with the system's separators; shorter and relative paths stay as they are; and the
+// plain form comes back whole.
+#include "platform/windows/long_paths_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace aspects::testing {
+namespace {
+
+TEST(WindowsLongPaths, LongPathsTakeTheirLongForm) {
+    const std::wstring folder = L"C:\\" + std::wstring(300, L'f');
+    const std::wstring share = L"\\\\server\\share\\" + std::wstring(300, L'f');
+    // The limit: a path of 247 characters is plain, one of 248 is not.
+    const std::wstring at_limit = L"C:\\" + std::wstring(245, L'g');
+    const std::wstring below_limit = L"C:\\" + std::wstring(244, L'g');
+    struct Case {
+        std::wstring path, long_form;
+    };
+    const Case cases[] = {
+        {L"C:\\Q47\\DATA1.SEQ", L"C:\\Q47\\DATA1.SEQ"},
+        {L"DATA1.SEQ", L"DATA1.SEQ"},
+        {below_limit, below_limit},
+        {at_limit, L"\\\\?\\" + at_limit},
+        {folder, L"\\\\?\\" + folder},
+        {L"C:/" + std::wstring(300, L'f') + L"/x", L"\\\\?\\" + folder + L"\\x"},
+        {share, L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'f')},
+        {L"\\\\?\\" + folder, L"\\\\?\\" + folder},
+        {std::wstring(300, L'f'), std::wstring(300, L'f')},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(long_path_form(c.path), c.long_form) << "case " << i;
+        if (c.path.find(L'/') == std::wstring::npos) {
+            EXPECT_EQ(plain_path(long_path_form(c.path)), plain_path(c.path)) << "case " << i;
+        }
+    }
+}
+
+TEST(WindowsLongPaths, ThePlainFormDropsTheLongPrefix) {
+    struct Case {
+        std::wstring path, plain;
+    };
+    for (const Case& c : {Case{L"\\\\?\\Z:\\tmp\\DATA1.SEQ", L"Z:\\tmp\\DATA1.SEQ"},
+                          {L"\\\\?\\UNC\\srv\\q\\DATA1.SEQ", L"\\\\srv\\q\\DATA1.SEQ"},
+                          {L"\\\\srv\\q\\DATA1.SEQ", L"\\\\srv\\q\\DATA1.SEQ"},
+                          {L"C:\\UNC\\DATA1.SEQ", L"C:\\UNC\\DATA1.SEQ"},
+                          {L"", L""}}) {
+        EXPECT_EQ(plain_path(c.path), c.plain);
+    }
+}
+
+}  // namespace
+}  // namespace aspects::testing
