@@ -164,12 +164,32 @@ std::string pass_through_text(std::string_view line) {
     return text.empty() ? std::string(kEmptyQuoted) : text;
 }
 
-// A pass-through field read by the field rules, kept as a line holds it, so that the
-// table is what a save writes and the next load reads.
+// Whether a pass-through field, written bare on a line of its own, reads back as
+// itself by the field rules as well as line by line: not empty, which the field rules
+// skip, no comma, which splits it, no space first or last, which they skip or a reader
+// may drop, and no double quote first, which opens a quoted field.
+bool field_reads_back_bare(std::string_view text) {
+    return !text.empty() && text.front() != ' ' && text.front() != '"' && text.back() != ' ' &&
+           text.find(',') == std::string_view::npos;
+}
+
+// A pass-through field read by the field rules, as the line that a save writes for it
+// and from which both readings give the field back: bare where it reads back so, else
+// in double quotes. A field that holds a double quote was read bare, so begins with
+// none and holds no comma, and bare it reads back too. A line end or a Ctrl-Z cannot
+// be part of a line and is left out. The table thus holds what a save writes and the
+// next load reads.
+std::string field_as_line(std::string_view field) {
+    std::string text = without(field, std::string_view("\r\n\x1a", 3));
+    if (field_reads_back_bare(text) || text.empty() || text.find('"') != std::string::npos)
+        return text;
+    return '"' + text + '"';
+}
+
 std::optional<std::string> read_pass_through_field(FieldReader& in) {
     std::optional<std::string> field = read_text_field(in);
     if (field)
-        *field = as_line(*field);
+        *field = field_as_line(*field);
     return field;
 }
 

@@ -26,7 +26,9 @@ struct DataRefusal {
 // than 15 aspects or fewer than none, a map line that holds anything but map cells
 // and trailing spaces (a record or a settings line, when the count does not match
 // the records), and a text that ends before all its fields. The nine fields after
-// the map are read line by line, or by the field rules where fewer lines hold them.
+// the map are read line by line, or by the field rules where fewer lines hold them;
+// a field so read is held as the line that gives it back by both readings, in double
+// quotes where it needs them.
 [[nodiscard]] std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& table);
 
 // read_data_text, with the refusal's reason as the outcome's.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -535,6 +537,89 @@ TEST(FormatDataText, WritesEachPassThroughLineSoThatItReadsBack) {
     }
 }
 
+// The nine fields after the map of a DATA1.SEQ text as a reader of the suite reads
+// them, by the field rules alone and written out here on their own: before each field
+// spaces and line ends are skipped; a quoted field runs to its closing quote and the
+// rest to the next comma or line end is dropped; any other runs to the next comma or
+// line end. The count is a number field, then come the records and the map.
+std::vector<std::string> fields_as_the_suite_reads(std::string_view text) {
+    std::size_t pos = 0;
+    auto skip = [&] {
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\r' || text[pos] == '\n'))
+            ++pos;
+    };
+    auto to_separator = [&](std::string_view ends) {
+        const std::size_t start = pos;
+        pos = std::min(text.find_first_of(ends, pos), text.size());
+        std::string taken(text.substr(start, pos - start));
+        if (pos < text.size() && text[pos] == ',')
+            ++pos;
+        return taken;
+    };
+    auto text_field = [&] {
+        skip();
+        if (pos >= text.size() || text[pos] != '"')
+            return to_separator(",\r\n");
+        const std::size_t close = std::min(text.find('"', pos + 1), text.size());
+        std::string field(text.substr(pos + 1, close - pos - 1));
+        pos = std::min(close + 1, text.size());
+        to_separator(",\r\n");
+        return field;
+    };
+    skip();
+    const int count = static_cast<int>(std::lround(std::stod(to_separator(" ,\r\n"))));
+    for (int field = 0; field <= count; ++field)  // the records, then the map
+        text_field();
+    std::vector<std::string> nine;
+    for (int field = 0; field < kPassThroughLines; ++field)
+        nine.push_back(text_field());
+    return nine;
+}
+
+// Files of the suite's BASIC programs, PRINT # writing a field to a line and WRITE #
+// several in quotes: after a load and a save the suite's reader reads every field as
+// it read it before, commas, spaces and empty fields included, and the note after the
+// ninth field is kept.
+TEST(FormatDataText, TheSuiteReadsBackEveryFieldOfASavedFile) {
+    const std::string head = " 1 \r\n6.0000360.000SXT\r\n" + std::string(180, '0') + "\r\n";
+    const struct {
+        const char* label;
+        std::string fields;  // what follows the map
+        std::vector<std::string> read;
+    } cases[] = {
+        {"WRITE #, three to a line",
+         "\"M1\",\"\",\"M3\"\r\n\"M4\",\" M5\",\"M6\"\r\n\"M7\",\"M,8\",\"L2,\"\r\n",
+         {"M1", "", "M3", "M4", " M5", "M6", "M7", "M,8", "L2,"}},
+        {"WRITE #, all on one line, then a note",
+         "\"A\",\"B C\",\"D  \",\"\",\"  \",F,G,H,\"I,J\"\r\nMY NOTE\r\n",
+         {"A", "B C", "D  ", "", "  ", "F", "G", "H", "I,J"}},
+        {"PRINT #, a field to a line",
+         "P1\r\nP 2\r\nP3\r\nP4\r\nP5\r\nP6\r\nP7\r\nP8\r\nP9\r\n",
+         {"P1", "P 2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}},
+        {"a bare field with a double quote inside and spaces after it",
+         "X\"Y  ,2,3,4,5,6,7,8,\"\"\r\n",
+         {"X\"Y  ", "2", "3", "4", "5", "6", "7", "8", ""}},
+        {"LF line ends, a field quoted over a line end",
+         "\"P1\",\"P\n2\"\nP3,P4,P5,P6,P7,P8,P9\n",
+         {"P1", "P\n2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(fields_as_the_suite_reads(head + c.fields), c.read);  // the reader itself
+        AspectTable table = initial_table();
+        ASSERT_EQ(parse_data_text(head + c.fields, table), Outcome::done());
+        const std::string saved = format_data_text(table);
+        std::vector<std::string> expected = c.read;
+        // A line end cannot stand inside a line: it is the one character a save drops.
+        for (std::string& field : expected)
+            field = std::string(field.begin(), std::remove(field.begin(), field.end(), '\n'));
+        EXPECT_EQ(fields_as_the_suite_reads(saved), expected) << saved;
+        AspectTable again = initial_table();
+        ASSERT_EQ(parse_data_text(saved, again), Outcome::done());
+        EXPECT_EQ(format_data_text(again), saved);
+    }
+}
+
 // Written back bare, an empty field or a quoted one with a comma would read as another
 // number of fields the next time, and the fields after it would shift by one: the
 // ninth pass-through line was lost after two loads and saves.
@@ -671,30 +756,30 @@ TEST(HandEditedFiles, AreRefusedOrSavedToTheExactBytes) {
 }
 
 // What the nine fields and the text after them hold, where it is not plain from the
-// bytes written: fields of BASIC's WRITE # lose their quotes and keep their commas, and
-// hold what their lines will, a user's note after the ninth line is kept whole, and
-// what follows a Ctrl-Z is gone.
+// bytes written: fields of BASIC's WRITE # are held as the lines that give them back,
+// in double quotes where they need them, without what a line cannot hold; a user's
+// note after the ninth line is kept whole, and what follows a Ctrl-Z is gone.
 TEST(HandEditedFiles, KeepTheFieldsAndTheNoteAfterThem) {
     const std::string folder = FIXTURES_DIR "/hand_edited/";
     AspectTable table = initial_table();
     ASSERT_EQ(parse_data_text(read_bytes(folder + "write_fields_one_line.seq"), table),
               Outcome::done());
     EXPECT_EQ(table.count, 6);
-    EXPECT_EQ(table.pass_through[1], "HOUSES,PLACIDUS");
+    EXPECT_EQ(table.pass_through[1], "\"HOUSES,PLACIDUS\"");
     EXPECT_EQ(table.pass_through[8], "COLOR MONO");
     EXPECT_EQ(table.after_pass_through, "");
 
     ASSERT_EQ(parse_data_text(read_bytes(folder + "write_fields_mixed.seq"), table),
               Outcome::done());
     EXPECT_EQ(table.pass_through[3], "");
-    EXPECT_EQ(table.pass_through[4], "ZODIAC");  // as a line holds it: without its spaces
+    EXPECT_EQ(table.pass_through[4], "\"  ZODIAC\"");
     EXPECT_EQ(table.pass_through[8], "D");
 
     // A quoted field may run over a line end, which its line cannot hold.
     ASSERT_EQ(parse_data_text(" 0 \r\n0\r\n\"P1\",\"  P2\",P3,P4,P5,P6,P7,P8,\"P9\r\nGOES ON\"\r\n",
                               table),
               Outcome::done());
-    EXPECT_EQ(table.pass_through[1], "P2");
+    EXPECT_EQ(table.pass_through[1], "\"  P2\"");
     EXPECT_EQ(table.pass_through[8], "P9GOES ON");
     EXPECT_EQ(table.after_pass_through, "");
 
