@@ -110,8 +110,7 @@ void draw_main_screen(Console& con, const AspectTable& table) {
         head_line += (head_line.empty() ? "" : std::string(1, box::kVertical)) + head;
     print_line_highlight(con, head_line);
     print_line(con, border(box::kDoubleDownRight, box::kDoubleDownBoth, box::kDoubleDownLeft));
-    const int listed = std::min(rounded_count(table), kMaxAspects);
-    for (int slot = 1; slot <= listed; ++slot)
+    for (int slot = 1; slot <= listed_slots(table); ++slot)
         draw_aspect_row(con, table, slot);
     print_line(con, border(box::kDoubleUpRight, box::kDoubleUpBoth, box::kDoubleUpLeft));
     print_line(con);

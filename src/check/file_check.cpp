@@ -203,11 +203,6 @@ void check_records(std::string_view text, const AspectTable& table, const DataTe
     }
 }
 
-// The map's cells, as far as they stand for degrees.
-std::string_view map_cells(const std::string& map) {
-    return std::string_view(map).substr(0, std::min<std::size_t>(map.size(), kMapCells));
-}
-
 // The cells that the slot holds, as a change of it would free them.
 Cells held_by(const AspectTable& table, int slot) {
     const std::string_view cells = map_cells(table.map);

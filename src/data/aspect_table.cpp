@@ -7,7 +7,6 @@
 
 #include "notation/notation.h"
 #include "notation/whole.h"
-#include "orbmap/orb_map.h"
 
 namespace aspects {
 
@@ -43,8 +42,7 @@ void erase_all_aspects(AspectTable& table) {
 void take_loaded_aspects(AspectTable& table, double count, std::vector<std::string> records,
                          std::string map) {
     table.count = count;
-    const std::size_t listed =
-        static_cast<std::size_t>(std::clamp(rounded_count(table), 0, kMaxAspects));
+    const auto listed = static_cast<std::size_t>(listed_slots(table));
     for (std::size_t slot = 1; slot <= listed; ++slot)
         table.slots[slot] =
             slot <= records.size() ? std::move(records[slot - 1]) : std::string(kBlankRecord);
@@ -52,15 +50,42 @@ void take_loaded_aspects(AspectTable& table, double count, std::vector<std::stri
     table.claimed.fill(std::nullopt);  // the map's cells are as the file has them
 }
 
+int listed_slots(const AspectTable& table) {
+    return std::clamp(rounded_count(table), 0, kMaxAspects);
+}
+
 bool is_listed_slot(const AspectTable& table, int slot) {
-    return slot >= 1 && slot <= rounded_count(table) && slot <= kMaxAspects;
+    return slot >= 1 && slot <= listed_slots(table);
 }
 
 std::optional<int> slot_to_add(const AspectTable& table) {
-    const int slot = std::max(rounded_count(table), 0) + 1;
-    if (slot > kMaxAspects)
+    // Fifteen listed, or a count rounding above them, leave no slot to fill.
+    if (rounded_count(table) >= kMaxAspects)
         return std::nullopt;
-    return slot;
+    return listed_slots(table) + 1;
+}
+
+std::string release_slot(const AspectTable& table, int slot) {
+    if (slot < 1 || slot > kMaxAspects)
+        return std::string(map_cells(table.map));
+    if (const auto& claimed = table.claimed[static_cast<std::size_t>(slot)])
+        return release_claim(table.map, *claimed);
+    // A lone "+" at degree 1 is another listed slot's where that one's claim is known
+    // to have taken it, or its record reaches inside degree 1 by more than the field
+    // adds; only one range can hold the degree. Else it is this slot's, if its record
+    // may have taken it.
+    bool held_by_another = false;
+    for (int other = 1; other <= listed_slots(table); ++other) {
+        if (other == slot)
+            continue;
+        const auto& known = table.claimed[static_cast<std::size_t>(other)];
+        held_by_another = held_by_another ||
+                          (known ? claims_lone_plus_at_one(*known)
+                                 : record_reaches_degree_one(record_angles(table.slots[other])));
+    }
+    return release_cells(table.map, slot,
+                         record_angles(table.slots[static_cast<std::size_t>(slot)]),
+                         !held_by_another);
 }
 
 StoreResult store_aspect(AspectTable& table, int slot, Angles typed, char type,
@@ -133,6 +158,10 @@ std::string record_name(std::string_view record) {
 
 Angles record_angles(std::string_view record) {
     return {record_value(record), record_orb(record)};
+}
+
+RecordReach record_reach(std::string_view record) {
+    return fields_reach(record_value_field(record), record_orb_field(record));
 }
 
 std::string make_record(Angles angles, char type, std::string_view name) {

@@ -10,11 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "orbmap/orb_map.h"
+
 namespace aspects {
 
-inline constexpr int kSlotCount = 16;   // slots 0 to 15; 1 to 15 usable
-inline constexpr int kMaxAspects = 15;  // the most aspects the table can list
-inline constexpr int kMapCells = 180;   // whole degrees 1 to 180
+inline constexpr int kSlotCount = 16;  // slots 0 to 15; 1 to 15 usable
+// The most aspects the table can list: one for each slot the map can mark.
+inline constexpr int kMaxAspects = kMapSlots;
 inline constexpr int kPassThroughLines = 9;
 inline constexpr std::string_view kBlankRecord = "000000000000000";
 inline constexpr std::size_t kRecordLength = 16;  // as make_record builds one
@@ -28,19 +30,6 @@ inline constexpr double kMaxStoredValue = kMaxAspectValue - 1 + 99.0 / 60 + 100.
 [[nodiscard]] constexpr bool is_aspect_type(std::string_view type) {
     return type.size() == 1 && type[0] >= '1' && type[0] <= '4';
 }
-
-// Whether a character can be a cell of the orb map: "0" (free), the character of a
-// slot 1 to 15 ("1" to "9", ":" to "?"), or "*" and "+", a range's partial edges.
-[[nodiscard]] constexpr bool is_map_cell(char c) {
-    return (c >= '0' && c <= '0' + kMaxAspects) || c == '*' || c == '+';
-}
-
-// The two angles of an aspect in decimal degrees: its exact angle and the tolerance on
-// either side of it. Kept together so that the two are never passed in swapped order.
-struct Angles {
-    double value = 0;
-    double orb = 0;
-};
 
 struct AspectTable {
     double count = 0;                                         // listed aspects, held as read
@@ -83,6 +72,8 @@ void erase_all_aspects(AspectTable& table);
 void take_loaded_aspects(AspectTable& table, double count, std::vector<std::string> records,
                          std::string map);
 
+// The listed slots are 1 to this: the rounded count, within 0 to 15.
+[[nodiscard]] int listed_slots(const AspectTable& table);
 // Whether the slot is one of those listed, which a change may store into.
 [[nodiscard]] bool is_listed_slot(const AspectTable& table, int slot);
 // The slot an addition fills: the one after the last listed (a negative count lists
@@ -96,6 +87,12 @@ enum class StoreResult {
                // nothing changed
     NotASlot,  // neither a listed slot nor the one to add; nothing changed
 };
+
+// The release that moving a slot's range starts with: every cell that the slot's
+// claim took, as exactly as the table knows it: from the angles it was claimed with
+// in this run, else from its record (release_cells), a lone "+" at degree 1 of a
+// record of value 0 and orb ".00001" included unless another listed slot holds it.
+[[nodiscard]] std::string release_slot(const AspectTable& table, int slot);
 
 // Moves the slot's range in the map to that of the angles as typed (the slot's old
 // cells released, the new ones claimed) and stores the record made of them. Into the
@@ -122,6 +119,8 @@ enum class StoreResult {
 [[nodiscard]] std::string record_type(std::string_view record);  // position 7 (empty if missing)
 [[nodiscard]] std::string record_name(std::string_view record);  // the last three characters
 [[nodiscard]] Angles record_angles(std::string_view record);     // value and orb, as stored
+// Where the bounds of the claim lay that the record was made from (fields_reach).
+[[nodiscard]] RecordReach record_reach(std::string_view record);
 
 // The record of an aspect: orb field, type, value field ("000000" for 0), name
 // (cut or padded with spaces to three characters).

@@ -337,8 +337,7 @@ int line_at(std::string_view text, std::size_t pos) {
 
 std::string format_data_text(const AspectTable& table) {
     std::string text = number_item(table.count) + "\r\n";
-    int listed = std::min(rounded_count(table), kMaxAspects);
-    for (int slot = 1; slot <= listed; ++slot)
+    for (int slot = 1; slot <= listed_slots(table); ++slot)
         text += field_text(table.slots[slot]) + "\r\n";
     text += field_text(table.map) + "\r\n";
     for (const std::string& line : table.pass_through)

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "data/aspect_table.h"
 #include "notation/notation.h"
 #include "notation/whole.h"
 
@@ -13,18 +12,12 @@ namespace aspects {
 
 namespace {
 
-// Cell i (from 1) of the map, or nothing when the map is shorter than i.
-std::string_view old_cell(std::string_view map, int i) {
-    const std::size_t index = static_cast<std::size_t>(i - 1);
-    if (index >= map.size())
-        return {};
-    return map.substr(index, 1);
-}
-
-// Cell i (from 1) of the map; degrees 0 and 181 and missing cells hold no mark.
-char cell_at(std::string_view cells, int i) {
-    return i >= 1 && i <= static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(i - 1)]
-                                                         : '\0';
+// Cell i (from 1) of the map; none at degree 0 or past the map's end (degree 181 of
+// the map's cells, or a cell that a short map lacks).
+std::optional<char> cell_at(std::string_view map, int i) {
+    if (i < 1 || i > static_cast<int>(map.size()))
+        return std::nullopt;
+    return map[static_cast<std::size_t>(i - 1)];
 }
 
 // Whether the range of a record with the stored angles reaches inside degrees i to
@@ -43,12 +36,6 @@ bool reaches_pair(Angles stored, int i) {
 // a slot, the one an addition fills among them, took no degree.
 bool zero_or_lone_plus_at_one(Angles stored) {
     return stored.value == 0 && stored.orb > 0 && stored.orb <= kFieldRoundUp;
-}
-
-// Whether a claim with these angles took degree 1 alone, as a "+".
-bool claims_lone_plus_at_one(Angles angles) {
-    const CellRange range = aspect_range(angles);
-    return range.partial_hi && range.hi == 1 && range.lo < 1;
 }
 
 // The range inside one degree that a record with the stored angles holds: a "*" at
@@ -106,9 +93,13 @@ CellRange range_between(double low, double high) {
     return range;
 }
 
-RecordReach record_reach(std::string_view record) {
-    const FieldSpan value = field_span(record_value_field(record));
-    const FieldSpan orb = field_span(record_orb_field(record));
+std::string_view map_cells(std::string_view map) {
+    return map.substr(0, std::min<std::size_t>(map.size(), kMapCells));
+}
+
+RecordReach fields_reach(std::string_view value_field, std::string_view orb_field) {
+    const FieldSpan value = field_span(value_field);
+    const FieldSpan orb = field_span(orb_field);
     return {value.low - orb.high, value.high - orb.low, value.low + orb.low, value.high + orb.high};
 }
 
@@ -152,9 +143,9 @@ std::string release_cells(std::string_view map, int slot, Angles stored) {
 
 std::string release_cells(std::string_view map, int slot, Angles stored,
                           bool lone_plus_is_the_slots) {
-    const std::string_view cells = map.substr(0, std::min<std::size_t>(map.size(), kMapCells));
+    const std::string_view cells = map_cells(map);
     std::string result(cells);
-    if (slot < 1 || slot > kMaxAspects)
+    if (slot < 1 || slot > kMapSlots)
         return result;
     const char mark = slot_char(slot);
     auto free_cell = [&](int i) { result[static_cast<std::size_t>(i - 1)] = '0'; };
@@ -185,36 +176,22 @@ std::string release_cells(std::string_view map, int slot, Angles stored,
     return result;
 }
 
-std::string release_slot(const AspectTable& table, int slot) {
-    const std::string_view map = table.map;
-    const std::string_view cells = map.substr(0, std::min<std::size_t>(map.size(), kMapCells));
-    if (slot < 1 || slot > kMaxAspects)
-        return std::string(cells);
-    if (const auto& claimed = table.claimed[static_cast<std::size_t>(slot)]) {
-        // Exactly the cells its claim took: they were free then, and only this slot
-        // has changed them since.
-        const CellRange range = aspect_range(*claimed);
-        std::string result(cells);
-        for (int i = 1; i <= static_cast<int>(result.size()); ++i)
-            if (range.covers(i))
-                result[static_cast<std::size_t>(i - 1)] = '0';
-        return result;
-    }
-    // A lone "+" at degree 1 is another listed slot's where that one's claim is known
-    // to have taken it, or its record reaches inside degree 1 by more than the field
-    // adds; only one range can hold the degree. Else it is this slot's, if its record
-    // may have taken it.
-    bool held_by_another = false;
-    for (int other = 1; other <= std::min(rounded_count(table), kMaxAspects); ++other) {
-        if (other == slot)
-            continue;
-        const auto& known = table.claimed[static_cast<std::size_t>(other)];
-        held_by_another =
-            held_by_another || (known ? claims_lone_plus_at_one(*known)
-                                      : reaches_pair(record_angles(table.slots[other]), 0));
-    }
-    return release_cells(map, slot, record_angles(table.slots[static_cast<std::size_t>(slot)]),
-                         !held_by_another);
+bool record_reaches_degree_one(Angles stored) {
+    return reaches_pair(stored, 0);
+}
+
+bool claims_lone_plus_at_one(Angles claimed) {
+    const CellRange range = aspect_range(claimed);
+    return range.partial_hi && range.hi == 1 && range.lo < 1;
+}
+
+std::string release_claim(std::string_view map, Angles claimed) {
+    const CellRange range = aspect_range(claimed);
+    std::string result(map_cells(map));
+    for (int i = 1; i <= static_cast<int>(result.size()); ++i)
+        if (range.covers(i))
+            result[static_cast<std::size_t>(i - 1)] = '0';
+    return result;
 }
 
 std::optional<std::string> claim_cells(std::string_view map, int slot, Angles angles) {
@@ -223,13 +200,14 @@ std::optional<std::string> claim_cells(std::string_view map, int slot, Angles an
     std::string result;
     result.reserve(kMapCells);
     for (int i = 1; i <= kMapCells; ++i) {
-        const std::string_view cell = old_cell(map, i);
+        const std::optional<char> cell = cell_at(map, i);
         if (!range.covers(i)) {
-            result += cell;
+            if (cell)
+                result += *cell;
             continue;
         }
-        // A missing cell is an empty text, which is not "0": it counts as taken.
-        if (cell != "0")
+        // A missing cell is not "0": it counts as taken.
+        if (cell != '0')
             return std::nullopt;
         result += cell_mark(range, i, mark);
     }

@@ -1,10 +1,12 @@
 // Tests of the aspect table basics: the initial state, the rounding and clamping of the
-// count, the four fixed-position reading rules of a record text and the building of one.
+// count and the slots it lists, the four fixed-position reading rules of a record text
+// and the building of one, and the release of a slot's cells that a change starts with.
 #include "data/aspect_table.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace aspects {
@@ -12,6 +14,15 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+const std::string kFreeMap(kMapCells, '0');
+
+// The map with cells first..last (degrees from 1) set to c.
+std::string with_cells(std::string map, int first, int last, char c) {
+    map.replace(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1),
+                static_cast<std::size_t>(last - first + 1), c);
+    return map;
+}
 
 TEST(InitTable, ResetsEveryField) {
     AspectTable table;
@@ -173,6 +184,86 @@ TEST(StoreAspect, OnlyAListedSlotOrTheNextIsStoredInto) {
     EXPECT_EQ(table.count, 3);
     EXPECT_EQ(store_aspect(table, 2, {150, 1}, '3', "NEW"), StoreResult::Overlap);
     EXPECT_EQ(table.slots[2], before.slots[2]);
+}
+
+// The listed slots, 1 to the rounded count within 0 to 15, and the slot an addition
+// fills, the one after them.
+TEST(ListedSlots, AreOneToTheRoundedCountWithinTheTable) {
+    struct Case {
+        double count;
+        int listed;
+        std::optional<int> to_add;
+    };
+    for (const Case& c : {Case{0, 0, 1},
+                          {-3, 0, 1},
+                          {kNan, 0, 1},
+                          {2.6, 3, 4},
+                          {2.5, 2, 3},
+                          {14, 14, 15},
+                          {14.6, 15, std::nullopt},
+                          {15, 15, std::nullopt},
+                          {16, 15, std::nullopt},
+                          {kInf, 15, std::nullopt}}) {
+        AspectTable table;
+        init_table(table);
+        table.count = c.count;
+        EXPECT_EQ(listed_slots(table), c.listed) << "count " << c.count;
+        EXPECT_EQ(slot_to_add(table), c.to_add) << "count " << c.count;
+        for (int slot = -1; slot <= kSlotCount; ++slot)
+            EXPECT_EQ(is_listed_slot(table, slot), slot >= 1 && slot <= c.listed)
+                << "count " << c.count << ", slot " << slot;
+    }
+}
+
+// From the table: the cells a claim of this run took, exactly; else those of the
+// record, a lone "+" at degree 1 included unless another listed slot holds it.
+TEST(ReleaseSlot, GivesBackEveryCellTheClaimTook) {
+    AspectTable table;
+    init_table(table);
+    table.count = 3;
+    const Angles tiny{0, 0.000003};
+    table.slots[1] = make_record(tiny, '1', "TNY");  // reads as value 0 orb .00001
+    table.slots[2] = make_record({60, 0}, '2', "SIX");
+    table.slots[3] = make_record({61, 0}, '3', "ONE");
+    table.map = with_cells(with_cells(with_cells(kFreeMap, 1, 1, '+'), 60, 60, '2'), 61, 61, '3');
+
+    // Nothing known of the claims: the records tell.
+    EXPECT_EQ(release_slot(table, 1), with_cells(with_cells(kFreeMap, 60, 60, '2'), 61, 61, '3'));
+    EXPECT_EQ(release_slot(table, 2), with_cells(with_cells(kFreeMap, 1, 1, '+'), 61, 61, '3'));
+
+    // Another record reaching inside degree 1 holds the "+".
+    AspectTable other = table;
+    other.slots[3] = make_record({0.3, 0.1}, '3', "IN1");
+    other.map = with_cells(with_cells(kFreeMap, 1, 1, '+'), 60, 60, '2');
+    EXPECT_EQ(release_slot(other, 1), other.map);
+    // So does one whose claim of this run took it; slot 1's record then holds nothing.
+    other.slots[3] = make_record(tiny, '3', "TNY");
+    other.claimed[3] = tiny;
+    table.slots[1] = make_record({0, 0}, '1', "NIL");
+    EXPECT_EQ(release_slot(other, 1), other.map);
+
+    // Known claims give back their cells and no neighbour's.
+    table.claimed[2] = Angles{60, 0};
+    table.claimed[1] = tiny;
+    EXPECT_EQ(release_slot(table, 2), with_cells(with_cells(kFreeMap, 1, 1, '+'), 61, 61, '3'));
+    EXPECT_EQ(release_slot(table, 1), with_cells(with_cells(kFreeMap, 60, 60, '2'), 61, 61, '3'));
+    table.claimed[1] = Angles{0, 0};
+    EXPECT_EQ(release_slot(table, 1), table.map);
+}
+
+// A loaded lone "+" at degree 1 beside a record of value 0 orb ".00001", which cannot
+// tell whether it took the degree: a blank slot never took one, listed or about to be
+// added, so its release leaves the "+" to slot 1.
+TEST(ReleaseSlot, ABlankSlotFreesNoLoneEdgeOfAnother) {
+    AspectTable table;
+    init_table(table);
+    table.count = 1;
+    table.slots[1] = ".000011000000A  ";
+    table.map = with_cells(kFreeMap, 1, 1, '+');
+    EXPECT_EQ(release_slot(table, 2), table.map) << "the slot an addition fills";
+    table.count = 2;
+    EXPECT_EQ(release_slot(table, 2), table.map) << "a listed blank slot";
+    EXPECT_EQ(release_slot(table, 1), kFreeMap) << "the record's own";
 }
 
 }  // namespace

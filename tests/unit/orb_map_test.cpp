@@ -279,57 +279,6 @@ TEST(ReleaseCells, FreesExactlyTheCellsTheSlotHolds) {
         EXPECT_EQ(release_cells(c.map, c.slot, c.stored), c.expected) << c.label;
 }
 
-// From the table: the cells a claim of this run took, exactly; else those of the
-// record, a lone "+" at degree 1 included unless another listed slot holds it.
-TEST(ReleaseSlot, GivesBackEveryCellTheClaimTook) {
-    AspectTable table;
-    init_table(table);
-    table.count = 3;
-    const Angles tiny{0, 0.000003};
-    table.slots[1] = make_record(tiny, '1', "TNY");  // reads as value 0 orb .00001
-    table.slots[2] = make_record({60, 0}, '2', "SIX");
-    table.slots[3] = make_record({61, 0}, '3', "ONE");
-    table.map = with_cells(with_cells(with_cells(kFreeMap, 1, 1, '+'), 60, 60, '2'), 61, 61, '3');
-
-    // Nothing known of the claims: the records tell.
-    EXPECT_EQ(release_slot(table, 1), with_cells(with_cells(kFreeMap, 60, 60, '2'), 61, 61, '3'));
-    EXPECT_EQ(release_slot(table, 2), with_cells(with_cells(kFreeMap, 1, 1, '+'), 61, 61, '3'));
-
-    // Another record reaching inside degree 1 holds the "+".
-    AspectTable other = table;
-    other.slots[3] = make_record({0.3, 0.1}, '3', "IN1");
-    other.map = with_cells(with_cells(kFreeMap, 1, 1, '+'), 60, 60, '2');
-    EXPECT_EQ(release_slot(other, 1), other.map);
-    // So does one whose claim of this run took it; slot 1's record then holds nothing.
-    other.slots[3] = make_record(tiny, '3', "TNY");
-    other.claimed[3] = tiny;
-    table.slots[1] = make_record({0, 0}, '1', "NIL");
-    EXPECT_EQ(release_slot(other, 1), other.map);
-
-    // Known claims give back their cells and no neighbour's.
-    table.claimed[2] = Angles{60, 0};
-    table.claimed[1] = tiny;
-    EXPECT_EQ(release_slot(table, 2), with_cells(with_cells(kFreeMap, 1, 1, '+'), 61, 61, '3'));
-    EXPECT_EQ(release_slot(table, 1), with_cells(with_cells(kFreeMap, 60, 60, '2'), 61, 61, '3'));
-    table.claimed[1] = Angles{0, 0};
-    EXPECT_EQ(release_slot(table, 1), table.map);
-}
-
-// A loaded lone "+" at degree 1 beside a record of value 0 orb ".00001", which cannot
-// tell whether it took the degree: a blank slot never took one, listed or about to be
-// added, so its release leaves the "+" to slot 1.
-TEST(ReleaseSlot, ABlankSlotFreesNoLoneEdgeOfAnother) {
-    AspectTable table;
-    init_table(table);
-    table.count = 1;
-    table.slots[1] = ".000011000000A  ";
-    table.map = with_cells(kFreeMap, 1, 1, '+');
-    EXPECT_EQ(release_slot(table, 2), table.map) << "the slot an addition fills";
-    table.count = 2;
-    EXPECT_EQ(release_slot(table, 2), table.map) << "a listed blank slot";
-    EXPECT_EQ(release_slot(table, 1), kFreeMap) << "the record's own";
-}
-
 TEST(ReleaseCells, OfNothingStoredChangesNothing) {
     const std::string map = with_cells(kFreeMap, 10, 170, '6');
     EXPECT_EQ(release_cells(map, 5, {90, -1}), map);
