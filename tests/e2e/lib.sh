@@ -50,31 +50,39 @@ is_program_process() {
     [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$ASPECTS" ]
 }
 
-# Ends the tmux server, and with it the pane's processes; a program process that
-# outlives it by more than a second is killed, so that no test leaves one behind.
-end_session() {
-    local shells pid left="" tries=10 socket
-    socket=$(tm display-message -p '#{socket_path}' 2>/dev/null)
-    shells=$(tm list-panes -a -F '#{pane_pid}' 2>/dev/null)
-    for pid in $shells; do
-        left+=" $(pgrep -P "$pid" | tr '\n' ' ')"
+# The processes of the process groups given that have not ended.
+running_in_groups() {
+    local group pid
+    for group in "$@"; do
+        for pid in $(pgrep -g "$group"); do
+            process_ended "$pid" || echo "$pid"
+        done
     done
+}
+
+# Ends the tmux server, and with it the pane's processes. Each pane's shell leads a
+# process group of its own, which holds whatever the test started there: the program,
+# a launcher or tracer around it (strace), and their children. A group that outlives
+# the server by more than a second is killed whole, so that no test leaves a process
+# behind.
+end_session() {
+    local groups pid left="" tries=10 socket
+    socket=$(tm display-message -p '#{socket_path}' 2>/dev/null)
+    groups=$(tm list-panes -a -F '#{pane_pid}' 2>/dev/null)
     tm kill-server >/dev/null 2>&1
     [ -z "$socket" ] || rm -f "$socket"
     while [ $tries -gt 0 ]; do
-        local running=""
-        for pid in $left; do
-            is_program_process "$pid" && ! process_ended "$pid" &&
-                running+=" $pid"
-        done
-        left=$running
-        [ -n "$left" ] || break
+        # shellcheck disable=SC2086
+        left=$(running_in_groups $groups)
+        [ -n "$left" ] || return 0
         sleep 0.1
         tries=$((tries - 1))
     done
     for pid in $left; do
-        echo "[$TEST_NAME] killing program process $pid, still running after its terminal went away" >&2
-        kill -KILL "$pid" 2>/dev/null
+        echo "[$TEST_NAME] killing process $pid ($(cat "/proc/$pid/comm" 2>/dev/null)), still running after its terminal went away" >&2
+    done
+    for pid in $groups; do
+        kill -KILL -- "-$pid" 2>/dev/null
     done
 }
 
