@@ -1,6 +1,5 @@
 #include "commands/save.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,11 @@ constexpr std::string_view kNotSynced = "  SAVED; NOT SYNCED: ";
 
 // Prints text highlighted from the message's column, going on at the same column
 // of the rows below where it is longer than the row, broken at its spaces so that no
-// word of a reason is cut. Its first row covers the save message. Gives the rows as
-// printed.
+// word of a reason is cut, and shortened in the middle where it takes more rows than
+// the screen has below the message, so that its end shows. Its first row covers the
+// save message. Gives the rows as printed.
 std::vector<std::string> print_wrapped(Console& con, const std::string& text) {
-    std::vector<std::string> rows = wrap_words(text, kMessageWidth);
-    rows.resize(std::min<std::size_t>(rows.size(), kRows - kMessageRow + 1));
+    std::vector<std::string> rows = fit_words(text, kMessageWidth, kRows - kMessageRow + 1);
     if (rows[0].size() < kSaving.size())
         rows[0].resize(kSaving.size(), ' ');
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -1,6 +1,8 @@
 // Breaking a message into rows of a given width at its spaces, so that no word is cut;
 // a word longer than a whole row (a long path) is broken after a path separator where
-// one fits, else at the row's end. Pure, for every message that takes several rows.
+// one fits, else at the row's end; and fitting a message into the rows there are,
+// shortened in the middle where it takes more. Pure, for every message that takes
+// several rows.
 #pragma once
 
 #include <cstddef>
@@ -16,5 +18,15 @@ namespace aspects {
 // than a row is broken after its last '/' or '\' that leaves something on the row,
 // else after width characters. An empty text is one empty row.
 [[nodiscard]] std::vector<std::string> wrap_words(std::string_view text, std::size_t width);
+
+// Code page 437 has no ellipsis: three full stops stand for it.
+inline constexpr std::string_view kEllipsis = "...";
+
+// The rows of text as wrap_words breaks it, at most `rows` of them (at least one).
+// Where it takes more, the words longer than a row (long paths), the longest first,
+// lose their middle to kEllipsis, down to a row's width each; where that is not
+// enough, the text loses its middle so. Its start and its end always show.
+[[nodiscard]] std::vector<std::string> fit_words(std::string_view text, std::size_t width,
+                                                 std::size_t rows);
 
 }  // namespace aspects

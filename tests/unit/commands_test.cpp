@@ -2,14 +2,17 @@
 // a failed save that keeps the edits, and every path of the exit dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/main_screen.h"
 #include "commands/erase.h"
 #include "commands/exit_dialog.h"
 #include "commands/save.h"
+#include "console/word_wrap.h"
 #include "data/data_text.h"
 #include "platform_reasons.h"
 #include "scripted_terminal.h"
@@ -456,6 +459,42 @@ TEST_F(Commands, AFailedSavesReasonWrapsAtSpacesAndCoversTheSaveMessage) {
     }
     EXPECT_EQ(t.terminal.beeps, 1);
     EXPECT_EQ(on_disk(), original);
+}
+
+// A reason of as many rows as there are below the message, 14 or 15 of them (rows 11
+// to 25), shows whole; a longer one loses its middle and still ends where it ends,
+// on row 25, never cut there.
+TEST_F(Commands, AFailedSavesLongReasonFitsTheRowsBelowTheMessageAndShowsItsEnd) {
+    // Word i of 38 characters fills row 11 + i; the first row is "  NOT SAVED:".
+    const auto word = [](int i) {
+        return std::string(1, static_cast<char>('A' + i)) + std::string(37, 'w');
+    };
+    for (const int rows : {14, 15, 16, 20}) {
+        std::vector<std::string> words;
+        std::string reason;
+        for (int i = 1; i < rows; ++i) {
+            words.push_back(i + 1 < rows ? word(i) : word(i).substr(0, 34) + "LAST");
+            reason += (i > 1 ? " " : "") + words.back();
+        }
+        OutcomeStore failing(t.files, FileWrite::Status::Failed, reason);
+        EXPECT_FALSE(save_change_through(failing));
+        const Screen& shown = t.terminal.frames.back();
+        EXPECT_EQ(row_text(shown, 11).substr(42, 12), "  NOT SAVED:") << rows << " rows";
+        const int last = std::min(rows, 15) + 10;
+        EXPECT_EQ(row_text(shown, last).substr(76), "LAST") << rows << " rows";
+        bool shortened = false;
+        for (int row = 12; row <= last; ++row) {
+            const std::string text = row_text(shown, row).substr(42);
+            EXPECT_EQ(row_colours(shown, row).substr(42, 1), "H") << rows << " rows, row " << row;
+            shortened = shortened || text.find(kEllipsis) != std::string::npos;
+            if (rows <= 15) {
+                EXPECT_EQ(text, words[static_cast<std::size_t>(row - 12)])
+                    << rows << " rows, row " << row;
+            }
+        }
+        EXPECT_EQ(shortened, rows > 15) << rows << " rows";
+        t.terminal.frames.clear();
+    }
 }
 
 }  // namespace
