@@ -19,7 +19,8 @@ namespace aspects {
 
 namespace {
 
-constexpr const char* kEraseAndEnter = "E and entering the table again";
+// The way back to a map that agrees with the records, whatever else is wrong with it.
+constexpr const char* kRebuild = "aspects --repair rebuilds the map from the records";
 
 using Cells = std::set<int>;
 
@@ -36,10 +37,10 @@ std::string quoted(std::string_view cp437) {
     return "\"" + cp437_to_utf8(cp437) + "\"";
 }
 
-// An angle as it is typed, DDD.MM: 60 degrees 20 minutes is "60.20".
-std::string typed_angle(double degrees) {
-    std::string shown = trim_spaces(degrees_to_text(degrees));
-    std::replace(shown.begin(), shown.end(), ' ', '.');
+// An angle as the screen shows it, degrees and minutes: 60 degrees 20 minutes is
+// "60 20".
+std::string shown_angle(double degrees) {
+    const std::string shown = trim_spaces(degrees_to_text(degrees));
     return degrees < 0 ? "-" + shown : shown;
 }
 
@@ -95,35 +96,70 @@ std::string aspect_text(const AspectTable& table, int slot) {
     const Cells cells = covered(aspect_range(angles));
     return "aspect " + std::to_string(slot) + " (" +
            cp437_to_utf8(trim_spaces(record_name(record))) + ", value " +
-           typed_angle(angles.value) + ", orb " + typed_angle(angles.orb) + ": " +
+           shown_angle(angles.value) + ", orb " + shown_angle(angles.orb) + ": " +
            (cells.empty() ? "no degree" : degrees_text(cells)) + ")";
 }
 
-// The fields in the order read: the count, the listed records, the map, the nine
-// pass-through lines.
-std::string field_name(std::size_t index, int listed) {
-    const std::size_t records = static_cast<std::size_t>(listed);
-    if (index == 0)
-        return "the count";
-    if (index <= records)
-        return "the record of aspect " + std::to_string(index);
-    if (index == records + 1)
-        return "the map";
-    return "pass-through line " + std::to_string(index - records - 1);
+// A field of the file by what it holds: the count, a record (of aspect `number`), the
+// map or a pass-through field (`number` 1 to 9).
+struct FieldRef {
+    enum class Kind { Count, Record, Map, PassThrough };
+    Kind kind = Kind::Count;
+    int number = 0;
+};
+
+std::string field_name(FieldRef field) {
+    switch (field.kind) {
+        case FieldRef::Kind::Count:
+            return "the count";
+        case FieldRef::Kind::Record:
+            return "the record of aspect " + std::to_string(field.number);
+        case FieldRef::Kind::Map:
+            return "the map";
+        case FieldRef::Kind::PassThrough:
+            break;
+    }
+    return "pass-through line " + std::to_string(field.number);
 }
 
-// What a file that ends where the field at index should begin lacks.
-std::string missing_from(std::size_t index, int listed) {
-    const std::size_t records = static_cast<std::size_t>(listed);
+// The field read after this one, for a file that lists `listed` records.
+FieldRef next_field(FieldRef field, int listed) {
+    switch (field.kind) {
+        case FieldRef::Kind::Count:
+            return listed > 0 ? FieldRef{FieldRef::Kind::Record, 1} : FieldRef{FieldRef::Kind::Map};
+        case FieldRef::Kind::Record:
+            return field.number < listed ? FieldRef{FieldRef::Kind::Record, field.number + 1}
+                                         : FieldRef{FieldRef::Kind::Map};
+        case FieldRef::Kind::Map:
+            return {FieldRef::Kind::PassThrough, 1};
+        case FieldRef::Kind::PassThrough:
+            break;
+    }
+    return {FieldRef::Kind::PassThrough, field.number + 1};
+}
+
+// The first field the layout lacks, where the text ended before it.
+FieldRef first_missing(const DataTextLayout& layout) {
+    const int records = static_cast<int>(layout.records.size());
+    if (records < layout.listed)
+        return {FieldRef::Kind::Record, records + 1};
+    if (!layout.map)
+        return {FieldRef::Kind::Map};
+    return {FieldRef::Kind::PassThrough, static_cast<int>(layout.pass_through.size()) + 1};
+}
+
+// What a file that ends where `missing` should begin lacks.
+std::string missing_from(FieldRef missing, int listed) {
     std::vector<std::string> parts;
-    if (index < records)
-        parts.push_back("the records of aspects " + std::to_string(index) +
-                        (index + 1 == records ? " and " : " to ") + std::to_string(records));
-    else if (index == records)
-        parts.push_back("the record of aspect " + std::to_string(index));
-    if (index <= records + 1)
+    const bool record = missing.kind == FieldRef::Kind::Record;
+    if (record && missing.number < listed)
+        parts.push_back("the records of aspects " + std::to_string(missing.number) +
+                        (missing.number + 1 == listed ? " and " : " to ") + std::to_string(listed));
+    else if (record)
+        parts.push_back("the record of aspect " + std::to_string(missing.number));
+    if (missing.kind != FieldRef::Kind::PassThrough)
         parts.push_back("the map");
-    const std::size_t first_line = index <= records + 2 ? 1 : index - records - 1;
+    const int first_line = missing.kind == FieldRef::Kind::PassThrough ? missing.number : 1;
     parts.push_back(first_line == 1 ? "the nine pass-through lines"
                     : first_line == 9
                         ? "pass-through line 9"
@@ -138,68 +174,93 @@ std::string missing_from(std::size_t index, int listed) {
 // field should begin, which fields it lacks.
 Finding refusal(const DataTextLayout& layout, const DataRefusal& refused) {
     std::string what = refused.reason;
-    const auto& starts = layout.field_starts;
-    if (layout.listed >= 0 && !starts.empty() && starts.back() >= layout.read_end)
-        what += ": it ends where " + field_name(starts.size() - 1, layout.listed) + " should be; " +
-                missing_from(starts.size() - 1, layout.listed);
+    if (layout.listed >= 0 && layout.ended_early) {
+        const FieldRef missing = first_missing(layout);
+        what += ": it ends where " + field_name(missing) + " should be; " +
+                missing_from(missing, layout.listed);
+    }
     return {refused.line, what + "; the program will not start with it"};
 }
 
+// The text of a quoted field that the field rules drop: what stands after its closing
+// double quote up to the comma or line end that ends it, spaces aside; empty for a
+// field without quotes.
+std::string_view dropped_after_quote(std::string_view text, const FieldPlace& span) {
+    if (span.start >= text.size() || text[span.start] != '"')
+        return {};
+    const std::size_t close = text.find('"', span.start + 1);
+    if (close == std::string_view::npos || close >= span.end)
+        return {};
+    std::string_view rest = text.substr(close + 1, span.end - close - 1);
+    while (!rest.empty() && (rest.back() == ',' || is_blank(rest.back())))
+        rest.remove_suffix(1);
+    return rest.find_first_not_of(' ') == std::string_view::npos ? std::string_view() : rest;
+}
+
 // A record or the map is meant to be its whole line: the field rules end it at a comma
-// (a quoted one at its closing double quote) and read on from there, so that what
-// follows on the line is dropped or read as the next field. A comma or spaces alone
-// after it change nothing.
-void check_whole_line(std::string_view text, const DataTextLayout& layout, std::size_t index,
-                      const std::string& field, const std::string& name,
-                      std::vector<Finding>& findings) {
-    const std::size_t start = layout.field_starts[index];
-    const std::size_t end = std::min(text.find_first_of("\r\n", start), layout.read_end);
-    const std::string_view line = text.substr(start, end - start);
-    const bool in_quotes = line.starts_with("\"");
-    std::string_view rest = line.substr(std::min(line.size(), field.size() + (in_quotes ? 2 : 0)));
-    if (rest.starts_with(","))
-        rest.remove_prefix(1);
-    if (rest.find_first_not_of(' ') == std::string_view::npos)
+// (a quoted one at its closing double quote) and read on from there. Text they drop
+// after a closing quote is lost by the next save, a problem; a next field on the same
+// line is read as the suite reads it, and the next save writes each field on a line
+// of its own, a note. A comma or spaces alone after it change nothing.
+void check_whole_line(std::string_view text, const DataTextLayout& layout, FieldRef which,
+                      const FieldPlace& span, const std::optional<FieldPlace>& next,
+                      const std::string& field, std::vector<Finding>& findings) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", span.start), layout.read_end);
+    const int line = line_at(text, span.start);
+    const std::string head = "line " + std::to_string(line) + " holds more than " +
+                             field_name(which) + ", " + quoted(field) +
+                             ": the field rules end it at ";
+    if (const std::string_view dropped = dropped_after_quote(text, span); !dropped.empty()) {
+        findings.push_back({line, head + "its closing double quote and drop " + quoted(dropped) +
+                                      ", which the next save leaves out"});
         return;
-    std::string what = "line " + std::to_string(line_at(text, start)) + " holds more than " + name +
-                       ", " + quoted(field) + ": the field rules end it at " +
-                       (in_quotes ? "its closing double quote" : "a comma");
-    const std::size_t next = index + 1;
-    if (next < layout.field_starts.size() && layout.field_starts[next] < end)
-        what += " and read " +
-                quoted(text.substr(layout.field_starts[next], end - layout.field_starts[next])) +
-                " as " + field_name(next, layout.listed) +
-                "; the next save writes each field on a line of its own";
-    else
-        what += " and drop " + quoted(rest) + ", which the next save leaves out";
-    findings.push_back({line_at(text, start), what});
+    }
+    if (next && next->start < end)
+        findings.push_back({line,
+                            head + "a comma and read " +
+                                quoted(text.substr(next->start, end - next->start)) + " as " +
+                                field_name(next_field(which, layout.listed)) +
+                                "; the next save writes each field on a line of its own",
+                            true});
+}
+
+// What a change of the aspect's record needs first where the map disagrees with the
+// records: a change claims the new range against the map as it stands.
+std::string change_writes_anew(int slot, bool map_disagrees) {
+    return std::string("; ") +
+           (map_disagrees ? "once aspects --repair has rebuilt the map, " : "") +
+           "changing aspect " + std::to_string(slot) + " (C) writes its record anew";
 }
 
 void check_records(std::string_view text, const AspectTable& table, const DataTextLayout& layout,
-                   std::vector<Finding>& findings) {
+                   bool map_disagrees, std::vector<Finding>& findings) {
     for (int slot = 1; slot <= layout.listed; ++slot) {
         const std::string& record = table.slots[static_cast<std::size_t>(slot)];
-        const std::string which = "the record of aspect " + std::to_string(slot);
-        const int line = line_at(text, layout.field_starts[static_cast<std::size_t>(slot)]);
-        const std::string remedy =
-            "; changing aspect " + std::to_string(slot) + " (C) writes its record anew";
-        check_whole_line(text, layout, static_cast<std::size_t>(slot), record, which, findings);
+        const FieldRef which{FieldRef::Kind::Record, slot};
+        const FieldPlace& span = layout.records[static_cast<std::size_t>(slot - 1)];
+        const int line = line_at(text, span.start);
+        const std::string name = field_name(which);
+        const std::string remedy = change_writes_anew(slot, map_disagrees);
+        const std::optional<FieldPlace> next =
+            slot < layout.listed ? std::optional(layout.records[static_cast<std::size_t>(slot)])
+                                 : layout.map;
+        check_whole_line(text, layout, which, span, next, record, findings);
         if (record.size() != kRecordLength)
-            findings.push_back({line, which + " has " + std::to_string(record.size()) +
+            findings.push_back({line, name + " has " + std::to_string(record.size()) +
                                           " characters, not 16, " + "so its fields read as " +
                                           aspect_text(table, slot) + ", type " +
                                           quoted(record_type(record)) + remedy});
         const std::string type = record_type(record);
         if (!is_aspect_type(type))
             findings.push_back(
-                {line, which + " has the type " + quoted(type) + ", not 1 to 4" + remedy});
+                {line, name + " has the type " + quoted(type) + ", not 1 to 4" + remedy});
         const Angles angles = record_angles(record);
         if (!(angles.value >= 0 && angles.value <= kMaxStoredValue))
-            findings.push_back({line, which + " has the value " + typed_angle(angles.value) +
+            findings.push_back({line, name + " has the value " + shown_angle(angles.value) +
                                           ", outside 0 to 180" + remedy});
         if (angles.orb < 0)
             findings.push_back(
-                {line, which + " has a negative orb, " + typed_angle(angles.orb) + remedy});
+                {line, name + " has a negative orb, " + shown_angle(angles.orb) + remedy});
     }
 }
 
@@ -222,112 +283,144 @@ std::string cells_text(std::string_view cells, const Cells& which) {
     return text;
 }
 
+// "holds" for one degree, "hold" for more.
+std::string holds(const Cells& cells) {
+    return cells.size() == 1 ? "holds " : "hold ";
+}
+
 // The degrees that every claim the slot's record stands for covers.
 Cells surely_held(const AspectTable& table, int slot) {
     return covered(surely_covered(record_reach(table.slots[static_cast<std::size_t>(slot)])));
 }
 
-void check_map(std::string_view text, const AspectTable& table, const DataTextLayout& layout,
-               std::vector<Finding>& findings) {
-    const std::size_t index = static_cast<std::size_t>(layout.listed) + 1;
-    const int line = line_at(text, layout.field_starts[index]);
-    const std::string& map = table.map;
-    const std::string_view cells = map_cells(map);
-    check_whole_line(text, layout, index, map, "the map", findings);
-    if (map.size() < kMapCells) {
+// What the check of the map looks at: the map's line and cells, and who holds each
+// cell by the rule with which a change frees an aspect's cells.
+struct MapView {
+    const AspectTable& table;
+    const DataTextLayout& layout;
+    int line = 0;
+    std::string_view cells;
+    std::array<Cells, kSlotCount> held{};
+    Cells accounted;  // the cells some aspect holds
+};
+
+void check_map_length(const MapView& view, std::vector<Finding>& findings) {
+    const std::size_t size = view.table.map.size();
+    if (size < kMapCells) {
         Cells missing;
-        for (int i = static_cast<int>(map.size()) + 1; i <= kMapCells; ++i)
+        for (int i = static_cast<int>(size) + 1; i <= kMapCells; ++i)
             missing.insert(i);
         const bool one = missing.size() == 1;
-        findings.push_back({line, "the map has " + std::to_string(map.size()) +
-                                      " cells, not 180: " + degrees_text(missing) +
-                                      (one ? " has none, and counts" : " have none, and count") +
-                                      " as taken, so no aspect can claim " + them(missing) + "; " +
-                                      kEraseAndEnter + " writes a whole map"});
+        findings.push_back(
+            {view.line,
+             "the map has " + std::to_string(size) + " cells, not 180: " + degrees_text(missing) +
+                 (one ? " has none, and counts" : " have none, and count") +
+                 " as taken, so no aspect can claim " + them(missing) + "; " + kRebuild});
     }
-    if (map.size() > kMapCells)
-        findings.push_back({line, "the map has " + std::to_string(map.size()) +
-                                      " cells, not 180: those after the 180th stand for no "
-                                      "degree, and the next change of an aspect cuts them off"});
+    if (size > kMapCells)
+        findings.push_back(
+            {view.line, "the map has " + std::to_string(size) +
+                            " cells, not 180: those after the 180th stand for no "
+                            "degree, and the next change of an aspect cuts them off"});
+}
 
+// Characters that are no map cell, which count as taken.
+void check_unknown_cells(const MapView& view, std::vector<Finding>& findings) {
     Cells unknown;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (!is_map_cell(cells[i]))
+    for (std::size_t i = 0; i < view.cells.size(); ++i)
+        if (!is_map_cell(view.cells[i]))
             unknown.insert(static_cast<int>(i) + 1);
     if (!unknown.empty())
-        findings.push_back({line, degrees_text(unknown) + " of the map " +
-                                      (unknown.size() == 1 ? "holds " : "hold ") +
-                                      quoted(cells_text(cells, unknown)) +
-                                      ", which marks no aspect but counts as taken; " +
-                                      kEraseAndEnter + " frees " + them(unknown)});
+        findings.push_back({view.line, degrees_text(unknown) + " of the map " + holds(unknown) +
+                                           quoted(cells_text(view.cells, unknown)) +
+                                           ", which marks no aspect but counts as taken; " +
+                                           kRebuild});
+}
 
-    // Who holds each cell, by the rule with which a change frees an aspect's cells.
-    Cells accounted;
-    std::array<Cells, kSlotCount> held;
+// Fills in who holds each cell; cells held by an aspect the file does not list.
+void check_unlisted_holders(MapView& view, std::vector<Finding>& findings) {
     for (int slot = 1; slot <= kMaxAspects; ++slot) {
-        const bool listed = slot <= layout.listed;
-        if (!listed && cells.find(slot_char(slot)) == std::string_view::npos)
+        const bool listed = slot <= view.layout.listed;
+        if (!listed && view.cells.find(slot_char(slot)) == std::string_view::npos)
             continue;
-        held[static_cast<std::size_t>(slot)] = held_by(table, slot);
-        const Cells& mine = held[static_cast<std::size_t>(slot)];
-        accounted.insert(mine.begin(), mine.end());
+        Cells& mine = view.held[static_cast<std::size_t>(slot)];
+        mine = held_by(view.table, slot);
+        view.accounted.insert(mine.begin(), mine.end());
         if (listed || mine.empty())
             continue;
-        std::string what =
-            degrees_text(mine) + " of the map " + std::string(are(mine)) + " held by aspect " +
-            std::to_string(slot) + ", which is not listed (the file lists " +
-            std::to_string(layout.listed) + "), so no other aspect can claim " + them(mine) + "; ";
-        what += slot == layout.listed + 1
-                    ? "adding an aspect (A), which takes slot " + std::to_string(slot) +
-                          ", frees " + them(mine) + ", or " + kEraseAndEnter
-                    : std::string(kEraseAndEnter) + " frees " + them(mine);
-        findings.push_back({line, what});
+        findings.push_back(
+            {view.line, degrees_text(mine) + " of the map " + std::string(are(mine)) +
+                            " held by aspect " + std::to_string(slot) +
+                            ", which is not listed (the file lists " +
+                            std::to_string(view.layout.listed) +
+                            "), so no other aspect can claim " + them(mine) + "; " + kRebuild});
     }
+}
+
+// Edge marks that no aspect's cells account for.
+void check_stray_edges(const MapView& view, std::vector<Finding>& findings) {
     Cells stray;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if ((cells[i] == '*' || cells[i] == '+') && !accounted.contains(static_cast<int>(i) + 1))
+    for (std::size_t i = 0; i < view.cells.size(); ++i)
+        if ((view.cells[i] == '*' || view.cells[i] == '+') &&
+            !view.accounted.contains(static_cast<int>(i) + 1))
             stray.insert(static_cast<int>(i) + 1);
     if (!stray.empty())
-        findings.push_back(
-            {line, degrees_text(stray) + " of the map " + (stray.size() == 1 ? "holds " : "hold ") +
-                       quoted(cells_text(cells, stray)) +
-                       ", the edge of a range that no aspect's cells account "
-                       "for, and " +
-                       (stray.size() == 1 ? "counts as taken; " : "count as taken; ") +
-                       kEraseAndEnter + " frees " + them(stray)});
+        findings.push_back({view.line, degrees_text(stray) + " of the map " + holds(stray) +
+                                           quoted(cells_text(view.cells, stray)) +
+                                           ", the edge of a range that no aspect's cells account "
+                                           "for, and " +
+                                           (stray.size() == 1 ? "counts" : "count") +
+                                           " as taken; " + kRebuild});
+}
 
-    for (int slot = 1; slot <= layout.listed; ++slot) {
-        const std::string& record = table.slots[static_cast<std::size_t>(slot)];
-        const RecordReach reach = record_reach(record);
-        const Cells& mine = held[static_cast<std::size_t>(slot)];
-        const std::string change = "changing aspect " + std::to_string(slot) + " (C)";
+// Each listed aspect's cells against its record: marks its record's precision cannot
+// explain, and degrees of its range the map does not mark for it.
+void check_listed_cells(const MapView& view, std::vector<Finding>& findings) {
+    for (int slot = 1; slot <= view.layout.listed; ++slot) {
+        const RecordReach reach = record_reach(view.table.slots[static_cast<std::size_t>(slot)]);
+        const Cells& mine = view.held[static_cast<std::size_t>(slot)];
+        const std::string aspect = aspect_text(view.table, slot);
         // A cell its record's own precision cannot explain: no claim within its reach
         // puts that mark there.
         Cells outside;
         for (int i : mine)
-            if (possible_marks(reach, slot, i).find(cells[static_cast<std::size_t>(i - 1)]) ==
+            if (possible_marks(reach, slot, i).find(view.cells[static_cast<std::size_t>(i - 1)]) ==
                 std::string::npos)
                 outside.insert(i);
         if (!outside.empty())
             findings.push_back(
-                {line, degrees_text(outside) + " of the map " + std::string(are(outside)) +
-                           " marked for " + aspect_text(table, slot) +
-                           ", outside its range, so no other aspect can claim " + them(outside) +
-                           "; " + change + " frees " + them(outside) + ", or " + kEraseAndEnter});
-        if (const Cells unmarked = minus(surely_held(table, slot), mine); !unmarked.empty()) {
-            const std::string there = cells_text(cells, unmarked);
-            findings.push_back(
-                {line, degrees_text(unmarked) + " of " + aspect_text(table, slot) + " " +
-                           std::string(are(unmarked)) + " not marked for it in the map" +
-                           (there.empty() ? std::string(", which has no cells there")
-                            : there.find_first_not_of('0') == std::string::npos
-                                ? std::string(", which has them free")
-                                : " (it holds " + quoted(there) + " there)") +
-                           ", so the overlap rule does not keep other aspects off " +
-                           them(unmarked) + "; " + change + " with the same angles marks " +
-                           them(unmarked) + ", or " + kEraseAndEnter});
-        }
+                {view.line, degrees_text(outside) + " of the map " + std::string(are(outside)) +
+                                " marked for " + aspect +
+                                ", outside its range, so no other aspect can claim " +
+                                them(outside) + "; " + kRebuild});
+        const Cells unmarked = minus(surely_held(view.table, slot), mine);
+        if (unmarked.empty())
+            continue;
+        const std::string there = cells_text(view.cells, unmarked);
+        findings.push_back(
+            {view.line, degrees_text(unmarked) + " of " + aspect + " " +
+                            std::string(are(unmarked)) + " not marked for it in the map" +
+                            (there.empty() ? std::string(", which has no cells there")
+                             : there.find_first_not_of('0') == std::string::npos
+                                 ? std::string(", which has them free")
+                                 : " (it holds " + quoted(there) + " there)") +
+                            ", so the overlap rule does not keep other aspects off " +
+                            them(unmarked) + "; " + kRebuild});
     }
+}
+
+// The map against the records, by kind of finding.
+void check_map(std::string_view text, const AspectTable& table, const DataTextLayout& layout,
+               std::vector<Finding>& findings) {
+    MapView view{table, layout, line_at(text, layout.map->start), map_cells(table.map), {}, {}};
+    const std::optional<FieldPlace> next =
+        layout.pass_through.empty() ? std::nullopt : std::optional(layout.pass_through[0]);
+    check_whole_line(text, layout, {FieldRef::Kind::Map}, *layout.map, next, table.map, findings);
+    check_map_length(view, findings);
+    check_unknown_cells(view, findings);
+    check_unlisted_holders(view, findings);
+    check_stray_edges(view, findings);
+    check_listed_cells(view, findings);
 }
 
 void check_overlaps(std::string_view text, const AspectTable& table, const DataTextLayout& layout,
@@ -338,34 +431,79 @@ void check_overlaps(std::string_view text, const AspectTable& table, const DataT
             const Cells both = shared(surely_held(table, earlier), theirs);
             if (both.empty())
                 continue;
-            findings.push_back({line_at(text, layout.field_starts[static_cast<std::size_t>(later)]),
-                                aspect_text(table, earlier) + " and " + aspect_text(table, later) +
-                                    " share " + degrees_text(both) +
-                                    ", which the overlap rule forbids; change one of them (C) " +
-                                    "so that their orbs do not meet"});
+            findings.push_back(
+                {line_at(text, layout.records[static_cast<std::size_t>(later - 1)].start),
+                 aspect_text(table, earlier) + " and " + aspect_text(table, later) + " share " +
+                     degrees_text(both) +
+                     ", which the overlap rule forbids; change one of them (C) so that their "
+                     "orbs do not meet"});
         }
     }
 }
 
-void check_pass_through(std::string_view text, const DataTextLayout& layout,
-                        std::vector<Finding>& findings) {
-    const std::size_t first = static_cast<std::size_t>(layout.listed) + 2;
+void check_pass_through(std::string_view text, const AspectTable& table,
+                        const DataTextLayout& layout, std::vector<Finding>& findings) {
     std::set<int> lines;
-    for (std::size_t i = first; i < layout.field_starts.size(); ++i)
-        lines.insert(line_at(text, layout.field_starts[i]));
-    if (!lines.empty() && lines.size() < kPassThroughLines)
-        findings.push_back({*lines.begin(), "the nine pass-through fields stand on " +
-                                                std::to_string(lines.size()) +
-                                                (lines.size() == 1 ? " line" : " lines") +
-                                                ", not one to a line; the next save writes "
-                                                "each on a line of its own"});
+    for (const FieldPlace& span : layout.pass_through)
+        lines.insert(line_at(text, span.start));
+    if (layout.pass_through_by_fields)
+        findings.push_back({*lines.begin(),
+                            "the nine pass-through fields stand on " +
+                                std::to_string(lines.size()) +
+                                (lines.size() == 1 ? " line" : " lines") +
+                                ", not one to a line; the next save writes each on a line of its "
+                                "own",
+                            true});
+    // By the field rules, what a quoted field drops, and a line end inside its quotes,
+    // which a line cannot hold; read line by line, each line is kept whole.
+    for (std::size_t i = 0; layout.pass_through_by_fields && i < layout.pass_through.size(); ++i) {
+        const FieldPlace& span = layout.pass_through[i];
+        const int line = line_at(text, span.start);
+        const std::string name = "pass-through field " + std::to_string(i + 1);
+        if (const std::string_view dropped = dropped_after_quote(text, span); !dropped.empty())
+            findings.push_back({line, name + ", " + quoted(table.pass_through[i]) +
+                                          ", ends at its closing double quote: the field rules "
+                                          "drop " +
+                                          quoted(dropped) + ", which the next save leaves out"});
+        const std::size_t close =
+            text[span.start] == '"' ? text.find('"', span.start + 1) : std::string_view::npos;
+        const std::string_view inside = close == std::string_view::npos
+                                            ? std::string_view()
+                                            : text.substr(span.start, close - span.start);
+        if (inside.find_first_of("\r\n") != std::string_view::npos)
+            findings.push_back({line, name + " holds a line end inside its double quotes, "
+                                             "which a line cannot hold: the next save leaves it "
+                                             "out and joins the field's lines"});
+    }
     for (std::size_t i = layout.stop; i < layout.read_end; ++i)
         if (!is_blank(text[i])) {
             findings.push_back({line_at(text, i),
                                 "text after the ninth pass-through line, which the suite's "
-                                "programs never read; keep nothing there that they need"});
+                                "programs never read; the next save keeps it",
+                                true});
             break;
         }
+    const std::string_view after_end = text.substr(std::min(layout.read_end + 1, text.size()));
+    if (layout.read_end < text.size() &&
+        after_end.find_first_not_of(" \r\n\x1a") != std::string_view::npos)
+        findings.push_back({line_at(text, layout.read_end),
+                            "text after a Ctrl-Z, which ends the file for every reader; the "
+                            "next save leaves it out",
+                            true});
+}
+
+// The count against the records: where the records run on past it, or stop short of
+// it, the map line is a record or a pass-through line, and every finding after it
+// would be a misreading.
+std::optional<Finding> check_count(std::string_view text, const DataTextLayout& layout, int found) {
+    if (!layout.count)
+        return std::nullopt;
+    return Finding{line_at(text, layout.count->start),
+                   "the count of aspects does not match the records: " + std::to_string(found) +
+                       (found == 1 ? " record stands" : " records stand") +
+                       " before the map, not " + std::to_string(std::max(layout.listed, 0)) +
+                       "; aspects --repair sets the count to " + std::to_string(found) +
+                       " and rebuilds the map"};
 }
 
 }  // namespace
@@ -375,16 +513,26 @@ FileCheck check_data_text(std::string_view text) {
     AspectTable table;
     init_table(table);
     DataTextLayout layout;
-    if (const std::optional<DataRefusal> refused = read_data_text(text, table, layout)) {
+    const std::optional<DataRefusal> refused = read_data_text(text, table, layout);
+    check.records_found = records_before_map(text);
+    if (check.records_found)
+        check.findings.push_back(*check_count(text, layout, *check.records_found));
+    if (refused) {
         check.findings.push_back(refusal(layout, *refused));
         return check;
     }
     check.loaded = true;
     check.aspects = layout.listed;
-    check_records(text, table, layout, check.findings);
+    if (check.records_found)
+        return check;
+    std::vector<Finding> map_findings;
+    check_map(text, table, layout, map_findings);
+    check.map_disagrees = std::any_of(map_findings.begin(), map_findings.end(),
+                                      [](const Finding& f) { return !f.note; });
+    check_records(text, table, layout, check.map_disagrees, check.findings);
     check_overlaps(text, table, layout, check.findings);
-    check_map(text, table, layout, check.findings);
-    check_pass_through(text, layout, check.findings);
+    check.findings.insert(check.findings.end(), map_findings.begin(), map_findings.end());
+    check_pass_through(text, table, layout, check.findings);
     std::stable_sort(check.findings.begin(), check.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return check;
@@ -406,16 +554,22 @@ std::string format_check(std::string_view path, const FileCheck& check) {
     std::string report;
     for (const Finding& finding : check.findings)
         report += name + (finding.line > 0 ? ":" + std::to_string(finding.line) : "") + ": " +
-                  finding.what + "\n";
+                  (finding.note ? "note: " : "") + finding.what + "\n";
     if (!check.loaded)
         return report + name + ": not loaded: the start refuses this file\n";
     const std::string listed =
         std::to_string(check.aspects) + (check.aspects == 1 ? " aspect" : " aspects");
-    if (check.findings.empty())
-        return report + name + ": sound: " + listed + ", and the map agrees with them\n";
-    const std::size_t count = check.findings.size();
-    return report + name + ": " + std::to_string(count) + (count == 1 ? " problem" : " problems") +
-           " found (" + listed + ")\n";
+    const std::size_t notes = static_cast<std::size_t>(std::count_if(
+        check.findings.begin(), check.findings.end(), [](const Finding& f) { return f.note; }));
+    const std::size_t problems = check.findings.size() - notes;
+    const std::string noted =
+        notes == 0 ? "" : std::to_string(notes) + (notes == 1 ? " note" : " notes");
+    if (problems == 0)
+        return report + name + ": sound: " + listed + ", and the map agrees with them" +
+               (notes == 0 ? "" : " (" + noted + ")") + "\n";
+    return report + name + ": " + std::to_string(problems) +
+           (problems == 1 ? " problem" : " problems") + " found" +
+           (notes == 0 ? "" : ", and " + noted) + " (" + listed + ")\n";
 }
 
 }  // namespace aspects

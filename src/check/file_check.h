@@ -4,6 +4,8 @@
 // that --check prints of them. Pure: the file's bytes come in, the findings go out.
 #pragma once
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +16,13 @@ namespace aspects {
 
 // One finding: the file's line it concerns (0 for the file as a whole, as when it
 // cannot be read) and what is wrong, in words for the user with what to do about it.
+// A problem is what the start refuses, what breaks the overlap rule, and what a save
+// would lose or change in meaning; a note says what a save rewrites, or keeps unread,
+// in a file that loads as it is meant to.
 struct Finding {
     int line = 0;
     std::string what;
+    bool note = false;
     bool operator==(const Finding&) const = default;
 };
 
@@ -24,7 +30,15 @@ struct FileCheck {
     bool loaded = false;  // whether the start would take the file
     int aspects = 0;      // the aspects it lists, when loaded
     std::vector<Finding> findings;
-    [[nodiscard]] bool sound() const { return loaded && findings.empty(); }
+    // Whether the map disagrees with the records, so that it is to be rebuilt.
+    bool map_disagrees = false;
+    // The records that stand before the map where the count plainly disagrees with
+    // them (records_before_map).
+    std::optional<int> records_found;
+    [[nodiscard]] bool sound() const {
+        return loaded && std::none_of(findings.begin(), findings.end(),
+                                      [](const Finding& f) { return !f.note; });
+    }
 };
 
 // The findings for the bytes of a DATA1.SEQ, read by the load's rules.
@@ -34,8 +48,8 @@ struct FileCheck {
 // the store cannot read is one finding, the store's reason.
 [[nodiscard]] FileCheck check_data_file_at(FileStore& files, const std::string& path);
 
-// The report: "PATH:LINE: what" for each finding ("PATH: what" for the file as a whole),
-// then one summary line, each ended by a line end.
+// The report: "PATH:LINE: what" for each finding ("PATH: what" for the file as a whole,
+// "PATH:LINE: note: what" for a note), then one summary line, each ended by a line end.
 [[nodiscard]] std::string format_check(std::string_view path, const FileCheck& check);
 
 }  // namespace aspects

@@ -215,33 +215,38 @@ DataRefusal ends_early(const FieldReader& in) {
     return refusal(in, in.text.size(), kEndsEarly);
 }
 
-// Notes where the next field starts, past the spaces and line ends that every read
-// skips first. False when the text ends there.
-bool note_field(FieldReader& in, DataTextLayout& layout) {
-    const bool there = skip_to_field(in);
-    layout.field_starts.push_back(in.pos);
-    return there;
+// Moves to the next field, past the spaces and line ends that every read skips first,
+// and notes where it starts; false, with the early end noted, when the text ends there.
+bool begin_field(FieldReader& in, DataTextLayout& layout, FieldPlace& span) {
+    if (!skip_to_field(in)) {
+        layout.ended_early = true;
+        return false;
+    }
+    span.start = in.pos;
+    return true;
 }
 
-// The nine pass-through fields, each read by read_one; false when the text holds
-// fewer. Line by line (read_pass_through_line) each is a whole line; by the field
-// rules (read_pass_through_field) several may stand on a line, as a BASIC WRITE # puts
-// them: "SUITE","HOUSES",...
+// The nine pass-through fields, each read by read_one and noted in spans; false when
+// the text holds fewer. Line by line (read_pass_through_line) each is a whole line; by
+// the field rules (read_pass_through_field) several may stand on a line, as a BASIC
+// WRITE # puts them: "SUITE","HOUSES",...
 bool read_nine(FieldReader& in, std::array<std::string, kPassThroughLines>& lines,
                std::optional<std::string> (*read_one)(FieldReader&), DataTextLayout& layout) {
     for (std::string& line : lines) {
-        note_field(in, layout);
-        std::optional<std::string> passed = read_one(in);
-        if (!passed)
+        FieldPlace span;
+        if (!begin_field(in, layout, span))
             return false;
-        line = std::move(*passed);
+        line = std::move(*read_one(in));
+        span.end = in.pos;
+        layout.pass_through.push_back(span);
     }
     return true;
 }
 
-// The fields of the text, read from the front, noted in layout as they are met.
+// The fields of the text, read from the front, noted in layout as they are met; with
+// `listed`, the count field is read but the records it lists are `listed`.
 std::optional<DataRefusal> read_fields(FieldReader& in, std::string_view text, AspectTable& table,
-                                       DataTextLayout& layout) {
+                                       DataTextLayout& layout, std::optional<int> listed_instead) {
     AspectTable read = table;
 
     // A file that does not begin with its count is no table of aspects, or one that an
@@ -249,57 +254,80 @@ std::optional<DataRefusal> read_fields(FieldReader& in, std::string_view text, A
     // A count with text after its number ("6abc") reads as the number.
     if (text.starts_with(kByteOrderMark))
         return refusal(in, 0, kBeginsWithMark);
-    note_field(in, layout);
-    std::optional<std::string_view> count_text = read_number_text(in);
-    if (!count_text)
+    FieldPlace count_span;
+    if (!begin_field(in, layout, count_span))
         return ends_early(in);
-    const std::size_t count_at = static_cast<std::size_t>(count_text->data() - in.text.data());
-    const std::string_view count_number = count_text->substr(0, number_prefix_length(*count_text));
+    const std::string_view count_text = *read_number_text(in);
+    count_span.end = in.pos;
+    const std::string_view count_number = count_text.substr(0, number_prefix_length(count_text));
     if (count_number.empty())
-        return refusal(in, count_at, kNoCount);
+        return refusal(in, count_span.start, kNoCount);
+    layout.count = count_span;
     // More than the slots there are, or fewer than none: read as a count of 0, a
     // negative count would take the first record for the map and the first save would
     // drop the file's last lines.
-    const double count = text_to_number(count_number);
+    const double count = listed_instead ? *listed_instead : text_to_number(count_number);
     const int listed = rounded_whole(count);
     if (listed > kMaxAspects)
-        return refusal(in, count_at, count_message(count_number, true));
+        return refusal(in, count_span.start, count_message(count_number, true));
     if (listed < 0)
-        return refusal(in, count_at, count_message(count_number, false));
+        return refusal(in, count_span.start, count_message(count_number, false));
     layout.listed = listed;
 
     std::vector<std::string> records;  // slots 1 to listed
     for (int slot = 1; slot <= listed; ++slot) {
-        note_field(in, layout);
-        std::optional<std::string> record = read_text_field(in);
-        if (!record)
+        FieldPlace span;
+        if (!begin_field(in, layout, span))
             return ends_early(in);
-        records.push_back(std::move(*record));
+        records.push_back(std::move(*read_text_field(in)));
+        span.end = in.pos;
+        layout.records.push_back(span);
     }
-    if (!note_field(in, layout))
+    FieldPlace map_span;
+    if (!begin_field(in, layout, map_span))
         return ends_early(in);
-    const std::size_t map_at = in.pos;
-    std::optional<std::string> map = read_text_field(in);
-    if (!is_map_text(*map))
-        return refusal(in, map_at, not_a_map_message(line_at(in.text, map_at), count_number));
+    std::string map = std::move(*read_text_field(in));
+    map_span.end = in.pos;
+    if (!is_map_text(map))
+        return refusal(in, map_span.start,
+                       not_a_map_message(line_at(in.text, map_span.start), count_number));
+    layout.map = map_span;
 
     // Line by line where nine lines follow the map, as this program and the suite
     // write them; else by the field rules, which read the same nine fields where they
     // stand several to a line.
     const FieldReader after_map = in;
-    const std::size_t noted = layout.field_starts.size();
     if (!read_nine(in, read.pass_through, read_pass_through_line, layout)) {
         in = after_map;
-        layout.field_starts.resize(noted);
+        layout.pass_through.clear();
+        layout.ended_early = false;
+        layout.pass_through_by_fields = true;
         if (!read_nine(in, read.pass_through, read_pass_through_field, layout))
             return ends_early(in);
         skip_line_end(in);  // what follows the ninth field starts a line of its own
     }
     read.after_pass_through = std::string(in.text.substr(std::min(in.pos, in.text.size())));
 
-    take_loaded_aspects(read, count, std::move(records), std::move(*map));
+    take_loaded_aspects(read, count, std::move(records), std::move(map));
     table = std::move(read);
     return std::nullopt;
+}
+
+// The reading of the text up to its first Ctrl-Z, with the layout's ends noted.
+std::optional<DataRefusal> read_noted(std::string_view text, AspectTable& table,
+                                      DataTextLayout& layout, std::optional<int> listed_instead) {
+    layout = DataTextLayout{};
+    FieldReader in{text.substr(0, text.find(kEndOfFile))};
+    std::optional<DataRefusal> refused = read_fields(in, text, table, layout, listed_instead);
+    layout.stop = std::min(in.pos, in.text.size());
+    layout.read_end = in.text.size();
+    return refused;
+}
+
+// Whether a text read as the map is a whole one: 180 cells, trailing spaces aside.
+bool is_whole_map(std::string_view map) {
+    const std::size_t end = map.find_last_not_of(' ');
+    return (end == std::string_view::npos ? 0 : end + 1) == static_cast<std::size_t>(kMapCells);
 }
 
 }  // namespace
@@ -311,12 +339,52 @@ std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& ta
 
 std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& table,
                                           DataTextLayout& layout) {
-    layout = DataTextLayout{};
-    FieldReader in{text.substr(0, text.find(kEndOfFile))};
-    std::optional<DataRefusal> refused = read_fields(in, text, table, layout);
-    layout.stop = std::min(in.pos, in.text.size());
-    layout.read_end = in.text.size();
-    return refused;
+    return read_noted(text, table, layout, std::nullopt);
+}
+
+std::optional<DataRefusal> read_data_text_listing(std::string_view text, AspectTable& table,
+                                                  DataTextLayout& layout, int listed) {
+    return read_noted(text, table, layout, listed);
+}
+
+namespace {
+
+// Whether each record and the map stand on lines of their own, as records that the
+// count missed do: no two of them on one line, which a comma inside a record gives.
+bool records_on_lines_of_their_own(std::string_view text, const DataTextLayout& layout) {
+    std::vector<FieldPlace> fields = layout.records;
+    fields.push_back(*layout.map);
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        const std::string_view between =
+            text.substr(fields[i - 1].start, fields[i].start - fields[i - 1].start);
+        if (between.find_first_of("\r\n") == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> records_before_map(std::string_view text) {
+    AspectTable table;
+    init_table(table);
+    DataTextLayout layout;
+    const bool loads = !read_data_text(text, table, layout).has_value();
+    if (!layout.count || (loads && is_whole_map(table.map)))
+        return std::nullopt;
+    const int written = std::clamp(layout.listed, 0, kMaxAspects);
+    // Nearest first: written - 1, written + 1, written - 2, ...
+    for (int distance = 1; distance <= kMaxAspects; ++distance)
+        for (const int listed : {written - distance, written + distance}) {
+            if (listed < 0 || listed > kMaxAspects)
+                continue;
+            AspectTable other;
+            init_table(other);
+            if (!read_data_text_listing(text, other, layout, listed) && is_whole_map(other.map) &&
+                records_on_lines_of_their_own(text, layout))
+                return listed;
+        }
+    return std::nullopt;
 }
 
 Outcome parse_data_text(std::string_view text, AspectTable& table) {

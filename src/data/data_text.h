@@ -34,15 +34,29 @@ struct DataRefusal {
 // read_data_text, with the refusal's reason as the outcome's.
 [[nodiscard]] Outcome parse_data_text(std::string_view text, AspectTable& table);
 
+// Where one field stood in the text: its first character, past the spaces and line
+// ends skipped before it, and the offset where reading went on after it (past the
+// comma that ended it, or at its line end).
+struct FieldPlace {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
 // Where read_data_text found the fields of a text, as offsets into it, for a report
-// that names lines: the first character of each field in the order read (the count,
-// the listed slots, the map, the nine pass-through fields; at the end of the text for
-// the one it lacks), the rounded count once read, and the offset where reading
+// that names lines: the count, each listed record, the map and each pass-through
+// field, as far as they were read; the rounded count once read; whether the nine
+// fields were read by the field rules, several to a line, rather than line by line;
+// whether the text ended where a field should begin; and the offset where reading
 // stopped, at the end of the last field or at the refusal. The text read ends at its
 // first Ctrl-Z (read_end).
 struct DataTextLayout {
-    std::vector<std::size_t> field_starts;
+    std::optional<FieldPlace> count;
     int listed = -1;
+    std::vector<FieldPlace> records;
+    std::optional<FieldPlace> map;
+    std::vector<FieldPlace> pass_through;
+    bool pass_through_by_fields = false;
+    bool ended_early = false;
     std::size_t stop = 0;
     std::size_t read_end = 0;
 };
@@ -50,6 +64,20 @@ struct DataTextLayout {
 // The same reading, noting where each field stood.
 [[nodiscard]] std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& table,
                                                         DataTextLayout& layout);
+
+// The same reading with the count taken to list `listed` records, whatever the file's
+// count field says; the table's count becomes `listed`.
+[[nodiscard]] std::optional<DataRefusal> read_data_text_listing(std::string_view text,
+                                                                AspectTable& table,
+                                                                DataTextLayout& layout, int listed);
+
+// Where the count plainly disagrees with the records, the number of records that
+// stand before the map: read with the file's count, the text is refused or the field
+// read as the map is no map of 180 cells, while read with this count (of 0 to 15, the
+// nearest to the file's where several would do) it loads with one. Nothing where the
+// file's count gives a map of 180 cells, where its count is not read, or where no
+// other count does better.
+[[nodiscard]] std::optional<int> records_before_map(std::string_view text);
 
 // The line of the text that the byte at pos stands on, counted from 1; a CR LF, a
 // lone CR and a lone LF each end one line. Past the end, the last byte's line.

@@ -62,14 +62,14 @@ pass "the path of the file itself: that file is checked"
 # A map cell of aspect 7 where six are listed.
 check "$(sample_file 7 140 142 | folder_with seven)"
 expect_report 1 \
-    ":8: degrees 140 to 142 of the map are held by aspect 7, which is not listed (the file lists 6), so no other aspect can claim them; adding an aspect (A), which takes slot 7, frees them, or E and entering the table again" \
+    ":8: degrees 140 to 142 of the map are held by aspect 7, which is not listed (the file lists 6), so no other aspect can claim them; aspects --repair rebuilds the map from the records" \
     ": 1 problem found (6 aspects)"
 pass "a map cell of aspect 7 with six listed: the map's line, the aspect and the degrees"
 
 # A map that lacks the cells of aspect 3.
 check "$(sample_file 0 112 128 | folder_with lacking)"
 expect_report 1 \
-    ":8: degrees 112 to 128 of aspect 3 (TRI, value 120.00, orb 8.00: degrees 112 to 128) are not marked for it in the map, which has them free, so the overlap rule does not keep other aspects off them; changing aspect 3 (C) with the same angles marks them, or E and entering the table again" \
+    ":8: degrees 112 to 128 of aspect 3 (TRI, value 120 00, orb 8 00: degrees 112 to 128) are not marked for it in the map, which has them free, so the overlap rule does not keep other aspects off them; aspects --repair rebuilds the map from the records" \
     ": 1 problem found (6 aspects)"
 pass "a map without the cells of aspect 3: the aspect and its degrees"
 
@@ -78,9 +78,9 @@ SAMPLE[5]="6.0000370.000SSX"
 check "$(sample_file 6 67 76 | folder_with overlap)"
 SAMPLE=("${SAMPLE_RECORDS[@]}")
 expect_report 1 \
-    ":7: aspect 5 (SXT, value 60.00, orb 6.00: degrees 54 to 66) and aspect 6 (SSX, value 70.00, orb 6.00: degrees 64 to 76) share degrees 64 to 66, which the overlap rule forbids; change one of them (C) so that their orbs do not meet" \
-    ":8: degrees 28 to 32 of the map are marked for aspect 6 (SSX, value 70.00, orb 6.00: degrees 64 to 76), outside its range, so no other aspect can claim them; changing aspect 6 (C) frees them, or E and entering the table again" \
-    ":8: degrees 64 to 66 of aspect 6 (SSX, value 70.00, orb 6.00: degrees 64 to 76) are not marked for it in the map (it holds \"555\" there), so the overlap rule does not keep other aspects off them; changing aspect 6 (C) with the same angles marks them, or E and entering the table again" \
+    ":7: aspect 5 (SXT, value 60 00, orb 6 00: degrees 54 to 66) and aspect 6 (SSX, value 70 00, orb 6 00: degrees 64 to 76) share degrees 64 to 66, which the overlap rule forbids; change one of them (C) so that their orbs do not meet" \
+    ":8: degrees 28 to 32 of the map are marked for aspect 6 (SSX, value 70 00, orb 6 00: degrees 64 to 76), outside its range, so no other aspect can claim them; aspects --repair rebuilds the map from the records" \
+    ":8: degrees 64 to 66 of aspect 6 (SSX, value 70 00, orb 6 00: degrees 64 to 76) are not marked for it in the map (it holds \"555\" there), so the overlap rule does not keep other aspects off them; aspects --repair rebuilds the map from the records" \
     ": 3 problems found (6 aspects)"
 pass "two overlapping aspects: both named with their degrees"
 

@@ -62,7 +62,7 @@ struct CheckCase {
 
 TEST(FileCheck, EachFileGivesItsReport) {
     const std::string sample = file_of(kSampleRecords, kSampleMap);
-    const std::string tri = "aspect 3 (TRI, value 120.00, orb 8.00: degrees 112 to 128)";
+    const std::string tri = "aspect 3 (TRI, value 120 00, orb 8 00: degrees 112 to 128)";
     const CheckCase cases[] = {
         {"the sample", sample, {": sound: 6 aspects, and the map agrees with them"}, true},
         {"no aspects",
@@ -118,45 +118,44 @@ TEST(FileCheck, EachFileGivesItsReport) {
         {"a map cell of aspect 7 with six listed",
          file_of(kSampleRecords, with_cells(kSampleMap, 140, "777")),
          {":8: degrees 140 to 142 of the map are held by aspect 7, which is not listed (the "
-          "file lists 6), so no other aspect can claim them; adding an aspect (A), which "
-          "takes slot 7, frees them, or E and entering the table again",
+          "file lists 6), so no other aspect can claim them; aspects --repair rebuilds the map "
+          "from the records",
           ": 1 problem found (6 aspects)"},
          false},
         {"a map cell of aspect 9 with six listed",
          file_of(kSampleRecords, with_cells(kSampleMap, 140, "9")),
          {":8: degree 140 of the map is held by aspect 9, which is not listed (the file "
-          "lists 6), so no other aspect can claim it; E and entering the table again "
-          "frees it",
+          "lists 6), so no other aspect can claim it; aspects --repair rebuilds the map from the "
+          "records",
           ": 1 problem found (6 aspects)"},
          false},
         {"a map that lacks the cells of aspect 3",
          file_of(kSampleRecords, with_cells(kSampleMap, 112, std::string(17, '0'))),
          {":8: degrees 112 to 128 of " + tri +
               " are not marked for it in the map, which has them free, so the overlap rule "
-              "does not keep other aspects off them; changing aspect 3 (C) with the same "
-              "angles marks them, or E and entering the table again",
+              "does not keep other aspects off them; aspects --repair rebuilds the map from the "
+              "records",
           ": 1 problem found (6 aspects)"},
          false},
         {"a map that marks a degree past the range of aspect 3",
          file_of(kSampleRecords, with_cells(kSampleMap, 129, "3")),
          {":8: degree 129 of the map is marked for " + tri +
-              ", outside its range, so no other aspect can claim it; changing aspect 3 (C) "
-              "frees it, or E and entering the table again",
+              ", outside its range, so no other aspect can claim it; aspects --repair "
+              "rebuilds the map from the records",
           ": 1 problem found (6 aspects)"},
          false},
         {"two overlapping aspects, the map as the release of an old program left it",
          file_of(with_record(kSampleRecords, 6, "6.0000370.000SSX"),
                  with_cells(kSampleMap, 67, "6666666666")),
-         {":7: aspect 5 (SXT, value 60.00, orb 6.00: degrees 54 to 66) and aspect 6 (SSX, "
-          "value 70.00, orb 6.00: degrees 64 to 76) share degrees 64 to 66, which the overlap "
+         {":7: aspect 5 (SXT, value 60 00, orb 6 00: degrees 54 to 66) and aspect 6 (SSX, "
+          "value 70 00, orb 6 00: degrees 64 to 76) share degrees 64 to 66, which the overlap "
           "rule forbids; change one of them (C) so that their orbs do not meet",
-          ":8: degrees 28 to 32 of the map are marked for aspect 6 (SSX, value 70.00, orb "
-          "6.00: degrees 64 to 76), outside its range, so no other aspect can claim them; "
-          "changing aspect 6 (C) frees them, or E and entering the table again",
-          ":8: degrees 64 to 66 of aspect 6 (SSX, value 70.00, orb 6.00: degrees 64 to 76) are "
+          ":8: degrees 28 to 32 of the map are marked for aspect 6 (SSX, value 70 00, orb "
+          "6 00: degrees 64 to 76), outside its range, so no other aspect can claim them; "
+          "aspects --repair rebuilds the map from the records",
+          ":8: degrees 64 to 66 of aspect 6 (SSX, value 70 00, orb 6 00: degrees 64 to 76) are "
           "not marked for it in the map (it holds \"555\" there), so the overlap rule does not "
-          "keep other aspects off them; changing aspect 6 (C) with the same angles marks them, "
-          "or E and entering the table again",
+          "keep other aspects off them; aspects --repair rebuilds the map from the records",
           ": 3 problems found (6 aspects)"},
          false},
         {"a record that lost the space after a two-letter name, one of type 5",
@@ -164,17 +163,77 @@ TEST(FileCheck, EachFileGivesItsReport) {
              with_record(with_record(kSampleRecords, 2, "8.00002180.00OP"), 4, "7.0000590.000SQR"),
              kSampleMap),
          {":3: the record of aspect 2 has 15 characters, not 16, so its fields read as aspect "
-          "2 (0OP, value 180.00, orb 8.00: degrees 172 to 180), type \"2\"; changing aspect 2 "
+          "2 (0OP, value 180 00, orb 8 00: degrees 172 to 180), type \"2\"; changing aspect 2 "
           "(C) writes its record anew",
           ":5: the record of aspect 4 has the type \"5\", not 1 to 4; changing aspect 4 (C) "
           "writes its record anew",
           ": 2 problems found (6 aspects)"},
          false},
+        // A record deleted by hand, the count lowered and the map left: a change of an
+        // aspect would meet the cells of the next one, so the map is to be rebuilt.
+        {"a record deleted by hand, the count lowered",
+         file_of({kSampleRecords[0], kSampleRecords[1], kSampleRecords[3], kSampleRecords[4],
+                  kSampleRecords[5]},
+                 kSampleMap),
+         {":7: degrees 28 to 32 of the map are held by aspect 6, which is not listed (the file "
+          "lists 5), so no other aspect can claim them; aspects --repair rebuilds the map from "
+          "the records",
+          ":7: degrees 112 to 128 of the map are marked for aspect 3 (SQR, value 90 00, orb 7 "
+          "00: degrees 83 to 97), outside its range, so no other aspect can claim them; aspects "
+          "--repair rebuilds the map from the records",
+          ":7: degrees 83 to 97 of aspect 3 (SQR, value 90 00, orb 7 00: degrees 83 to 97) are "
+          "not marked for it in the map (it holds \"444444444444444\" there), so the overlap "
+          "rule does not keep other aspects off them; aspects --repair rebuilds the map from the "
+          "records",
+          ":7: degrees 83 to 97 of the map are marked for aspect 4 (SXT, value 60 00, orb 6 00: "
+          "degrees 54 to 66), outside its range, so no other aspect can claim them; aspects "
+          "--repair rebuilds the map from the records",
+          ":7: degrees 54 to 66 of aspect 4 (SXT, value 60 00, orb 6 00: degrees 54 to 66) are "
+          "not marked for it in the map (it holds \"5555555555555\" there), so the overlap rule "
+          "does not keep other aspects off them; aspects --repair rebuilds the map from the "
+          "records",
+          ":7: degrees 54 to 66 of the map are marked for aspect 5 (SSX, value 30 00, orb 2 00: "
+          "degrees 28 to 32), outside its range, so no other aspect can claim them; aspects "
+          "--repair rebuilds the map from the records",
+          ":7: degrees 28 to 32 of aspect 5 (SSX, value 30 00, orb 2 00: degrees 28 to 32) are "
+          "not marked for it in the map (it holds \"66666\" there), so the overlap rule does not "
+          "keep other aspects off them; aspects --repair rebuilds the map from the records",
+          ": 7 problems found (5 aspects)"},
+         false},
+        // A spare record of zeros reads as a map of 15 cells: the count comes first.
+        {"a spare record of zeros after the six listed",
+         " 6 \r\n" +
+             [] {
+                 std::string records;
+                 for (const std::string& record : kSampleRecords)
+                     records += record + "\r\n";
+                 return records;
+             }() +
+             "000000000000000\r\n" + kSampleMap + "\r\n" + nine_lines("\r\n"),
+         {":1: the count of aspects does not match the records: 7 records stand before the map, "
+          "not 6; aspects --repair sets the count to 7 and rebuilds the map",
+          ": 1 problem found (6 aspects)"},
+         false},
+        {"a record deleted by hand, the count kept",
+         " 6 \r\n" +
+             [] {
+                 std::string records;
+                 for (const std::string& record : kSampleRecords)
+                     records += record == kSampleRecords[2] ? "" : record + "\r\n";
+                 return records;
+             }() +
+             kSampleMap + "\r\n" + nine_lines("\r\n"),
+         {":1: the count of aspects does not match the records: 5 records stand before the map, "
+          "not 6; aspects --repair sets the count to 5 and rebuilds the map",
+          ":8: line 8 is not an orb map; the count of aspects (6) may not match the records; the "
+          "program will not start with it",
+          ": not loaded: the start refuses this file"},
+         false},
         {"a value above 180 and a negative orb",
          file_of({"8.00001200.00CON", "-2.000290.000SQR"}, std::string(180, '0')),
-         {":2: the record of aspect 1 has the value 200.00, outside 0 to 180; changing aspect "
+         {":2: the record of aspect 1 has the value 200 00, outside 0 to 180; changing aspect "
           "1 (C) writes its record anew",
-          ":3: the record of aspect 2 has a negative orb, -2.00; changing aspect 2 (C) writes "
+          ":3: the record of aspect 2 has a negative orb, -2 00; changing aspect 2 (C) writes "
           "its record anew",
           ": 2 problems found (2 aspects)"},
          false},
@@ -187,11 +246,20 @@ TEST(FileCheck, EachFileGivesItsReport) {
         {"two records on one line, a comma between them",
          " 2 \r\n8.00001000000CON,8.00002180.00OPP\r\n" + std::string(8, '1') +
              std::string(163, '0') + std::string(9, '2') + "\r\n" + nine_lines("\r\n"),
-         {":2: line 2 holds more than the record of aspect 1, \"8.00001000000CON\": the field "
-          "rules end it at a comma and read \"8.00002180.00OPP\" as the record of aspect 2; "
-          "the next save writes each field on a line of its own",
-          ": 1 problem found (2 aspects)"},
-         false},
+         {":2: note: line 2 holds more than the record of aspect 1, \"8.00001000000CON\": the "
+          "field rules end it at a comma and read \"8.00002180.00OPP\" as the record of aspect "
+          "2; the next save writes each field on a line of its own",
+          ": sound: 2 aspects, and the map agrees with them (1 note)"},
+         true},
+        {"the last record and the map on one line",
+         " 1 \r\n8.00001000000CON," + std::string(8, '1') + std::string(172, '0') + "\r\n" +
+             nine_lines("\r\n"),
+         {":2: note: line 2 holds more than the record of aspect 1, \"8.00001000000CON\": the "
+          "field rules end it at a comma and read \"" +
+              std::string(8, '1') + std::string(53, '0') +
+              "...\" as the map; the next save writes each field on a line of its own",
+          ": sound: 1 aspect, and the map agrees with them (1 note)"},
+         true},
         {"a comma and spaces after a record",
          file_of({"8.00001000000CON,  "}, std::string(8, '1') + std::string(172, '0')),
          {": sound: 1 aspect, and the map agrees with them"},
@@ -207,13 +275,13 @@ TEST(FileCheck, EachFileGivesItsReport) {
         {"a map of 179 cells: one degree has no cell",
          " 0 \r\n" + std::string(179, '0') + "\r\n" + nine_lines("\r\n"),
          {":2: the map has 179 cells, not 180: degree 180 has none, and counts as taken, so no "
-          "aspect can claim it; E and entering the table again writes a whole map",
+          "aspect can claim it; aspects --repair rebuilds the map from the records",
           ": 1 problem found (0 aspects)"},
          false},
         {"a map of 170 cells",
          " 0 \r\n" + std::string(170, '0') + "\r\n" + nine_lines("\r\n"),
          {":2: the map has 170 cells, not 180: degrees 171 to 180 have none, and count as taken, "
-          "so no aspect can claim them; E and entering the table again writes a whole map",
+          "so no aspect can claim them; aspects --repair rebuilds the map from the records",
           ": 1 problem found (0 aspects)"},
          false},
         {"a map of 181 cells",
@@ -225,33 +293,56 @@ TEST(FileCheck, EachFileGivesItsReport) {
         {"a lone edge mark that no aspect accounts for",
          " 0 \r\n" + with_cells(std::string(180, '0'), 90, "*") + "\r\n" + nine_lines("\r\n"),
          {":2: degree 90 of the map holds \"*\", the edge of a range that no aspect's cells "
-          "account for, and counts as taken; E and entering the table again frees it",
+          "account for, and counts as taken; aspects --repair rebuilds the map from the records",
           ": 1 problem found (0 aspects)"},
          false},
         {"the nine pass-through fields on two lines, as a BASIC WRITE # puts them, and a note",
          " 0 \r\n" + std::string(180, '0') +
              "\r\n\"SUITE\",\"HOUSES,PLACIDUS\",\"Z\",\"N\",\"D\"\r\n\"T\",\"P\",\"C\",\"COLOR "
              "MONO\"\r\nNOTE\r\n",
-         {":3: the nine pass-through fields stand on 2 lines, not one to a line; the next save "
-          "writes each on a line of its own",
-          ":5: text after the ninth pass-through line, which the suite's programs never read; "
-          "keep nothing there that they need",
-          ": 2 problems found (0 aspects)"},
-         false},
+         {":3: note: the nine pass-through fields stand on 2 lines, not one to a line; the next "
+          "save writes each on a line of its own",
+          ":5: note: text after the ninth pass-through line, which the suite's programs never "
+          "read; the next save keeps it",
+          ": sound: 0 aspects, and the map agrees with them (2 notes)"},
+         true},
         {"the nine pass-through fields on one line",
          " 0 \r\n" + std::string(180, '0') + "\r\nA,B,C,D,E,F,G,H,I\r\n",
-         {":3: the nine pass-through fields stand on 1 line, not one to a line; the next save "
-          "writes each on a line of its own",
-          ": 1 problem found (0 aspects)"},
+         {":3: note: the nine pass-through fields stand on 1 line, not one to a line; the next "
+          "save writes each on a line of its own",
+          ": sound: 0 aspects, and the map agrees with them (1 note)"},
+         true},
+        {"eight pass-through lines, one of them a quoted field with text after its quote",
+         " 0 \r\n" + std::string(180, '0') +
+             "\r\nSUITE\r\n\"ZODIAC\" TROPICAL\r\nHOUSES,PLACIDUS\r\nD\r\nE\r\nF\r\nG\r\nH\r\n",
+         {":3: note: the nine pass-through fields stand on 8 lines, not one to a line; the next "
+          "save writes each on a line of its own",
+          ":4: pass-through field 2, \"ZODIAC\", ends at its closing double quote: the field "
+          "rules drop \" TROPICAL\", which the next save leaves out",
+          ": 1 problem found, and 1 note (0 aspects)"},
+         false},
+        {"a quoted pass-through field over a line end",
+         " 0 \r\n" + std::string(180, '0') + "\r\n\"P1\",\"P\r\n2\",P3,P4,P5,P6,P7,P8,P9\r\n",
+         {":3: note: the nine pass-through fields stand on 2 lines, not one to a line; the next "
+          "save writes each on a line of its own",
+          ":3: pass-through field 2 holds a line end inside its double quotes, which a line "
+          "cannot hold: the next save leaves it out and joins the field's lines",
+          ": 1 problem found, and 1 note (0 aspects)"},
          false},
         {"text after the ninth pass-through line",
          sample + "\r\nA NOTE OF MY OWN\r\n",
-         {":19: text after the ninth pass-through line, which the suite's programs never read; "
-          "keep nothing there that they need",
-          ": 1 problem found (6 aspects)"},
-         false},
+         {":19: note: text after the ninth pass-through line, which the suite's programs never "
+          "read; the next save keeps it",
+          ": sound: 6 aspects, and the map agrees with them (1 note)"},
+         true},
         {"blank lines and a Ctrl-Z after the ninth pass-through line",
          sample + "\r\n   \r\n\x1a" + "AFTER THE END\r\n",
+         {":20: note: text after a Ctrl-Z, which ends the file for every reader; the next save "
+          "leaves it out",
+          ": sound: 6 aspects, and the map agrees with them (1 note)"},
+         true},
+        {"a Ctrl-Z with nothing after it",
+         sample + "\x1a",
          {": sound: 6 aspects, and the map agrees with them"},
          true},
     };
