@@ -1,5 +1,6 @@
 #include "commands/save.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,29 +90,80 @@ bool may_write_over(Console& con) {
     return true;
 }
 
+// One try of the save, under the lock from its check to its replace. It never waits
+// for a key, so that no other copy's save waits on a question of this one: where the
+// file must be asked about first (another program changed it since, in a way other
+// than the user agreed to write over), it only tells so.
+struct Attempt {
+    enum class Result { Written, Ask, Again, Failed };
+    Result result = Result::Failed;
+    DiskCheck disk;
+    FileWrite written;  // when Written, or the reason when Failed
+};
+
+Attempt try_save(Console& con, AspectTable& table, DataFile& file,
+                 const std::optional<std::string>& agreed) {
+    const std::string locked = file.path;
+    const SaveLockHold hold(file);
+    Attempt attempt;
+    if (hold.lock().status == SaveLock::Status::Failed) {
+        attempt.written.reason = hold.lock().reason;
+        return attempt;
+    }
+    attempt.disk = check_data_file(table, file);
+    if (attempt.disk.state == DiskCheck::State::Unreadable) {
+        attempt.written.reason = attempt.disk.reason;
+        return attempt;
+    }
+    // The check followed the file to its new name: the lock goes there too.
+    if (file.path != locked) {
+        attempt.result = Attempt::Result::Again;
+        return attempt;
+    }
+    if (attempt.disk.state == DiskCheck::State::Changed && attempt.disk.text != agreed) {
+        attempt.result = Attempt::Result::Ask;
+        return attempt;
+    }
+    show_message(con, kSaving);
+    show_screen(con);  // the message stands while the file is written and synced
+    attempt.written = save_data_file(table, file);
+    if (attempt.written.status != FileWrite::Status::Failed)
+        attempt.result = Attempt::Result::Written;
+    return attempt;
+}
+
 }  // namespace
 
 bool save_with_message(Console& con, AspectTable& table, DataFile& file) {
-    const DiskCheck disk = check_data_file(table, file);
-    if (disk.state == DiskCheck::State::Unreadable)
-        return fail(con, disk.reason);
-    if (disk.state == DiskCheck::State::Changed && !may_write_over(con))
-        return false;
-
-    show_message(con, kSaving);
-    show_screen(con);  // the message stands while the file is written and synced
-    const FileWrite written = save_data_file(table, file);
-    if (written.status == FileWrite::Status::Failed)
-        return fail(con, written.reason);
-    cover_message(con, kSaving);
-    // The new table is in DATA1.SEQ, but may not survive a power loss.
-    if (written.status == FileWrite::Status::WrittenNotDurable)
-        note(con, std::string(kNotSynced) + utf8_to_cp437(written.reason));
-    // The other programs may open the other name, and not see this table.
-    if (!disk.case_twin.empty())
-        note(con, "  SAVED TO " + utf8_to_cp437(last_name(file.path)) + ", NOT TO " +
-                      utf8_to_cp437(last_name(disk.case_twin)) + ": THE NAMES DIFFER ONLY IN CASE");
-    return true;
+    // The bytes of the file that the user agreed to write over: what another program
+    // writes while the question stands is asked about in turn.
+    std::optional<std::string> agreed;
+    for (;;) {
+        Attempt attempt = try_save(con, table, file, agreed);
+        switch (attempt.result) {
+            case Attempt::Result::Again:
+                continue;
+            case Attempt::Result::Ask:
+                if (!may_write_over(con))
+                    return false;
+                agreed = std::move(attempt.disk.text);
+                continue;
+            case Attempt::Result::Failed:
+                return fail(con, attempt.written.reason);
+            case Attempt::Result::Written:
+                break;
+        }
+        cover_message(con, kSaving);
+        // The new table is in DATA1.SEQ, but may not survive a power loss.
+        if (attempt.written.status == FileWrite::Status::WrittenNotDurable)
+            note(con, std::string(kNotSynced) + utf8_to_cp437(attempt.written.reason));
+        // The other programs may open the other name, and not see this table.
+        if (!attempt.disk.case_twin.empty())
+            note(con, "  SAVED TO " + utf8_to_cp437(last_name(file.path)) + ", NOT TO " +
+                          utf8_to_cp437(last_name(attempt.disk.case_twin)) +
+                          ": THE NAMES DIFFER ONLY IN CASE");
+        return true;
+    }
 }
 
 }  // namespace aspects

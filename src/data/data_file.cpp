@@ -60,8 +60,9 @@ DiskCheck check_data_file(const AspectTable& table, DataFile& file) {
     }
     switch (read.status) {
         case FileRead::Status::Read:
-            check.state = read.text == file.disk_text ? DiskCheck::State::Unchanged
-                                                      : DiskCheck::State::Changed;
+            check.text = std::move(read.text);
+            check.state = check.text == file.disk_text ? DiskCheck::State::Unchanged
+                                                       : DiskCheck::State::Changed;
             return check;
         case FileRead::Status::Missing:
             check.state = DiskCheck::State::Vanished;

@@ -46,11 +46,31 @@ struct [[nodiscard]] DiskCheck {
     enum class State { Unchanged, Changed, Vanished, Unreadable };
     State state = State::Unreadable;
     std::string reason;  // the platform's reason, when Unreadable
+    std::string text;    // the file's bytes, when Unchanged or Changed
     // The path of another file in the same folder whose name differs from the one
     // checked only in letter case (DATA1.SEQ beside data1.seq), which the other
     // programs may open instead; empty when there is none.
     std::string case_twin;
 };
 [[nodiscard]] DiskCheck check_data_file(const AspectTable& table, DataFile& file);
+
+// The store's save lock on the file's path (FileStore::lock_for_save), held while this
+// lives, so that no other copy of this program checks or writes the file in between.
+class [[nodiscard]] SaveLockHold {
+  public:
+    explicit SaveLockHold(const DataFile& file)
+        : store_(file.store), lock_(file.store.lock_for_save(file.path)) {}
+    ~SaveLockHold() {
+        if (lock_.status == SaveLock::Status::Held)
+            store_.unlock_save();
+    }
+    SaveLockHold(const SaveLockHold&) = delete;
+    SaveLockHold& operator=(const SaveLockHold&) = delete;
+    [[nodiscard]] const SaveLock& lock() const { return lock_; }
+
+  private:
+    FileStore& store_;
+    SaveLock lock_;
+};
 
 }  // namespace aspects

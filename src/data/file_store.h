@@ -1,6 +1,7 @@
 // What DATA1.SEQ needs of the host's files: where the file lies for a drive answer,
-// its whole content, and a safe replacement of that content. Each platform gives one
-// store; the tests give their own.
+// its whole content, a safe replacement of that content, and the lock that every copy
+// of this program holds around a save. Each platform gives one store; the tests give
+// their own.
 #pragma once
 
 #include <string>
@@ -14,6 +15,8 @@ namespace aspects {
 // one larger than kMaxDataFileSize, and a folder, a device, a FIFO or the like.
 inline constexpr const char* kTooLarge = "larger than 1 MiB";
 inline constexpr const char* kNotRegularFile = "not a regular file";
+// The reason of a save that waited for another's lock as long as it waits, in vain.
+inline constexpr const char* kLockedElsewhere = "locked by another program";
 
 // A read and a write say more than Outcome's done or failed: a missing file is no
 // failure at the drive prompt, a read carries the bytes and who the file is, and a
@@ -37,6 +40,17 @@ struct [[nodiscard]] FileWrite {
     std::string reason;  // the platform's reason, unless Written
 };
 
+// The lock around a save: Held until the store's unlock_save; Unlocked where there is
+// nothing to lock with (a file system that keeps no locks, such as some network
+// shares, or nothing of the name to open, which the check and the write then report),
+// when the save goes on without one; Failed where the lock was not had, with the
+// reason (kLockedElsewhere after the wait), when nothing is written.
+struct [[nodiscard]] SaveLock {
+    enum class Status { Held, Unlocked, Failed };
+    Status status = Status::Failed;
+    std::string reason;  // when Failed
+};
+
 class FileStore {
   public:
     virtual ~FileStore() = default;
@@ -48,6 +62,14 @@ class FileStore {
     virtual FileRead read(const std::string& path) = 0;
     // Replaces the content of the file at path so that a failure leaves the old content.
     virtual FileWrite replace(const std::string& path, std::string_view bytes) = 0;
+    // Takes the operating system's lock that every copy of this program takes for the
+    // whole of its save of the file at path (its check, write and replace), waiting a
+    // bounded time while another holds it. It is taken on the file that path leads to,
+    // checked once held to be the one the name still leads to, else on the folder the
+    // file would be made in; it ends with the process, however that ends. One at a time.
+    virtual SaveLock lock_for_save(const std::string& path) = 0;
+    // Gives back the lock that lock_for_save holds; nothing where it holds none.
+    virtual void unlock_save() = 0;
 };
 
 }  // namespace aspects

@@ -14,6 +14,7 @@
 #include "commands/save.h"
 #include "console/word_wrap.h"
 #include "data/data_text.h"
+#include "data_file_helpers.h"
 #include "platform_reasons.h"
 #include "scripted_terminal.h"
 #include "temp_folder.h"
@@ -373,6 +374,8 @@ struct OutcomeStore : FileStore {
             written = {status, reason};
         return written;
     }
+    SaveLock lock_for_save(const std::string& path) override { return real.lock_for_save(path); }
+    void unlock_save() override { real.unlock_save(); }
 };
 
 // The system gives its reason in UTF-8; the screen shows it in code page 437, with "?"
@@ -494,6 +497,106 @@ TEST_F(Commands, AFailedSavesLongReasonFitsTheRowsBelowTheMessageAndShowsItsEnd)
         }
         EXPECT_EQ(shortened, rows > 15) << rows << " rows";
         t.terminal.frames.clear();
+    }
+}
+
+// A memory store whose file another program changes each time the save gives its lock
+// back, as often as `changes` says: what it writes while the question stands.
+struct ChangingStore : MemoryStore {
+    int changes = 0;
+    void unlock_save() override {
+        MemoryStore::unlock_save();
+        if (changes > 0) {
+            --changes;
+            files["d/DATA1.SEQ"].text += "X";
+        }
+    }
+};
+
+// The save holds the lock from its check to its replace, and never while it waits for
+// a key: the question is asked with the lock given back, and the check is made again
+// under the lock after Y. What another program wrote while the question stood is asked
+// about in turn.
+TEST_F(Commands, TheSaveHoldsItsLockFromTheCheckToTheReplaceAndAsksWithoutIt) {
+    const std::vector<std::string> once = {"lock d/DATA1.SEQ", "read d/DATA1.SEQ",
+                                           "replace d/DATA1.SEQ", "unlock"};
+    const std::vector<std::string> asked = {"lock d/DATA1.SEQ", "read d/DATA1.SEQ", "unlock"};
+    const auto then = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* label;
+        bool changed;  // by another program since the load
+        int changes;   // while the question stands
+        const char* keys;
+        bool saved;
+        std::vector<std::string> calls;
+        int questions;
+    } cases[] = {
+        {"unchanged", false, 0, "", true, once, 0},
+        {"changed, then Y", true, 0, "y", true, then(asked, once), 1},
+        {"changed, then N", true, 0, "n", false, asked, 1},
+        {"changed again while asked", true, 1, "yy", true, then(then(asked, asked), once), 2},
+        {"and N the second time", true, 1, "yn", false, then(asked, asked), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestConsole local;
+        ChangingStore store;
+        store.found = "d/DATA1.SEQ";
+        store.files["d/DATA1.SEQ"] = {c.changed ? changed_by_another_program(original) : original,
+                                      "1"};
+        store.changes = c.changes;
+        DataFile file{store, "d/DATA1.SEQ", original};
+        make_unsaved_change();
+        draw_main_screen(local.con, table);
+        local.terminal.type(c.keys);
+        EXPECT_EQ(save_with_message(local.con, table, file), c.saved);
+        EXPECT_EQ(store.calls, c.calls);
+        EXPECT_EQ(local.terminal.beeps, c.questions);
+        EXPECT_TRUE(local.terminal.keys.empty());
+        EXPECT_EQ(store.replaced.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(table.saved, c.saved);
+    }
+}
+
+// A lock that cannot be had writes nothing and keeps every edit, with the reason, as
+// any failed save; where the file system keeps no locks the save goes on without one.
+TEST_F(Commands, ALockNotHadWritesNothingAndNoLocksSavesAsBefore) {
+    const struct {
+        SaveLock lock;
+        bool saved;
+        const char* row;
+    } cases[] = {
+        {{SaveLock::Status::Failed, kLockedElsewhere},
+         false,
+         "  NOT SAVED: locked by another program"},
+        {{SaveLock::Status::Failed, "Input/output error"},
+         false,
+         "  NOT SAVED: Input/output error"},
+        {{SaveLock::Status::Unlocked, {}}, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        TestConsole local;
+        testing::MemoryStore store;
+        store.found = "d/DATA1.SEQ";
+        store.files["d/DATA1.SEQ"] = {original, "1"};
+        store.lock = c.lock;
+        DataFile file{store, "d/DATA1.SEQ", original};
+        make_unsaved_change();
+        const AspectTable edited = table;
+        draw_main_screen(local.con, table);
+        local.terminal.press("k");
+        EXPECT_EQ(save_with_message(local.con, table, file), c.saved);
+        EXPECT_EQ(store.replaced.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(table.saved, c.saved);
+        EXPECT_EQ(table.slots, edited.slots);
+        EXPECT_EQ(file.disk_text, c.saved ? format_data_text(table) : original);
+        EXPECT_EQ(local.row(11).substr(std::min<std::size_t>(42, local.row(11).size())), c.row);
+        // Nothing is given back that was not held.
+        EXPECT_EQ(std::count(store.calls.begin(), store.calls.end(), "unlock"), 0);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/aspect_table.h"
 #include "data/file_store.h"
@@ -57,7 +58,8 @@ inline std::string nine_lines(const std::string& eol) {
 
 // Files in memory, by path, with what identifies each: two paths of one identity are
 // two names of one file, as a file system that does not tell case apart has them.
-// data_path gives `found` whatever the drive.
+// data_path gives `found` whatever the drive. The save's lock is given as `lock` says,
+// and every call is noted in `calls`, so that a test sees what the lock covers.
 struct MemoryStore : FileStore {
     struct File {
         std::string text;
@@ -66,16 +68,20 @@ struct MemoryStore : FileStore {
     std::map<std::string, File> files;
     std::string found;
     std::map<std::string, std::string> replaced;  // path: the bytes written
+    SaveLock lock{SaveLock::Status::Held, {}};
+    std::vector<std::string> calls;  // "lock PATH", "read PATH", "replace PATH", "unlock"
 
     std::string data_path(std::string_view) override { return found; }
     std::string data_path_in_folder(const std::string&) override { return found; }
     FileRead read(const std::string& path) override {
+        calls.push_back("read " + path);
         const auto file = files.find(path);
         if (file == files.end())
             return {FileRead::Status::Missing, {}, "No such file or directory", {}};
         return {FileRead::Status::Read, file->second.text, {}, file->second.identity};
     }
     FileWrite replace(const std::string& path, std::string_view bytes) override {
+        calls.push_back("replace " + path);
         replaced[path] = std::string(bytes);
         // Every name of the file sees the new bytes.
         const std::string identity = files.count(path) ? files[path].identity : path;
@@ -85,6 +91,11 @@ struct MemoryStore : FileStore {
                 file.text = std::string(bytes);
         return {FileWrite::Status::Written, {}};
     }
+    SaveLock lock_for_save(const std::string& path) override {
+        calls.push_back("lock " + path);
+        return lock;
+    }
+    void unlock_save() override { calls.push_back("unlock"); }
 };
 
 }  // namespace aspects::testing

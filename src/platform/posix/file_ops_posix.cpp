@@ -1,9 +1,11 @@
 #include "platform/posix/file_ops_posix.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "platform/posix/file_metadata_posix.h"
 
@@ -55,6 +57,13 @@ const FileOps& posix_file_ops() {
         .set_attribute = set_attribute,
         .get_inode_flags = get_inode_flags,
         .set_inode_flags = set_inode_flags,
+        .flock = +[](int fd, int operation) { return ::flock(fd, operation); },
+        .sleep =
+            +[](unsigned milliseconds) {
+                const timespec pause{static_cast<time_t>(milliseconds / 1000),
+                                     static_cast<long>(milliseconds % 1000) * 1000000L};
+                ::nanosleep(&pause, nullptr);
+            },
     };
     return ops;
 }

@@ -40,6 +40,9 @@ struct FileOps {
     int (*set_attribute)(int fd, const char* name, const void* value, std::size_t size);
     int (*get_inode_flags)(const char* path, unsigned* flags);
     int (*set_inode_flags)(int fd, unsigned flags);
+    // The save's lock (platform/posix/save_lock_posix.h), and the pause between its tries.
+    int (*flock)(int fd, int operation);
+    void (*sleep)(unsigned milliseconds);
 };
 
 // The real POSIX calls.

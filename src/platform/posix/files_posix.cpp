@@ -15,6 +15,7 @@
 #include "platform/posix/end_signals_posix.h"
 #include "platform/posix/paths_posix.h"
 #include "platform/posix/safe_write_posix.h"
+#include "platform/posix/save_lock_posix.h"
 
 namespace aspects {
 
@@ -142,6 +143,15 @@ FileRead PosixFileStore::read_regular_file(int fd) {
 
 FileWrite PosixFileStore::replace(const std::string& path, std::string_view bytes) {
     return replace_file(path, bytes, ops_);
+}
+
+SaveLock PosixFileStore::lock_for_save(const std::string& path) {
+    unlock_save();
+    return take_save_lock(path, ops_, save_lock_);
+}
+
+void PosixFileStore::unlock_save() {
+    release_save_lock(save_lock_, ops_);
 }
 
 }  // namespace aspects

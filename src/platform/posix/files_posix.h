@@ -1,6 +1,6 @@
 // DATA1.SEQ on a POSIX file system: the folder a drive answer stands for, the file
 // found there regardless of letter case, read whole (a regular file of at most 1 MiB,
-// never blocking on a FIFO or a device) and replaced safely.
+// never blocking on a FIFO or a device) and replaced safely under the save's lock.
 #pragma once
 
 #include <string>
@@ -28,6 +28,11 @@ class PosixFileStore : public FileStore {
     [[nodiscard]] std::string data_path_in_folder(const std::string& folder) override;
     [[nodiscard]] FileRead read(const std::string& path) override;
     [[nodiscard]] FileWrite replace(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] SaveLock lock_for_save(const std::string& path) override;
+    void unlock_save() override;
+    ~PosixFileStore() override { unlock_save(); }
+    PosixFileStore(const PosixFileStore&) = delete;
+    PosixFileStore& operator=(const PosixFileStore&) = delete;
 
   private:
     // Checks that fd is a regular file of at most kMaxDataFileSize and reads it whole.
@@ -36,6 +41,7 @@ class PosixFileStore : public FileStore {
     const FileOps& ops_;
     // The answer of a lookup that an end signal cut short, which names no file for sure.
     std::string cut_short_;
+    int save_lock_ = -1;  // the descriptor that holds the save's lock, or -1
 };
 
 }  // namespace aspects

@@ -46,6 +46,21 @@ const WindowsFileOps& windows_file_ops() {
                          DWORD flags) { return MoveFileExW(from, to, flags); },
         .delete_file = +[](const wchar_t* path) { return DeleteFileW(path); },
         .sleep = +[](DWORD milliseconds) { Sleep(milliseconds); },
+        .lock_file =
+            +[](HANDLE file, ULONGLONG offset, DWORD length) {
+                OVERLAPPED at{};
+                at.Offset = static_cast<DWORD>(offset);
+                at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+                return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                                  length, 0, &at);
+            },
+        .unlock_file =
+            +[](HANDLE file, ULONGLONG offset, DWORD length) {
+                OVERLAPPED at{};
+                at.Offset = static_cast<DWORD>(offset);
+                at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+                return UnlockFileEx(file, 0, length, 0, &at);
+            },
     };
     return ops;
 }

@@ -40,6 +40,10 @@ struct WindowsFileOps {
     BOOL (*move_file)(const wchar_t* from, const wchar_t* to, DWORD flags);
     BOOL (*delete_file)(const wchar_t* path);
     void (*sleep)(DWORD milliseconds);
+    // LockFileEx, exclusive and failing at once where another holds the range, and
+    // UnlockFileEx, of length bytes at offset: the save's lock (save_lock_windows).
+    BOOL (*lock_file)(HANDLE file, ULONGLONG offset, DWORD length);
+    BOOL (*unlock_file)(HANDLE file, ULONGLONG offset, DWORD length);
 };
 
 // The real Win32 calls.

@@ -9,6 +9,7 @@
 #include "platform/windows/end_signals_windows.h"
 #include "platform/windows/long_paths_windows.h"
 #include "platform/windows/safe_write_windows.h"
+#include "platform/windows/save_lock_windows.h"
 #include "platform/windows/text_windows.h"
 #include "platform/windows/volumes_windows.h"
 
@@ -92,6 +93,15 @@ FileRead WindowsFileStore::read(const std::string& path) {
 
 FileWrite WindowsFileStore::replace(const std::string& path, std::string_view bytes) {
     return replace_file_windows(to_wide(path), bytes, ops_);
+}
+
+SaveLock WindowsFileStore::lock_for_save(const std::string& path) {
+    unlock_save();
+    return take_save_lock(to_wide(path), ops_, save_lock_);
+}
+
+void WindowsFileStore::unlock_save() {
+    release_save_lock(save_lock_, ops_);
 }
 
 }  // namespace aspects

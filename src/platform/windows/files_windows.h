@@ -1,6 +1,7 @@
 // DATA1.SEQ on Windows: the drive answer read as DOS read it, the file read whole in
-// binary mode, and replaced safely, all with wide names. A file that another program
-// holds for a moment is opened once it lets go, by the rule of file_calls_windows.
+// binary mode, and replaced safely under the save's lock, all with wide names. A file
+// that another program holds for a moment is opened once it lets go, by the rule of
+// file_calls_windows.
 #pragma once
 
 #include <string>
@@ -20,9 +21,15 @@ class WindowsFileStore : public FileStore {
     [[nodiscard]] std::string data_path_in_folder(const std::string& folder) override;
     [[nodiscard]] FileRead read(const std::string& path) override;
     [[nodiscard]] FileWrite replace(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] SaveLock lock_for_save(const std::string& path) override;
+    void unlock_save() override;
+    ~WindowsFileStore() override { unlock_save(); }
+    WindowsFileStore(const WindowsFileStore&) = delete;
+    WindowsFileStore& operator=(const WindowsFileStore&) = delete;
 
   private:
     const WindowsFileOps& ops_;
+    HANDLE save_lock_ = INVALID_HANDLE_VALUE;  // the handle that holds the save's lock
 };
 
 }  // namespace aspects

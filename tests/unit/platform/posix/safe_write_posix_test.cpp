@@ -345,6 +345,8 @@ const FileOps kTestOps = {
     .set_attribute = test_set_attribute,
     .get_inode_flags = test_get_inode_flags,
     .set_inode_flags = test_set_inode_flags,
+    .flock = posix_file_ops().flock,  // the save's lock, which replace_file does not take
+    .sleep = posix_file_ops().sleep,
 };
 
 class SafeWrite : public ::testing::Test {

@@ -266,6 +266,9 @@ const WindowsFileOps kTestOps = {
     .move_file = test_move_file,
     .delete_file = test_delete_file,
     .sleep = test_sleep,
+    // The save's lock, which replace_file_windows does not take.
+    .lock_file = windows_file_ops().lock_file,
+    .unlock_file = windows_file_ops().unlock_file,
 };
 
 std::set<std::string> names_in(const std::string& folder) {
