@@ -1,6 +1,7 @@
 #include "platform/windows/save_lock_windows.h"
 
 #include "platform/end_signals.h"
+#include "platform/windows/long_paths_windows.h"
 #include "platform/windows/text_windows.h"
 
 namespace aspects {
