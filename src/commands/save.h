@@ -14,7 +14,10 @@ namespace aspects {
 // True when the file was written. The file checked and written is the one loaded
 // while its name is there, else DATA1.SEQ as the drive's folder now names it, in
 // whatever case. Where it is no longer what was last loaded or saved, "FILE CHANGED ON
-// DISK. SAVE (Y/N)?" is asked first; any key but Y writes nothing and gives false. On
+// DISK. SAVE (Y/N)?" is asked first; any key but Y writes nothing and gives false. The
+// check, the write and the replace are made under the store's save lock, so that a
+// second copy of this program saving at once finds this one's table; no key is awaited
+// while the lock is held, and after Y the check is made again under it. On
 // failure the reason stands highlighted from row 11, column 43, a beep sounds and a
 // key is awaited. A save the system could not sync is a save, said so at row 11 with
 // a beep and a key; so is a save beside another file whose name differs only in case.

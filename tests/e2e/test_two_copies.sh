@@ -1,0 +1,93 @@
+# Two copies of the program on one DATA1.SEQ press S together, each with a table of its
+# own: one saves, the other waits for its lock, finds the first one's table and asks
+# FILE CHANGED ON DISK; N there keeps the first one's table. By rename, and in place
+# (a file with a second name). The sync of each save is slowed by the save shim, so
+# that the two saves overlap every time.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh" "$1"
+
+PARTS=(by_rename in_place)
+
+# The settings that preload the save shim, which makes each save wait three seconds
+# in the sync of its temporary file (or its copy of the old content).
+shim_settings() {
+    echo LANG=C.UTF-8 "LD_PRELOAD=$SAVE_SHIM" \
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        "ASPECTS_SLOW_SAVE=$WORK/slow.txt"
+}
+
+# start_second FOLDER: a second copy in the session "second" of the same tmux server,
+# with the same settings; its standard error goes to stderr2.txt.
+start_second() {
+    # shellcheck disable=SC2046
+    tm new-session -d -s second -x 80 -y 25 -c "$1" \
+        env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u COLUMNS -u LINES \
+        TERM=xterm-256color $(shim_settings) ASPECTS_PROGRAM="$ASPECTS" \
+        sh -c '"$ASPECTS_PROGRAM" 2>"$0"; exec sleep 600' "$WORK/stderr2.txt" ||
+        fail "tmux could not start the second copy"
+}
+
+# race LABEL: both copies on $WORK/data, the first erases every aspect, the second adds
+# a quintile; then S in both at once.
+race() {
+    local label=$1 asked="" other
+    # shellcheck disable=SC2046
+    start_program "$WORK/data" 80 25 $(shim_settings)
+    enter_main_screen
+    start_second "$WORK/data"
+    PANE=second
+    enter_main_screen
+    add_quintile_on_row_16
+    wait_for "# 7= ║150 00 ║ QUI║  5 00║ 2 ║"
+    PANE=main
+    keys E
+    wait_for "CLEAR ALL ASPECTS (Y/N)?"
+    keys y
+    wait_for "ERASE CURRENT ASPECTS"
+    tm send-keys -t main S \; send-keys -t second S
+    # One save is under way while the other waits; then the second to have the lock asks.
+    local tries=$((WAIT_SECONDS * 10))
+    while [ -z "$asked" ]; do
+        for PANE in main second; do
+            if pane | grep -qF "FILE CHANGED ON DISK. SAVE (Y/N)?"; then
+                asked=$PANE
+            fi
+        done
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "$label: neither copy asked; DATA1.SEQ: $(od -c "$WORK/data/DATA1.SEQ" | head -5)"
+        sleep 0.1
+    done
+    [ "$asked" = main ] && other=second || other=main
+    PANE=$other
+    wait_for "ERASE CURRENT ASPECTS"
+    pane | grep -qF "FILE CHANGED ON DISK" && fail "$label: both copies asked"
+    # The file holds the table of the copy that did not ask.
+    if [ "$other" = main ]; then
+        grep -q QUI "$WORK/data/DATA1.SEQ" && fail "$label: DATA1.SEQ holds the second copy's table"
+        head -c 3 "$WORK/data/DATA1.SEQ" | grep -q '^ 0 ' ||
+            fail "$label: DATA1.SEQ does not hold the erased table"
+    else
+        grep -q QUI "$WORK/data/DATA1.SEQ" || fail "$label: DATA1.SEQ lacks the second copy's aspect"
+    fi
+    cp "$WORK/data/DATA1.SEQ" "$WORK/first.seq"
+    PANE=$asked
+    keys n
+    wait_gone "FILE CHANGED ON DISK"
+    cmp "$WORK/data/DATA1.SEQ" "$WORK/first.seq" >&2 || fail "$label: N wrote over the first save"
+    pass "$label: S in two copies at once: the $other copy saved, the $asked one asked, N kept the first table"
+    PANE=main
+    end_session
+}
+
+mkdir "$WORK/data"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"
+if part by_rename; then
+    race "by rename"
+fi
+if part in_place; then
+    # A second name: every save rewrites the file in place.
+    ln "$WORK/data/DATA1.SEQ" "$WORK/second-name.seq"
+    race "in place"
+    cmp "$WORK/data/DATA1.SEQ" "$WORK/second-name.seq" >&2 || fail "the second name lost the table"
+fi
+finish
