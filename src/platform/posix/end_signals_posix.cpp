@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <vector>
 
 #include "platform/posix/crash_restore_posix.h"
 #include "platform/posix/signal_classes_posix.h"
@@ -20,9 +21,9 @@ sigset_t start_mask;     // the signal mask the program was started with
 sigset_t mask_in_waits;  // the start mask, less the crash signals
 sigset_t end_signals;    // the signals that end the program at the next wait
 // Every signal's disposition as the program was started, put back before it ends or
-// hands over to another program.
-struct sigaction start_actions[NSIG];
-bool start_action_known[NSIG];
+// hands over to another program; indexed by the signal, 1 to last_signal().
+std::vector<struct sigaction> start_actions;
+std::vector<bool> start_action_known;
 bool installed = false;
 
 // Room for the crash handlers when the crash is the stack running out.
@@ -84,7 +85,7 @@ void take_pending_end_signal() {
     sigset_t pending;
     if (sigpending(&pending) != 0)
         return;
-    for (int sig = 1; sig < NSIG; ++sig) {
+    for (int sig = 1; sig <= last_signal(); ++sig) {
         if (sigismember(&end_signals, sig) == 1 && sigismember(&pending, sig) == 1) {
             sigset_t one;
             sigemptyset(&one);
@@ -97,57 +98,61 @@ void take_pending_end_signal() {
     }
 }
 
-}  // namespace
-
-void install_end_signals() {
-    end_signal = 0;
-    // Everything held back while the handlers go in, so that a signal that comes
-    // meanwhile meets the disposition it ends up with: one the caller ignored is
-    // discarded when its SIG_IGN is put back.
-    sigset_t everything;
-    sigfillset(&everything);
-    sigprocmask(SIG_SETMASK, &everything, &start_mask);
-
+// The dispositions the program gives: one for each class of signal it takes over, and
+// one that notes a continue.
+struct Actions {
     struct sigaction on_end {};
-    on_end.sa_handler = note_end_signal;
-    sigemptyset(&on_end.sa_mask);
-    on_end.sa_flags = 0;  // no restart: a blocking call that one interrupts returns
     struct sigaction on_crash {};
-    on_crash.sa_handler = on_crash_signal;
-    sigfillset(&on_crash.sa_mask);  // nothing else runs while the terminal is restored
-    on_crash.sa_flags = SA_ONSTACK;
     struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
     struct sigaction on_continue {};
-    on_continue.sa_handler = note_continue;
-    sigemptyset(&on_continue.sa_mask);
-    on_continue.sa_flags = SA_RESTART;
+};
 
-    use_crash_stack();
+Actions build_actions() {
+    Actions actions;
+    actions.on_end.sa_handler = note_end_signal;
+    sigemptyset(&actions.on_end.sa_mask);
+    actions.on_end.sa_flags = 0;  // no restart: a blocking call that one interrupts returns
+    actions.on_crash.sa_handler = on_crash_signal;
+    sigfillset(&actions.on_crash.sa_mask);  // nothing else runs while the terminal is restored
+    actions.on_crash.sa_flags = SA_ONSTACK;
+    actions.ignore.sa_handler = SIG_IGN;
+    sigemptyset(&actions.ignore.sa_mask);
+    actions.on_continue.sa_handler = note_continue;
+    sigemptyset(&actions.on_continue.sa_mask);
+    actions.on_continue.sa_flags = SA_RESTART;
+    return actions;
+}
+
+// A signal the program leaves alone, but for those that curses takes over while it
+// runs, whose dispositions are noted to be given back at the end, and a continue,
+// noted so that the terminal is set up and drawn again after a stop that curses did
+// not see (SIGSTOP); one the caller ignored stays so.
+void leave(int sig, const Actions& actions) {
+    if (sig == SIGTSTP || sig == SIGWINCH)
+        start_action_known[sig] = sigaction(sig, nullptr, &start_actions[sig]) == 0;
+    if (sig == SIGCONT && sigaction(sig, &actions.on_continue, &start_actions[sig]) == 0) {
+        if (ignored_at_start(sig)) {
+            sigaction(sig, &start_actions[sig], nullptr);
+        } else {
+            start_action_known[sig] = true;
+            continue_handled = true;
+        }
+    }
+}
+
+// Gives each signal of the platform's range the disposition of its class, noting the
+// one it replaces, and adds the end and crash signals taken over to their sets.
+void install_actions(const Actions& actions, sigset_t& crash_signals) {
     continued = 0;
     continue_handled = false;
     sigemptyset(&end_signals);
-    sigset_t crash_signals;
     sigemptyset(&crash_signals);
-    for (int sig = 1; sig < NSIG; ++sig) {
-        start_action_known[sig] = false;
+    start_actions.assign(static_cast<std::size_t>(last_signal()) + 1, {});
+    start_action_known.assign(start_actions.size(), false);
+    for (int sig = 1; sig <= last_signal(); ++sig) {
         const SignalClass what = signal_class(sig);
         if (what == SignalClass::Leave) {
-            // Left alone, but for those that curses takes over while it runs: their
-            // dispositions are noted, to be given back at the end.
-            if (sig == SIGTSTP || sig == SIGWINCH)
-                start_action_known[sig] = sigaction(sig, nullptr, &start_actions[sig]) == 0;
-            // A continue is noted, so that the terminal is set up and drawn again after
-            // a stop that curses did not see (SIGSTOP); one the caller ignored stays so.
-            if (sig == SIGCONT && sigaction(sig, &on_continue, &start_actions[sig]) == 0) {
-                if (ignored_at_start(sig)) {
-                    sigaction(sig, &start_actions[sig], nullptr);
-                } else {
-                    start_action_known[sig] = true;
-                    continue_handled = true;
-                }
-            }
+            leave(sig, actions);
             continue;
         }
         // An end signal the caller blocked stays blocked and is left to whoever
@@ -155,9 +160,9 @@ void install_end_signals() {
         if (what == SignalClass::End && sigismember(&start_mask, sig) == 1)
             continue;
         // One call sets the disposition and tells the one it replaces.
-        const struct sigaction& ours = what == SignalClass::End     ? on_end
-                                       : what == SignalClass::Crash ? on_crash
-                                                                    : ignore;
+        const struct sigaction& ours = what == SignalClass::End     ? actions.on_end
+                                       : what == SignalClass::Crash ? actions.on_crash
+                                                                    : actions.ignore;
         if (sigaction(sig, &ours, &start_actions[sig]) != 0)
             continue;
         if (ignored_at_start(sig)) {
@@ -174,11 +179,15 @@ void install_end_signals() {
         // SignalClass::Ignore, SIGXFSZ: a save past the file size limit fails with its
         // reason instead.
     }
-    // Held back everywhere but in the wait for a key, so that nothing (a save above
-    // all) is ever cut short; a resize is taken in the same wait, so it is never missed.
+}
+
+// The end signals held back everywhere but in the wait for a key, so that nothing (a
+// save above all) is ever cut short; a resize is taken in the same wait, so it is
+// never missed. A crash signal cannot wait: it is let through everywhere.
+void install_masks(const sigset_t& crash_signals) {
     sigset_t held = start_mask;
     mask_in_waits = start_mask;
-    for (int sig = 1; sig < NSIG; ++sig) {
+    for (int sig = 1; sig <= last_signal(); ++sig) {
         if (sigismember(&end_signals, sig) == 1)
             sigaddset(&held, sig);
         if (sigismember(&crash_signals, sig) == 1) {
@@ -190,6 +199,22 @@ void install_end_signals() {
     if (continue_handled)
         sigaddset(&held, SIGCONT);
     sigprocmask(SIG_SETMASK, &held, nullptr);
+}
+
+}  // namespace
+
+void install_end_signals() {
+    end_signal = 0;
+    // Everything held back while the handlers go in, so that a signal that comes
+    // meanwhile meets the disposition it ends up with: one the caller ignored is
+    // discarded when its SIG_IGN is put back.
+    sigset_t everything;
+    sigfillset(&everything);
+    sigprocmask(SIG_SETMASK, &everything, &start_mask);
+    use_crash_stack();
+    sigset_t crash_signals;
+    install_actions(build_actions(), crash_signals);
+    install_masks(crash_signals);
     installed = true;
 }
 
@@ -200,7 +225,7 @@ void release_end_signals() {
     // The dispositions first, while the end signals are still held: one that comes
     // from now on meets the disposition the program was started with, and one that is
     // pending is delivered to it when the start mask is put back below.
-    for (int sig = 1; sig < NSIG; ++sig)
+    for (int sig = 1; sig < static_cast<int>(start_actions.size()); ++sig)
         if (start_action_known[sig])
             sigaction(sig, &start_actions[sig], nullptr);
     drop_crash_stack();

@@ -53,4 +53,13 @@ SignalClass signal_class(int sig) {
     return SignalClass::Leave;
 }
 
+int last_signal() {
+    int last = NSIG - 1;
+#ifdef SIGRTMAX
+    if (SIGRTMAX > last)
+        last = SIGRTMAX;
+#endif
+    return last;
+}
+
 }  // namespace aspects

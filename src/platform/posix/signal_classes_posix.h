@@ -17,4 +17,9 @@ enum class SignalClass {
 
 [[nodiscard]] SignalClass signal_class(int sig);
 
+// The highest signal number of this platform, the end of the range 1 to last_signal()
+// that the program goes through: NSIG - 1, or SIGRTMAX where the real-time signals run
+// past NSIG (FreeBSD: NSIG is 32, its real-time signals run to 126).
+[[nodiscard]] int last_signal();
+
 }  // namespace aspects

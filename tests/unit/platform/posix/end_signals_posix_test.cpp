@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/posix/child_process.h"
+#include "platform/posix/emulator.h"
+#include "platform/posix/signal_classes_posix.h"
 
 namespace aspects::testing {
 namespace {
@@ -46,21 +48,24 @@ void block(int sig) {
 constexpr int kUserFlags =
     SA_SIGINFO | SA_RESTART | SA_ONSTACK | SA_NODEFER | SA_RESETHAND | SA_NOCLDSTOP | SA_NOCLDWAIT;
 
+// Signals 1 to last_signal(), the range the platform reports.
+const int kLast = last_signal();
+
 // Every signal's disposition and the mask, as they were before the test, put back
 // after it whatever it did.
 struct EndSignals : ::testing::Test {
-    std::vector<struct sigaction> actions = std::vector<struct sigaction>(NSIG);
-    std::vector<bool> known = std::vector<bool>(NSIG);
+    std::vector<struct sigaction> actions = std::vector<struct sigaction>(kLast + 1);
+    std::vector<bool> known = std::vector<bool>(kLast + 1);
     sigset_t mask{};
 
     void SetUp() override {
         sigprocmask(SIG_SETMASK, nullptr, &mask);
-        for (int sig = 1; sig < NSIG; ++sig)
+        for (int sig = 1; sig <= kLast; ++sig)
             known[sig] = sigaction(sig, nullptr, &actions[sig]) == 0;
     }
     void TearDown() override {
         release_end_signals();
-        for (int sig = 1; sig < NSIG; ++sig)
+        for (int sig = 1; sig <= kLast; ++sig)
             if (known[sig])
                 sigaction(sig, &actions[sig], nullptr);
         sigprocmask(SIG_SETMASK, &mask, nullptr);
@@ -110,8 +115,8 @@ TEST_F(EndSignals, ReleaseGivesBackEveryDispositionAndTheMask) {
     block(SIGBUS);
     sigset_t before_mask;
     sigprocmask(SIG_SETMASK, nullptr, &before_mask);
-    std::vector<struct sigaction> before(NSIG);
-    for (int sig = 1; sig < NSIG; ++sig)
+    std::vector<struct sigaction> before(kLast + 1);
+    for (int sig = 1; sig <= kLast; ++sig)
         sigaction(sig, nullptr, &before[sig]);
 
     install_end_signals();
@@ -120,7 +125,7 @@ TEST_F(EndSignals, ReleaseGivesBackEveryDispositionAndTheMask) {
 
     sigset_t after_mask;
     sigprocmask(SIG_SETMASK, nullptr, &after_mask);
-    for (int sig = 1; sig < NSIG; ++sig) {
+    for (int sig = 1; sig <= kLast; ++sig) {
         struct sigaction after {};
         if (sigaction(sig, nullptr, &after) != 0)
             continue;
@@ -130,6 +135,38 @@ TEST_F(EndSignals, ReleaseGivesBackEveryDispositionAndTheMask) {
         EXPECT_EQ(after.sa_flags & kUserFlags, before[sig].sa_flags & kUserFlags) << strsignal(sig);
         EXPECT_EQ(sigismember(&after_mask, sig), sigismember(&before_mask, sig)) << strsignal(sig);
     }
+}
+
+// The platform's range reaches its last real-time signal, past NSIG where NSIG ends
+// short of them (FreeBSD); every end signal in it that the caller neither ignored nor
+// blocked is handled and held back, and every crash signal handled and let through.
+TEST_F(EndSignals, EverySignalOfThePlatformsRangeIsTakenOver) {
+    EXPECT_GE(kLast, NSIG - 1);
+#ifdef SIGRTMAX
+    EXPECT_GE(kLast, SIGRTMAX);
+#endif
+    install_end_signals();
+    int taken = 0;
+    for (int sig = 1; sig <= kLast; ++sig) {
+        const SignalClass what = signal_class(sig);
+        if (what != SignalClass::End && what != SignalClass::Crash)
+            continue;
+        if (sig >= 63 && sig <= 64 && emulator_cannot("set signals 63 and 64 in its guest"))
+            continue;
+        const bool left_alone = (what == SignalClass::End && sigismember(&mask, sig) == 1) ||
+                                (known[sig] && actions[sig].sa_handler == SIG_IGN &&
+                                 (actions[sig].sa_flags & SA_SIGINFO) == 0);
+        const void* handler = reinterpret_cast<const void*>(handler_of(sig));
+        const bool handled = handler != reinterpret_cast<const void*>(SIG_DFL) &&
+                             handler != reinterpret_cast<const void*>(SIG_IGN);
+        EXPECT_EQ(handled, !left_alone) << sig << " (" << strsignal(sig) << ")";
+        if (!left_alone) {
+            EXPECT_EQ(blocked(sig), what == SignalClass::End)
+                << sig << " (" << strsignal(sig) << ")";
+        }
+        taken += handled ? 1 : 0;
+    }
+    EXPECT_GE(taken, 20);
 }
 
 TEST_F(EndSignals, OneThatComesWhileHeldBackIsTakenAtTheNextCheck) {
@@ -172,10 +209,21 @@ TEST_F(EndSignals, TheWaitForInputLetsThemThrough) {
     close(fds[1]);
 }
 
+// Gives sig its default action and lets it through, whatever the test was started
+// with (nohup ignores SIGHUP, and the program keeps a signal ignored so).
+void by_default(int sig) {
+    set_handler(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+}
+
 // The program ends by the signal that came, once the terminal is restored: by one
 // noted in the wait, and by one still pending when the signals are released.
 TEST(EndSignalsEnd, TheProgramEndsByTheSignalThatCame) {
     const int noted = status_of_child([] {
+        by_default(SIGHUP);
         int fds[2];
         if (pipe(fds) != 0)
             _exit(2);
@@ -189,6 +237,7 @@ TEST(EndSignalsEnd, TheProgramEndsByTheSignalThatCame) {
     EXPECT_TRUE(WIFSIGNALED(noted) && WTERMSIG(noted) == SIGHUP) << noted;
 
     const int pending = status_of_child([] {
+        by_default(SIGALRM);
         install_end_signals();
         raise(SIGALRM);
         release_end_signals();

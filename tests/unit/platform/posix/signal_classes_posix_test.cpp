@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/posix/child_process.h"
+#include "platform/posix/emulator.h"
 
 namespace aspects::testing {
 namespace {
@@ -65,11 +66,15 @@ Default default_action(int sig) {
     return WIFSIGNALED(status) && WTERMSIG(status) == sig ? Default::Ends : Default::DoesNotEnd;
 }
 
-// Every signal that would end the program and can be caught is acted on (SIGXFSZ
-// excepted, which is ignored), and none that would not end it is taken over.
+// Every signal of the platform's range that would end the program and can be caught
+// is acted on (SIGXFSZ excepted, which is ignored), and none that would not end it is
+// taken over.
 TEST(SignalClasses, EverySignalThatWouldEndTheProgramIsCaught) {
     int ending = 0;
-    for (int sig = 1; sig < NSIG; ++sig) {
+    for (int sig = 1; sig <= last_signal(); ++sig) {
+        if (sig >= 63 && sig <= 64 &&
+            emulator_cannot("set or raise signals 63 and 64 in its guest"))
+            continue;
         const Default action = default_action(sig);
         const SignalClass got = signal_class(sig);
         const std::string name = std::to_string(sig) + " (" + strsignal(sig) + ")";
