@@ -17,7 +17,7 @@ CONFIGURE = cmake -S . -DASPECTS_WERROR=ON
 DEPS = bash tools/deps.sh
 
 .PHONY: all run test test-fast test-asan test-libcxx fuzz install package bench format clean
-.PHONY: deps deps-clang deps-bench deps-windows windows test-windows
+.PHONY: deps deps-clang deps-bench deps-windows windows test-windows deps-cross test-cross
 
 all: $(BUILD)/aspects
 
@@ -29,6 +29,8 @@ deps-bench:
 	@$(DEPS) base bench
 deps-windows:
 	@$(DEPS) base windows
+deps-cross:
+	@$(DEPS) base lintian cross
 
 $(BUILD)/Makefile: CMakeLists.txt | deps
 	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -111,6 +113,31 @@ test-windows: windows
 	cd $(WINDOWS_BUILD) && { ctest --output-on-failure -j $(JOBS) || \
 	    bash $(CURDIR)/tools/retry_windows_tests.sh; }
 
+# The Linux cross builds, each in build-cross-<target> with its toolchain file
+# cmake/linux-<target>.cmake: 32-bit ARM (armhf), 64-bit ARM (arm64) and 32-bit x86
+# (i386). Each runs its unit and end-to-end tests, its package test among them (the
+# .deb of its architecture, checked with lintian), and leaves its .deb in its folder.
+# The ARM programs run under qemu-user: as root the kernel is first told to start
+# the emulator for them (binfmt_misc), without which the end-to-end tests start the
+# program through the emulator and skip what needs the kernel to; i386 runs natively.
+CROSS_TARGETS ?= armhf arm64 i386
+CROSS_EMULATORS = qemu-arm qemu-aarch64
+
+# Kept: make would remove what a pattern rule made only on the way to another target.
+.PRECIOUS: build-cross-%/Makefile
+build-cross-%/Makefile: CMakeLists.txt cmake/linux-%.cmake cmake/linux-cross.cmake | deps-cross
+	$(CONFIGURE) -B build-cross-$* --toolchain cmake/linux-$*.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+test-cross-%: build-cross-%/Makefile FORCE
+	cmake --build build-cross-$* -j $(JOBS)
+	cd build-cross-$* && ctest --output-on-failure -j $(JOBS)
+	cd build-cross-$* && cpack -G DEB
+
+test-cross: deps-cross
+	@bash tools/binfmt_qemu.sh $(CROSS_EMULATORS) || \
+	    echo "test-cross: the ARM programs' end-to-end tests start them through the emulator"
+	$(MAKE) --no-print-directory $(addprefix test-cross-,$(CROSS_TARGETS))
+
 # The size of aspects.exe against its target of 400 KiB, beside a minimal console
 # program, and the peak memory of both under Wine; exits 0 either way.
 .PHONY: bench-windows
@@ -121,6 +148,7 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LIBCXX_BUILD) build-fuzz $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LIBCXX_BUILD) build-fuzz $(WINDOWS_BUILD) \
+	    $(addprefix build-cross-,$(CROSS_TARGETS))
 
 FORCE:

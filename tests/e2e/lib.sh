@@ -671,6 +671,25 @@ SAMPLE_RECORDS=("8.00001000000CON" "8.00002180.00OPP" "8.00003120.00TRI" "7.0000
 # shellcheck disable=SC2034
 SAMPLE_MAP_CELLS=(1 1 8 2 172 180 3 112 128 4 83 97 5 54 66 6 28 32)
 
+# skip_under_emulator REASON: the rest of the test needs what qemu-user cannot do
+# (lib_emulator.sh ends the test there under the emulator); natively it goes on.
+skip_under_emulator() {
+    :
+}
+skip_without_binfmt() {
+    :
+}
+# emulator_cannot REASON: true under the emulator, after saying that this check is
+# skipped and why; false natively.
+emulator_cannot() {
+    return 1
+}
+
+# A cross build's program runs under qemu-user's emulator.
+if [ -n "${ASPECTS_EMULATOR:-}" ]; then
+    # shellcheck source=lib_emulator.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/lib_emulator.sh"
+fi
 # The Windows build runs the same checks under Wine.
 if [ -n "${ASPECTS_WINE64:-}" ]; then
     # shellcheck source=lib_wine.sh

@@ -28,10 +28,31 @@ upstream="$(cpack_setting CPACK_PACKAGE_VERSION)"
 revision="$(cpack_setting CPACK_DEBIAN_PACKAGE_RELEASE)"
 [ -n "$upstream" ] && [ -n "$revision" ] || fail "no package version in $build/CPackConfig.cmake"
 version="$upstream-$revision"
-arch="$(dpkg --print-architecture)"
-deb="$out/aspects_${version}_${arch}.deb"
+
+# The Debian architecture of the program built, from its own ELF header (a cross
+# build's is not the host's): the package must state it.
+elf_arch() {
+    local header machine class flags
+    header="$(readelf -h "$1")"
+    machine="$(sed -n 's/^ *Machine: *//p' <<<"$header")"
+    class="$(sed -n 's/^ *Class: *//p' <<<"$header")"
+    flags="$(sed -n 's/^ *Flags: *//p' <<<"$header")"
+    case "$machine,$class" in
+    "Advanced Micro Devices X86-64,ELF64") echo amd64 ;;
+    "Intel 80386,ELF32") echo i386 ;;
+    "AArch64,ELF64") echo arm64 ;;
+    "ARM,ELF32") if [[ $flags == *hard-float* ]]; then echo armhf; else echo armel; fi ;;
+    *) echo "unknown ($machine, $class)" ;;
+    esac
+}
+arch="$(elf_arch "$build/aspects")"
+debs=("$out"/aspects_*.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "not one .deb; cpack made: $(ls "$out")"
+deb="${debs[0]}"
+stated="$(dpkg-deb -f "$deb" Architecture)"
+[ "$stated" = "$arch" ] || fail "the package states Architecture: $stated for a program built for $arch"
+[ "$(basename "$deb")" = "aspects_${version}_${arch}.deb" ] || fail "the package is named $(basename "$deb")"
 ddeb="$out/aspects-dbgsym_${version}_${arch}.ddeb"
-[ -f "$deb" ] || fail "no $deb; cpack made: $(ls "$out")"
 [ -f "$ddeb" ] || fail "no $ddeb; cpack made: $(ls "$out")"
 
 # Exactly these files, the program executable and the others plain readable.
@@ -50,7 +71,6 @@ $expected"
 field() { dpkg-deb -f "$1" "$2"; }
 [ "$(field "$deb" Package)" = aspects ] || fail "Package is '$(field "$deb" Package)'"
 [ "$(field "$deb" Version)" = "$version" ] || fail "Version is '$(field "$deb" Version)', not $version"
-[ "$(field "$deb" Architecture)" = "$arch" ] || fail "Architecture is '$(field "$deb" Architecture)'"
 [ "$(field "$deb" Section)" = utils ] || fail "Section is '$(field "$deb" Section)'"
 [ -n "$(field "$deb" Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field "$deb" Description)" ] || fail "no Description"
@@ -89,15 +109,21 @@ id="$(build_id "$build/aspects")"
 sections="$(readelf -S -W "$program")"
 ! grep -Eq ' \.(debug_[a-z]+|symtab) ' <<<"$sections" || fail "the packaged program is not stripped"
 # Only the C library and curses are loaded at start: libstdc++ and libgcc are linked
-# in, and nothing uses libm. The dynamic loader, which may be named for its own few
-# functions (thread-local storage, the unwinder's lookup), is loaded in any case. A
-# build under the sanitizers or with another C++ library (RUNTIME_LINKED_IN=OFF) loads
-# those runtimes as shared libraries instead.
+# in, and the program itself uses nothing of libm. The dynamic loader, which may be
+# named for its own few functions (thread-local storage, the unwinder's lookup), is
+# loaded in any case. A build under the sanitizers or with another C++ library
+# (RUNTIME_LINKED_IN=OFF) loads those runtimes as shared libraries instead.
 needed="$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' |
     grep -v '^ld-linux' | sort | tr '\n' ' ')"
+case "$arch" in
+# armhf's libstdc++, linked in, calls floor (its formatting of floating-point
+# numbers), which libm holds.
+armhf) expected_needed="libc.so.6 libm.so.6 libncursesw.so.6 libtinfo.so.6 " ;;
+*) expected_needed="libc.so.6 libncursesw.so.6 libtinfo.so.6 " ;;
+esac
 if [ "${RUNTIME_LINKED_IN:-ON}" = ON ]; then
-    [ "$needed" = "libc.so.6 libncursesw.so.6 libtinfo.so.6 " ] ||
-        fail "the packaged program needs: $needed (expected libc, libncursesw, libtinfo only)"
+    [ "$needed" = "$expected_needed" ] ||
+        fail "the packaged program needs: $needed (expected on $arch: $expected_needed)"
     ! grep -Eq 'libstdc\+\+|libgcc' <<<"$depends" || fail "Depends names a runtime linked in: '$depends'"
 else
     echo "this build loads its C++ runtime as a shared library: $needed"

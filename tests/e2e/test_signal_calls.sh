@@ -11,6 +11,7 @@ if ! command -v strace >/dev/null 2>&1 || ! strace -o /dev/null true 2>/dev/null
     echo "SKIP: strace is missing or may not trace here"
     exit 77
 fi
+skip_under_emulator "strace sees the emulator's own system calls, not the program's"
 
 mkdir "$WORK/data"
 cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/"

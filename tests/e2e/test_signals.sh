@@ -87,6 +87,10 @@ for name in "${SIGNALS[@]}"; do
         echo "ok [$TEST_NAME]: SIG$name is not a signal of this system: skipped"
         continue
     fi
+    if [ "$number" -ge "$(kill -l RTMIN)" ] &&
+        emulator_cannot "take a real-time signal (SIG$name) sent from outside: it ends the emulator"; then
+        continue
+    fi
     rm -rf "$WORK/data"
     start_at_main_screen "$EXAMPLES" 80 25 LANG=C.UTF-8 \
         "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}$CRASH_OPTIONS"
