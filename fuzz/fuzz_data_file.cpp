@@ -97,10 +97,10 @@ void check_report(std::string_view text, bool loaded, const AspectTable& table) 
     AspectTable noted;
     init_table(noted);
     DataTextLayout layout;
-    const std::optional<DataRefusal> refused = read_data_text(text, noted, layout);
-    check(refused.has_value() != loaded);
+    const Outcome read = read_data_text(text, noted, layout);
+    check(read.failed() != loaded);
     check(!loaded || same_table(noted, table));
-    check(loaded || report.findings[0].line == refused->line);
+    check(loaded || report.findings[0].line == layout.refusal_line);
     check(layout.stop <= layout.read_end && layout.read_end <= text.size());
     for (std::size_t i = 1; i < layout.field_starts.size(); ++i)
         check(layout.field_starts[i - 1] < layout.field_starts[i]);

@@ -172,14 +172,14 @@ std::string missing_from(FieldRef missing, int listed) {
 
 // The load's refusal at the line where reading stopped; for a text that ended where a
 // field should begin, which fields it lacks.
-Finding refusal(const DataTextLayout& layout, const DataRefusal& refused) {
-    std::string what = refused.reason;
+Finding refusal(const DataTextLayout& layout, const Outcome& refused) {
+    std::string what = refused.reason();
     if (layout.listed >= 0 && layout.ended_early) {
         const FieldRef missing = first_missing(layout);
         what += ": it ends where " + field_name(missing) + " should be; " +
                 missing_from(missing, layout.listed);
     }
-    return {refused.line, what + "; the program will not start with it"};
+    return {layout.refusal_line, what + "; the program will not start with it"};
 }
 
 // The text of a quoted field that the field rules drop: what stands after its closing
@@ -513,12 +513,12 @@ FileCheck check_data_text(std::string_view text) {
     AspectTable table;
     init_table(table);
     DataTextLayout layout;
-    const std::optional<DataRefusal> refused = read_data_text(text, table, layout);
+    const Outcome read = read_data_text(text, table, layout);
     check.records_found = records_before_map(text);
     if (check.records_found)
         check.findings.push_back(*check_count(text, layout, *check.records_found));
-    if (refused) {
-        check.findings.push_back(refusal(layout, *refused));
+    if (read.failed()) {
+        check.findings.push_back(refusal(layout, read));
         return check;
     }
     check.loaded = true;

@@ -11,7 +11,12 @@
 namespace aspects {
 
 // Thrown by read_key when the session must end: the keyboard went away for good, or
-// a signal asked the program to end. Carries the exit status to end with.
+// a signal asked the program to end. Carries the exit status to end with. Thrown, not
+// returned: keys are read in a dozen places deep in the screens (line entry, each
+// question and menu), and a returned end would have to be passed up unchanged through
+// every one of them and their loops; thrown, it ends them all at once and reaches
+// main, which ends as it says. Nothing between holds anything to undo: the table's
+// changes are only in memory, and the terminal is restored by its own destructor.
 struct SessionEnd : std::runtime_error {
     int status;
     SessionEnd(const std::string& why, int status_) : std::runtime_error(why), status(status_) {}

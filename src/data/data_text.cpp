@@ -206,13 +206,15 @@ bool is_map_text(std::string_view text) {
     return true;
 }
 
-// The refusal of the text read, found at the byte at pos.
-DataRefusal refusal(const FieldReader& in, std::size_t pos, std::string reason) {
-    return {std::move(reason), line_at(in.text, pos)};
+// The refusal of the text read, found at the byte at pos, its line noted in layout.
+Outcome refusal(const FieldReader& in, DataTextLayout& layout, std::size_t pos,
+                std::string reason) {
+    layout.refusal_line = line_at(in.text, pos);
+    return Outcome::failure(std::move(reason));
 }
 
-DataRefusal ends_early(const FieldReader& in) {
-    return refusal(in, in.text.size(), kEndsEarly);
+Outcome ends_early(const FieldReader& in, DataTextLayout& layout) {
+    return refusal(in, layout, in.text.size(), kEndsEarly);
 }
 
 // Moves to the next field, past the spaces and line ends that every read skips first,
@@ -245,23 +247,23 @@ bool read_nine(FieldReader& in, std::array<std::string, kPassThroughLines>& line
 
 // The fields of the text, read from the front, noted in layout as they are met; with
 // `listed`, the count field is read but the records it lists are `listed`.
-std::optional<DataRefusal> read_fields(FieldReader& in, std::string_view text, AspectTable& table,
-                                       DataTextLayout& layout, std::optional<int> listed_instead) {
+Outcome read_fields(FieldReader& in, std::string_view text, AspectTable& table,
+                    DataTextLayout& layout, std::optional<int> listed_instead) {
     AspectTable read = table;
 
     // A file that does not begin with its count is no table of aspects, or one that an
     // editor has changed: read as a count of 0, its first save would move every field.
     // A count with text after its number ("6abc") reads as the number.
     if (text.starts_with(kByteOrderMark))
-        return refusal(in, 0, kBeginsWithMark);
+        return refusal(in, layout, 0, kBeginsWithMark);
     FieldPlace count_span;
     if (!begin_field(in, layout, count_span))
-        return ends_early(in);
+        return ends_early(in, layout);
     const std::string_view count_text = *read_number_text(in);
     count_span.end = in.pos;
     const std::string_view count_number = count_text.substr(0, number_prefix_length(count_text));
     if (count_number.empty())
-        return refusal(in, count_span.start, kNoCount);
+        return refusal(in, layout, count_span.start, kNoCount);
     layout.count = count_span;
     // More than the slots there are, or fewer than none: read as a count of 0, a
     // negative count would take the first record for the map and the first save would
@@ -269,27 +271,27 @@ std::optional<DataRefusal> read_fields(FieldReader& in, std::string_view text, A
     const double count = listed_instead ? *listed_instead : text_to_number(count_number);
     const int listed = rounded_whole(count);
     if (listed > kMaxAspects)
-        return refusal(in, count_span.start, count_message(count_number, true));
+        return refusal(in, layout, count_span.start, count_message(count_number, true));
     if (listed < 0)
-        return refusal(in, count_span.start, count_message(count_number, false));
+        return refusal(in, layout, count_span.start, count_message(count_number, false));
     layout.listed = listed;
 
     std::vector<std::string> records;  // slots 1 to listed
     for (int slot = 1; slot <= listed; ++slot) {
         FieldPlace span;
         if (!begin_field(in, layout, span))
-            return ends_early(in);
+            return ends_early(in, layout);
         records.push_back(std::move(*read_text_field(in)));
         span.end = in.pos;
         layout.records.push_back(span);
     }
     FieldPlace map_span;
     if (!begin_field(in, layout, map_span))
-        return ends_early(in);
+        return ends_early(in, layout);
     std::string map = std::move(*read_text_field(in));
     map_span.end = in.pos;
     if (!is_map_text(map))
-        return refusal(in, map_span.start,
+        return refusal(in, layout, map_span.start,
                        not_a_map_message(line_at(in.text, map_span.start), count_number));
     layout.map = map_span;
 
@@ -303,25 +305,25 @@ std::optional<DataRefusal> read_fields(FieldReader& in, std::string_view text, A
         layout.ended_early = false;
         layout.pass_through_by_fields = true;
         if (!read_nine(in, read.pass_through, read_pass_through_field, layout))
-            return ends_early(in);
+            return ends_early(in, layout);
         skip_line_end(in);  // what follows the ninth field starts a line of its own
     }
     read.after_pass_through = std::string(in.text.substr(std::min(in.pos, in.text.size())));
 
     take_loaded_aspects(read, count, std::move(records), std::move(map));
     table = std::move(read);
-    return std::nullopt;
+    return Outcome::done();
 }
 
 // The reading of the text up to its first Ctrl-Z, with the layout's ends noted.
-std::optional<DataRefusal> read_noted(std::string_view text, AspectTable& table,
-                                      DataTextLayout& layout, std::optional<int> listed_instead) {
+Outcome read_noted(std::string_view text, AspectTable& table, DataTextLayout& layout,
+                   std::optional<int> listed_instead) {
     layout = DataTextLayout{};
     FieldReader in{text.substr(0, text.find(kEndOfFile))};
-    std::optional<DataRefusal> refused = read_fields(in, text, table, layout, listed_instead);
+    Outcome read = read_fields(in, text, table, layout, listed_instead);
     layout.stop = std::min(in.pos, in.text.size());
     layout.read_end = in.text.size();
-    return refused;
+    return read;
 }
 
 // Whether a text read as the map is a whole one: 180 cells, trailing spaces aside.
@@ -332,18 +334,12 @@ bool is_whole_map(std::string_view map) {
 
 }  // namespace
 
-std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& table) {
-    DataTextLayout layout;
-    return read_data_text(text, table, layout);
-}
-
-std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& table,
-                                          DataTextLayout& layout) {
+Outcome read_data_text(std::string_view text, AspectTable& table, DataTextLayout& layout) {
     return read_noted(text, table, layout, std::nullopt);
 }
 
-std::optional<DataRefusal> read_data_text_listing(std::string_view text, AspectTable& table,
-                                                  DataTextLayout& layout, int listed) {
+Outcome read_data_text_listing(std::string_view text, AspectTable& table, DataTextLayout& layout,
+                               int listed) {
     return read_noted(text, table, layout, listed);
 }
 
@@ -369,7 +365,7 @@ std::optional<int> records_before_map(std::string_view text) {
     AspectTable table;
     init_table(table);
     DataTextLayout layout;
-    const bool loads = !read_data_text(text, table, layout).has_value();
+    const bool loads = !read_data_text(text, table, layout).failed();
     if (!layout.count || (loads && is_whole_map(table.map)))
         return std::nullopt;
     const int written = std::clamp(layout.listed, 0, kMaxAspects);
@@ -380,17 +376,16 @@ std::optional<int> records_before_map(std::string_view text) {
                 continue;
             AspectTable other;
             init_table(other);
-            if (!read_data_text_listing(text, other, layout, listed) && is_whole_map(other.map) &&
-                records_on_lines_of_their_own(text, layout))
+            if (!read_data_text_listing(text, other, layout, listed).failed() &&
+                is_whole_map(other.map) && records_on_lines_of_their_own(text, layout))
                 return listed;
         }
     return std::nullopt;
 }
 
 Outcome parse_data_text(std::string_view text, AspectTable& table) {
-    if (std::optional<DataRefusal> refused = read_data_text(text, table))
-        return Outcome::failure(std::move(refused->reason));
-    return Outcome::done();
+    DataTextLayout layout;
+    return read_data_text(text, table, layout);
 }
 
 int line_at(std::string_view text, std::size_t pos) {

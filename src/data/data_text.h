@@ -13,13 +13,6 @@
 
 namespace aspects {
 
-// Why a text is not read as DATA1.SEQ, and the line of the text where reading stopped
-// (counted from 1, a CR LF, a lone CR or a lone LF ending a line).
-struct DataRefusal {
-    std::string reason;
-    int line = 0;
-};
-
 // Reads DATA1.SEQ text into count, slots, map, pass-through lines and the text after
 // them. Refused, with the table unchanged: a text that begins with a byte order mark
 // or with anything but a number (after spaces and line ends), a count that lists more
@@ -28,10 +21,8 @@ struct DataRefusal {
 // the records), and a text that ends before all its fields. The nine fields after
 // the map are read line by line, or by the field rules where fewer lines hold them;
 // a field so read is held as the line that gives it back by both readings, in double
-// quotes where it needs them.
-[[nodiscard]] std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& table);
-
-// read_data_text, with the refusal's reason as the outcome's.
+// quotes where it needs them. A refusal's reason says why the text is not read as
+// DATA1.SEQ.
 [[nodiscard]] Outcome parse_data_text(std::string_view text, AspectTable& table);
 
 // Where one field stood in the text: its first character, past the spaces and line
@@ -42,13 +33,14 @@ struct FieldPlace {
     std::size_t end = 0;
 };
 
-// Where read_data_text found the fields of a text, as offsets into it, for a report
+// Where parse_data_text found the fields of a text, as offsets into it, for a report
 // that names lines: the count, each listed record, the map and each pass-through
 // field, as far as they were read; the rounded count once read; whether the nine
 // fields were read by the field rules, several to a line, rather than line by line;
-// whether the text ended where a field should begin; and the offset where reading
-// stopped, at the end of the last field or at the refusal. The text read ends at its
-// first Ctrl-Z (read_end).
+// whether the text ended where a field should begin; the offset where reading
+// stopped, at the end of the last field or at the refusal; and for a refusal the line
+// where reading stopped (from 1, a CR LF, a lone CR or a lone LF ending a line). The
+// text read ends at its first Ctrl-Z (read_end).
 struct DataTextLayout {
     std::optional<FieldPlace> count;
     int listed = -1;
@@ -59,17 +51,17 @@ struct DataTextLayout {
     bool ended_early = false;
     std::size_t stop = 0;
     std::size_t read_end = 0;
+    int refusal_line = 0;  // 0 when the text was read
 };
 
 // The same reading, noting where each field stood.
-[[nodiscard]] std::optional<DataRefusal> read_data_text(std::string_view text, AspectTable& table,
-                                                        DataTextLayout& layout);
+[[nodiscard]] Outcome read_data_text(std::string_view text, AspectTable& table,
+                                     DataTextLayout& layout);
 
 // The same reading with the count taken to list `listed` records, whatever the file's
 // count field says; the table's count becomes `listed`.
-[[nodiscard]] std::optional<DataRefusal> read_data_text_listing(std::string_view text,
-                                                                AspectTable& table,
-                                                                DataTextLayout& layout, int listed);
+[[nodiscard]] Outcome read_data_text_listing(std::string_view text, AspectTable& table,
+                                             DataTextLayout& layout, int listed);
 
 // Where the count plainly disagrees with the records, the number of records that
 // stand before the map: read with the file's count, the text is refused or the field

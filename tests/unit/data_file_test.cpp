@@ -209,9 +209,9 @@ TEST(ParseDataText, ACountBeyondTheSlotsIsRefusedAndLeavesTheTable) {
         const std::string text = c.count + ("\r\n" + records) + "0*+\r\n" + nine_lines("\r\n");
         EXPECT_EQ(parse_data_text(text, table), Outcome::failure(c.message));
         expect_same_table(table, busy_table());
-        const std::optional<DataRefusal> refused = read_data_text("\r\n  \r\n" + text, table);
-        ASSERT_TRUE(refused.has_value());
-        EXPECT_EQ(refused->line, 3);  // where the count stands
+        DataTextLayout layout;
+        ASSERT_TRUE(read_data_text("\r\n  \r\n" + text, table, layout).failed());
+        EXPECT_EQ(layout.refusal_line, 3);  // where the count stands
     }
 }
 
@@ -267,9 +267,9 @@ TEST(ParseDataText, AMapLineThatIsNoMapIsRefusedAndLeavesTheTable) {
                                    ") may not match the records";
         EXPECT_EQ(parse_data_text(text, table), Outcome::failure(reason));
         expect_same_table(table, busy_table());
-        const std::optional<DataRefusal> refused = read_data_text(text, table);
-        ASSERT_TRUE(refused.has_value());
-        EXPECT_EQ(refused->line, c.line);
+        DataTextLayout layout;
+        ASSERT_TRUE(read_data_text(text, table, layout).failed());
+        EXPECT_EQ(layout.refusal_line, c.line);
     }
 }
 
@@ -324,9 +324,9 @@ TEST(ParseDataText, ATextThatEndsEarlyIsRefusedAndLeavesTheTable) {
     AspectTable table = busy_table();
     EXPECT_EQ(parse_data_text(full, table), Outcome::done());  // the full text is fine
     // Reading stopped at the last line there is: the twelfth of eight pass-through lines.
-    const std::optional<DataRefusal> refused = read_data_text(cases[6].text, table);
-    ASSERT_TRUE(refused.has_value());
-    EXPECT_EQ(refused->line, 12);
+    DataTextLayout layout;
+    ASSERT_TRUE(read_data_text(cases[6].text, table, layout).failed());
+    EXPECT_EQ(layout.refusal_line, 12);
 }
 
 // A first field that is no number would read as a count of 0, and the first save
@@ -736,15 +736,16 @@ TEST(HandEditedFiles, AreRefusedOrSavedToTheExactBytes) {
         const std::string text = read_bytes(folder + c.name + ".seq");
         ASSERT_FALSE(text.empty());
         AspectTable table = busy_table();
-        const std::optional<DataRefusal> refused = read_data_text(text, table);
+        DataTextLayout layout;
+        const Outcome read = read_data_text(text, table, layout);
         if (c.refusal != nullptr) {
-            ASSERT_TRUE(refused.has_value());
-            EXPECT_EQ(refused->reason, c.refusal);
-            EXPECT_EQ(refused->line, c.line);
+            EXPECT_EQ(read, Outcome::failure(c.refusal));
+            EXPECT_EQ(layout.refusal_line, c.line);
             expect_same_table(table, busy_table());
             continue;
         }
-        ASSERT_FALSE(refused.has_value()) << refused->reason;
+        ASSERT_EQ(read, Outcome::done());
+        EXPECT_EQ(layout.refusal_line, 0);
         const std::string saved_name = folder + c.name + ".saved";
         const std::string saved =
             std::filesystem::exists(saved_name) ? read_bytes(saved_name) : text;
