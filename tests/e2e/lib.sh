@@ -84,6 +84,13 @@ end_session() {
     for pid in $groups; do
         kill -KILL -- "-$pid" 2>/dev/null
     done
+    # A killed process is gone once the system has ended it, a moment later.
+    tries=50
+    # shellcheck disable=SC2086
+    while [ $tries -gt 0 ] && [ -n "$(running_in_groups $groups)" ]; do
+        sleep 0.1
+        tries=$((tries - 1))
+    done
 }
 
 cleanup() {
