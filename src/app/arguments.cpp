@@ -1,13 +1,15 @@
 #include "app/arguments.h"
 
+#include <utility>
+
 #include "check/file_check.h"
-#include "data/dos_names.h"
 
 namespace aspects {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: aspects [--help | --version | --check [FOLDER]]\n";
+constexpr std::string_view kUsage =
+    "Usage: aspects [FOLDER | --help | --version | --check [FOLDER]]\n";
 constexpr std::string_view kCheck = "--check";
 
 bool is_option(const std::string& arg) {
@@ -20,7 +22,8 @@ std::string help_text(std::string_view manual) {
         "Shows and edits the aspect table of Q-47 and Q-48 in DATA1.SEQ on an 80x25\n"
         "text screen: changes, adds and erases aspects, refuses one whose orb would\n"
         "overlap another's, and saves the table back. The folder of DATA1.SEQ is\n"
-        "asked for at the start.\n"
+        "asked for at the start; FOLDER (or the path of DATA1.SEQ) answers the drive\n"
+        "prompt, which then is not shown.\n"
         "\n"
         "Keys: C change an aspect, A add one, E erase all, S save, X exit (then D to\n"
         "the shell, P to another program, Esc back). Angles are typed DDD.MM, degrees\n"
@@ -38,9 +41,23 @@ std::string help_text(std::string_view manual) {
     return out;
 }
 
+// An answer of those fields, the others as a default answer has them.
+ArgumentsAnswer answer_of(int status, std::string out, std::string err = {}) {
+    ArgumentsAnswer answer;
+    answer.status = status;
+    answer.out = std::move(out);
+    answer.err = std::move(err);
+    return answer;
+}
+
+ArgumentsAnswer check_of(const std::string& folder) {
+    ArgumentsAnswer answer;
+    answer.check_folder = folder;
+    return answer;
+}
+
 ArgumentsAnswer refused(const std::string& unknown) {
-    return ArgumentsAnswer{
-        2, {}, "aspects: unknown argument: " + unknown + "\n" + std::string(kUsage), std::nullopt};
+    return answer_of(2, {}, "aspects: unknown argument: " + unknown + "\n" + std::string(kUsage));
 }
 
 }  // namespace
@@ -51,33 +68,35 @@ std::optional<ArgumentsAnswer> answer_arguments(const std::vector<std::string>& 
         return std::nullopt;
     if (args[0] == kCheck) {
         if (args.size() == 1)
-            return ArgumentsAnswer{0, {}, {}, "."};
+            return check_of(".");
         if (is_option(args[1]))
             return refused(args[1]);
         if (args.size() == 2)
-            return ArgumentsAnswer{0, {}, {}, args[1]};
+            return check_of(args[1]);
         return refused(args[2]);
     }
     if (args.size() == 1 && args[0] == "--help")
-        return ArgumentsAnswer{0, help_text(manual), {}, std::nullopt};
+        return answer_of(0, help_text(manual));
     if (args.size() == 1 && args[0] == "--version")
-        return ArgumentsAnswer{0, "aspects " + std::string(version) + "\n", {}, std::nullopt};
-    // The first argument the program does not take: after a lone option, the next one.
-    const bool option_first = args[0] == "--help" || args[0] == "--version";
-    return refused(option_first ? args[1] : args[0]);
+        return answer_of(0, "aspects " + std::string(version) + "\n");
+    if (args.size() == 1 && !is_option(args[0])) {
+        ArgumentsAnswer run;
+        run.drive = args[0];
+        return run;
+    }
+    // The first argument the program does not take: after a lone option or a folder,
+    // the next one.
+    const bool taken_alone = args[0] == "--help" || args[0] == "--version" || !is_option(args[0]);
+    return refused(taken_alone ? args[1] : args[0]);
 }
 
 ArgumentsAnswer answer_check(FileStore& files, const std::string& folder) {
-    // The path of the file itself, as an editor names it, is the file where it is one,
-    // as the drive prompt takes it; else it names a folder, as any other path does.
-    std::optional<FileRead> itself;
-    if (data_file_name_at(folder) != std::string_view::npos)
-        itself = files.read(folder);
-    const bool is_the_file = itself && itself->status == FileRead::Status::Read;
-    const std::string path = is_the_file ? folder : files.data_path_in_folder(folder);
-    const FileCheck check =
-        is_the_file ? check_data_text(itself->text) : check_data_file_at(files, path);
-    return ArgumentsAnswer{check.sound() ? 0 : 1, format_check(path, check), {}, std::nullopt};
+    // Found as the drive answer finds it: the path of the file itself names its folder,
+    // and the name is matched in any case.
+    const DataLookup found = files.data_path_at(folder);
+    const FileCheck check = found.unfinished.empty() ? check_data_file_at(files, found.path)
+                                                     : unreadable_check(found.unfinished);
+    return answer_of(check.sound() ? 0 : 1, format_check(found.path, check));
 }
 
 }  // namespace aspects

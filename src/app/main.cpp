@@ -1,5 +1,6 @@
 // The entry point: answers --help, --version and --check, checks for a terminal, runs the
-// session on it, and carries out how the session ended once the terminal is restored.
+// session on it (with the drive answer a folder argument gives), and carries out how the
+// session ended once the terminal is restored.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -24,7 +25,8 @@ constexpr const char* kManual = "man aspects";
 int main(int argc, char** argv) {
     using namespace aspects;
     // Answered before the terminal is touched, with or without one.
-    if (auto answer = answer_arguments(program_arguments(argc, argv), ASPECTS_VERSION, kManual)) {
+    auto answer = answer_arguments(program_arguments(argc, argv), ASPECTS_VERSION, kManual);
+    if (answer && !answer->drive) {
         // A check reads DATA1.SEQ and writes nothing: no terminal, no signal handlers.
         if (answer->check_folder)
             *answer = answer_check(*open_file_store(), *answer->check_folder);
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
             Console con;
             con.terminal = terminal.get();
             AspectTable table;
-            ending = run_session(con, table, *files);
+            ending = run_session(con, table, *files, answer ? answer->drive : std::nullopt);
         } catch (const SessionEnd& end) {
             ending = error_ending(end.what(), end.status);
         } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include "commands/exit_dialog.h"
 #include "commands/save.h"
 #include "data/data_file.h"
+#include "notation/cp437.h"
 #include "notation/notation.h"
 #include "notation/text.h"
 
@@ -87,8 +88,9 @@ std::string ask_drive(Console& con) {
     print(con, "Drive? B");
     locate(con, 1);
     // The B after the prompt stays, the default shown under the cursor.
-    std::string drive = input_text(con, "Drive", RowRest::Keep);
-    return drive.empty() ? "B" : drive;
+    const std::string drive = input_text(con, "Drive", RowRest::Keep);
+    // Typed in code page 437; the host's paths and messages are UTF-8.
+    return drive.empty() ? "B" : cp437_to_utf8(drive);
 }
 
 void draw_main_screen(Console& con, const AspectTable& table) {
@@ -147,9 +149,10 @@ Ending show_main_screen(Console& con, AspectTable& table, DataFile& file) {
     }
 }
 
-Ending run_session(Console& con, AspectTable& table, FileStore& files) {
+Ending run_session(Console& con, AspectTable& table, FileStore& files,
+                   const std::optional<std::string>& drive) {
     init_table(table);
-    table.drive = ask_drive(con);
+    table.drive = drive ? *drive : ask_drive(con);
     DataFile file{files};
     if (const Outcome loaded = load_data_file(table, file); loaded.failed())
         return error_ending(loaded.reason());

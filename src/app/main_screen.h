@@ -2,6 +2,9 @@
 // aspect table, and the key loop that hands each command key to its command.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "console/console.h"
 #include "console/ending.h"
 #include "data/aspect_table.h"
@@ -10,7 +13,7 @@
 
 namespace aspects {
 
-// The drive prompt: answers the drive ("B" for an empty answer).
+// The drive prompt: answers the drive in UTF-8 ("B" for an empty answer).
 [[nodiscard]] std::string ask_drive(Console& con);
 
 // Draws the main screen from a cleared screen; the cursor ends at column 1 of row 9 + n.
@@ -20,7 +23,9 @@ void draw_main_screen(Console& con, const AspectTable& table);
 // program is to end.
 [[nodiscard]] Ending show_main_screen(Console& con, AspectTable& table, DataFile& file);
 
-// The whole run: init, drive prompt, load, main loop.
-[[nodiscard]] Ending run_session(Console& con, AspectTable& table, FileStore& files);
+// The whole run: init, drive prompt, load, main loop. A drive answer given, as the
+// command line gives one, stands for the prompt, which is then not shown.
+[[nodiscard]] Ending run_session(Console& con, AspectTable& table, FileStore& files,
+                                 const std::optional<std::string>& drive = std::nullopt);
 
 }  // namespace aspects

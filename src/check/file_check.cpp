@@ -538,14 +538,17 @@ FileCheck check_data_text(std::string_view text) {
     return check;
 }
 
+FileCheck unreadable_check(const std::string& reason) {
+    FileCheck check;
+    check.findings.push_back({0, reason + "; the program will not start with it"});
+    return check;
+}
+
 FileCheck check_data_file_at(FileStore& files, const std::string& path) {
     // The store's read is the start's, with its size and kind limits.
     const FileRead file = files.read(path);
-    if (file.status != FileRead::Status::Read) {
-        FileCheck check;
-        check.findings.push_back({0, file.reason + "; the program will not start with it"});
-        return check;
-    }
+    if (file.status != FileRead::Status::Read)
+        return unreadable_check(file.reason);
     return check_data_text(file.text);
 }
 

@@ -44,6 +44,9 @@ struct FileCheck {
 // The findings for the bytes of a DATA1.SEQ, read by the load's rules.
 [[nodiscard]] FileCheck check_data_text(std::string_view text);
 
+// A file that cannot be read for the reason: one finding, the reason.
+[[nodiscard]] FileCheck unreadable_check(const std::string& reason);
+
 // The file at path read through the store as the start reads it, then checked; a file
 // the store cannot read is one finding, the store's reason.
 [[nodiscard]] FileCheck check_data_file_at(FileStore& files, const std::string& path);

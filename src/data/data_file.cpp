@@ -12,7 +12,12 @@ std::string file_message(const AspectTable& table, const DataFile& file, std::st
 }
 
 Outcome load_data_file(AspectTable& table, DataFile& file) {
-    file.path = file.store.data_path(table.drive);
+    const DataLookup found = file.store.data_path(table.drive);
+    file.path = found.path;
+    // A lookup that could not tell whether the file is there in another case reads
+    // nothing: taking the file for missing, a save would make a second one beside it.
+    if (!found.unfinished.empty())
+        return Outcome::failure(file_message(table, file, found.unfinished));
     FileRead read = file.store.read(file.path);
     if (read.status != FileRead::Status::Read)
         return Outcome::failure(file_message(table, file, read.reason));
@@ -40,9 +45,16 @@ FileWrite save_data_file(AspectTable& table, DataFile& file) {
 DiskCheck check_data_file(const AspectTable& table, DataFile& file) {
     // The name the folder gives for DATA1.SEQ now, in whatever case: another file
     // where the loaded one is still there, else the loaded one under its new name.
-    const std::string found = file.store.data_path(table.drive);
+    const DataLookup lookup = file.store.data_path(table.drive);
+    // A lookup that could not finish tells nothing of another name: the loaded one
+    // stands, and is not looked for again should it be gone.
+    const std::string found = lookup.unfinished.empty() ? lookup.path : file.path;
     FileRead read = file.store.read(file.path);
     DiskCheck check;
+    if (!lookup.unfinished.empty() && read.status == FileRead::Status::Missing) {
+        check.reason = lookup.unfinished;
+        return check;
+    }
     if (found != file.path && read.status == FileRead::Status::Missing) {
         file.path = found;
         read = file.store.read(file.path);

@@ -1,6 +1,5 @@
 #include "data/dos_names.h"
 
-#include "notation/cp437.h"
 #include "notation/text.h"
 
 namespace aspects {
@@ -31,12 +30,6 @@ std::string_view without_quotes(std::string_view path) {
     return path;
 }
 
-std::size_t data_file_name_at(std::string_view path) {
-    const std::size_t name_at = path.find_last_of("/\\:") + 1;  // 0 where there is none
-    return equals_ignoring_case(path.substr(name_at), kDataFileName) ? name_at
-                                                                     : std::string_view::npos;
-}
-
 std::string data_file_name(std::string_view drive) {
     // "B" and "B:" both name B:DATA1.SEQ.
     const bool has_colon = !drive.empty() && drive.back() == ':';
@@ -46,7 +39,7 @@ std::string data_file_name(std::string_view drive) {
 std::string data_file_label(std::string_view drive, std::string_view path) {
     if (classify_drive(drive).kind == DriveKind::Folder)
         return std::string(path);
-    return cp437_to_utf8(data_file_name(drive)) + " (" + std::string(path) + ")";
+    return data_file_name(drive) + " (" + std::string(path) + ")";
 }
 
 bool has_drive_prefix(std::string_view name) {

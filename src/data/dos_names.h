@@ -26,19 +26,13 @@ struct DriveAnswer {
 // single quotes around it, else the answer as it stands.
 [[nodiscard]] std::string_view without_quotes(std::string_view path);
 
-// Where the last part of path starts, after its last slash, backslash or drive colon,
-// when that part is DATA1.SEQ in any case, as an editor or Explorer names the file:
-// the file's folder is then the path up to there. npos for a path of another name.
-[[nodiscard]] std::size_t data_file_name_at(std::string_view path);
-
 // The DOS form of the file's name: the drive answer then ":DATA1.SEQ", with one colon
 // for an answer that ends in its own.
 [[nodiscard]] std::string data_file_name(std::string_view drive);
 
-// How messages name the file found at path for a drive answer, in the host's UTF-8
-// (the DOS name is typed in code page 437): "B:DATA1.SEQ (./DATA1.SEQ)" for the
-// default or a letter, the path alone for a folder ("/data:DATA1.SEQ" would name no
-// file at all).
+// How messages name the file found at path for a drive answer: "B:DATA1.SEQ
+// (./DATA1.SEQ)" for the default or a letter, the path alone for a folder
+// ("/data:DATA1.SEQ" would name no file at all).
 [[nodiscard]] std::string data_file_label(std::string_view drive, std::string_view path);
 
 // Whether a name starts with a drive letter and its colon, as "B:PROG.EXE" does.

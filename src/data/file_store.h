@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/bounded_read.h"
+#include "data/data_location.h"
 
 namespace aspects {
 
@@ -54,10 +55,12 @@ struct [[nodiscard]] SaveLock {
 class FileStore {
   public:
     virtual ~FileStore() = default;
-    // The host path of DATA1.SEQ for a drive answer, the file name matched in any case.
-    virtual std::string data_path(std::string_view drive) = 0;
-    // The same for a folder named by a host path (in UTF-8), as a command line names one.
-    virtual std::string data_path_in_folder(const std::string& folder) = 0;
+    // Where DATA1.SEQ is for a drive answer (in UTF-8), and for a path from the command
+    // line (a folder, or the path of the file itself), by the rules of data_location.h
+    // over the store's own answers about the host's files. A store keeps nothing from
+    // one call to the next: what a lookup could not tell is in what it returns.
+    virtual DataLookup data_path(std::string_view drive) = 0;
+    virtual DataLookup data_path_at(const std::string& path) = 0;
     // The whole content of the file at path.
     virtual FileRead read(const std::string& path) = 0;
     // Replaces the content of the file at path so that a failure leaves the old content.

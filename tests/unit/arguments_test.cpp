@@ -27,13 +27,15 @@ TEST(Arguments, HelpGoesToStandardOutput) {
     EXPECT_EQ(got->status, 0);
     EXPECT_EQ(got->err, "");
     EXPECT_FALSE(got->check_folder.has_value());
-    EXPECT_EQ(got->out.rfind("Usage: aspects [--help | --version | --check [FOLDER]]\n", 0), 0u)
+    EXPECT_EQ(
+        got->out.rfind("Usage: aspects [FOLDER | --help | --version | --check [FOLDER]]\n", 0), 0u)
         << got->out;
     // What a user needs first: the keys, the form of an angle, the check.
     for (const char* said :
          {"DATA1.SEQ", "C change an aspect, A add one, E erase all, S save, X exit",
           "Angles are typed DDD.MM", "12.30 is 12 degrees 30 minutes, 12.5 is 12 degrees 50",
           "  --check [FOLDER]  report what is wrong with DATA1.SEQ in FOLDER",
+          "FOLDER (or the path of DATA1.SEQ) answers the drive\nprompt",
           "The manual: man aspects\n"})
         EXPECT_NE(got->out.find(said), std::string::npos) << said;
     // It fits a terminal of 80 columns.
@@ -61,6 +63,22 @@ TEST(Arguments, CheckTakesAtMostOneFolder) {
     }
 }
 
+// A folder alone, or the path of DATA1.SEQ, is the drive prompt's answer, as given: the
+// drive answer's rules read it when the file is looked for.
+TEST(Arguments, AFolderAloneAnswersTheDrivePrompt) {
+    for (const std::string folder : {"B", "/data/q47", "q47/DATA1.SEQ", "'my charts'", "", "~"}) {
+        auto got = answer({folder});
+        ASSERT_TRUE(got.has_value()) << folder;
+        EXPECT_EQ(got->drive, folder);
+        EXPECT_EQ(got->status, 0);
+        EXPECT_EQ(got->out, "");
+        EXPECT_EQ(got->err, "");
+        EXPECT_FALSE(got->check_folder.has_value());
+    }
+    EXPECT_FALSE(answer({"--check", "q47"})->drive.has_value());
+    EXPECT_FALSE(answer({"--help"})->drive.has_value());
+}
+
 TEST(Arguments, VersionNamesTheProgramAndItsVersion) {
     auto got = answer({"--version"});
     ASSERT_TRUE(got.has_value());
@@ -74,26 +92,26 @@ TEST(Arguments, AnyOtherArgumentIsRefusedWithStatusTwo) {
         std::vector<std::string> args;
         std::string named;
     } cases[] = {
-        {{"B"}, "B"},
         {{"-h"}, "-h"},
         {{"--HELP"}, "--HELP"},
         {{"--help", "extra"}, "extra"},
         {{"--version", "--help"}, "--help"},
-        {{"x", "--help"}, "x"},
-        {{""}, ""},
+        {{"x", "--help"}, "--help"},  // a folder is taken alone
+        {{"B", "C"}, "C"},
         {{"--check", "a", "b"}, "b"},
         {{"--check", "-x"}, "-x"},
         {{"--check", "--help"}, "--help"},
         {{"--CHECK"}, "--CHECK"},
-        {{"data", "--check"}, "data"},
+        {{"data", "--check"}, "--check"},
     };
     for (const auto& c : cases) {
         auto got = answer(c.args);
         ASSERT_TRUE(got.has_value()) << c.named;
         EXPECT_EQ(got->status, 2) << c.named;
         EXPECT_EQ(got->out, "") << c.named;
-        EXPECT_EQ(got->err, "aspects: unknown argument: " + c.named +
-                                "\nUsage: aspects [--help | --version | --check [FOLDER]]\n");
+        EXPECT_EQ(got->err,
+                  "aspects: unknown argument: " + c.named +
+                      "\nUsage: aspects [FOLDER | --help | --version | --check [FOLDER]]\n");
         EXPECT_FALSE(got->check_folder.has_value()) << c.named;
     }
 }
@@ -125,40 +143,24 @@ TEST(Arguments, TheCheckEndsWithZeroOnlyForASoundFile) {
     EXPECT_TRUE(store.replaced.empty());  // a check writes nothing
 }
 
-// The path of DATA1.SEQ itself, as an editor names it ("aspects --check DATA1.SEQ" after
-// editing it), is checked as that file, as the drive prompt takes it; a folder of that
-// name that holds a DATA1.SEQ is still checked as a folder.
-TEST(Arguments, TheCheckOfThePathOfTheFileItselfChecksTheFile) {
+// The check reports on the file the lookup gives, and a lookup that could not finish
+// (a folder that cannot be read to its end) with its reason, reading nothing.
+TEST(Arguments, TheCheckNamesTheFileTheLookupFoundAndAnUnfinishedLookup) {
     std::ifstream sample(std::string(EXAMPLES_DIR) + "/DATA1.SEQ", std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(sample), {}};
     ASSERT_FALSE(text.empty());
-    for (const std::string named :
-         {"q47/DATA1.SEQ", "q47/data1.seq", "data1.seq", "B:DATA1.SEQ", "q47\\Data1.Seq"}) {
-        MemoryStore store;
-        store.found = named + "/DATA1.SEQ";  // what a folder of that name would hold
-        store.files[named] = {text, "1"};
-        const ArgumentsAnswer got = answer_check(store, named);
-        EXPECT_EQ(got.status, 0) << named;
-        EXPECT_EQ(got.out, named + ": sound: 6 aspects, and the map agrees with them\n");
-        EXPECT_TRUE(store.replaced.empty());
-    }
+    MemoryStore store;
+    store.found = "q47/data1.seq";
+    store.files[store.found] = {text, "1"};
+    EXPECT_EQ(answer_check(store, "q47/DATA1.SEQ").out,
+              "q47/data1.seq: sound: 6 aspects, and the map agrees with them\n");
 
-    MemoryStore folder;  // a folder named DATA1.SEQ, with a DATA1.SEQ in it
-    folder.found = "q47/DATA1.SEQ/DATA1.SEQ";
-    folder.files[folder.found] = {text, "1"};
-    EXPECT_EQ(answer_check(folder, "q47/DATA1.SEQ").out,
-              "q47/DATA1.SEQ/DATA1.SEQ: sound: 6 aspects, and the map agrees with them\n");
-
-    MemoryStore other;  // another file is no DATA1.SEQ, whatever it holds
-    other.found = "notes.txt/DATA1.SEQ";
-    other.files["notes.txt"] = {text, "1"};
-    EXPECT_EQ(answer_check(other, "notes.txt").status, 1);
-
-    MemoryStore neither;  // no file either way: the folder's reason
-    neither.found = "q47/DATA1.SEQ/DATA1.SEQ";
-    EXPECT_EQ(answer_check(neither, "q47/DATA1.SEQ").out,
-              "q47/DATA1.SEQ/DATA1.SEQ: No such file or directory; the program will not start "
-              "with it\nq47/DATA1.SEQ/DATA1.SEQ: not loaded: the start refuses this file\n");
+    store.unfinished = "Value too large for defined data type";
+    const ArgumentsAnswer got = answer_check(store, "q47");
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.out,
+              "q47/data1.seq: Value too large for defined data type; the program will not start "
+              "with it\nq47/data1.seq: not loaded: the start refuses this file\n");
 }
 
 }  // namespace

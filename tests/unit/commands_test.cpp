@@ -361,10 +361,8 @@ struct OutcomeStore : FileStore {
     std::string reason;
     OutcomeStore(FileStore& store, FileWrite::Status outcome, std::string why)
         : real(store), status(outcome), reason(std::move(why)) {}
-    std::string data_path(std::string_view drive) override { return real.data_path(drive); }
-    std::string data_path_in_folder(const std::string& folder) override {
-        return real.data_path_in_folder(folder);
-    }
+    DataLookup data_path(std::string_view drive) override { return real.data_path(drive); }
+    DataLookup data_path_at(const std::string& path) override { return real.data_path_at(path); }
     FileRead read(const std::string& path) override { return real.read(path); }
     FileWrite replace(const std::string& path, std::string_view bytes) override {
         if (status == FileWrite::Status::Failed)

@@ -58,8 +58,9 @@ inline std::string nine_lines(const std::string& eol) {
 
 // Files in memory, by path, with what identifies each: two paths of one identity are
 // two names of one file, as a file system that does not tell case apart has them.
-// data_path gives `found` whatever the drive. The save's lock is given as `lock` says,
-// and every call is noted in `calls`, so that a test sees what the lock covers.
+// data_path gives `found` whatever the drive, as a lookup unfinished for the reason
+// `unfinished` where that is not empty. The save's lock is given as `lock` says, and
+// every call is noted in `calls`, so that a test sees what the lock covers.
 struct MemoryStore : FileStore {
     struct File {
         std::string text;
@@ -67,12 +68,13 @@ struct MemoryStore : FileStore {
     };
     std::map<std::string, File> files;
     std::string found;
+    std::string unfinished;
     std::map<std::string, std::string> replaced;  // path: the bytes written
     SaveLock lock{SaveLock::Status::Held, {}};
     std::vector<std::string> calls;  // "lock PATH", "read PATH", "replace PATH", "unlock"
 
-    std::string data_path(std::string_view) override { return found; }
-    std::string data_path_in_folder(const std::string&) override { return found; }
+    DataLookup data_path(std::string_view) override { return {found, unfinished}; }
+    DataLookup data_path_at(const std::string&) override { return {found, unfinished}; }
     FileRead read(const std::string& path) override {
         calls.push_back("read " + path);
         const auto file = files.find(path);

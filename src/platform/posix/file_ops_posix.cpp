@@ -4,9 +4,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
+#include "platform/end_signals.h"
 #include "platform/posix/file_metadata_posix.h"
 
 namespace aspects {
@@ -51,6 +53,7 @@ const FileOps& posix_file_ops() {
         .fchown = +[](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
         .ftruncate = +[](int fd, off_t length) { return ::ftruncate(fd, length); },
         .lseek = +[](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); },
+        .fcntl = +[](int fd, int command, int argument) { return ::fcntl(fd, command, argument); },
         .has_access_list = has_access_list,
         .list_attributes = list_attributes,
         .get_attribute = get_attribute,
@@ -66,6 +69,24 @@ const FileOps& posix_file_ops() {
             },
     };
     return ops;
+}
+
+bool call_again(int error) {
+    return error == EINTR && pending_end_signal() == 0;
+}
+
+ssize_t read_retrying(int fd, void* bytes, std::size_t size, const FileOps& ops,
+                      EndSignalDuringRead end_signal) {
+    for (;;) {
+        const ssize_t got = ops.read(fd, bytes, size);
+        const int error = errno;
+        if (got >= 0 || error != EINTR)
+            return got;
+        if (end_signal == EndSignalDuringRead::EndsIt && !call_again(error)) {
+            errno = error;  // as the read left it, whatever the question of signals did
+            return got;
+        }
+    }
 }
 
 }  // namespace aspects

@@ -1,5 +1,6 @@
 // The system calls that the file store makes, as one table of named entries (after
-// SQLite's os_unix.c), so that a test can fail, stall or count any of them.
+// SQLite's os_unix.c), so that a test can fail, stall or count any of them; and the one
+// rule for a call that a signal interrupted.
 #pragma once
 
 #include <dirent.h>
@@ -33,6 +34,7 @@ struct FileOps {
     int (*fchown)(int fd, uid_t owner, gid_t group);
     int (*ftruncate)(int fd, off_t length);
     off_t (*lseek)(int fd, off_t offset, int whence);
+    int (*fcntl)(int fd, int command, int argument);  // the commands that take an int
     // What a file carries beside its content: platform/posix/file_metadata_posix.h.
     int (*has_access_list)(const char* path);
     ssize_t (*list_attributes)(const char* path, char* names, std::size_t size);
@@ -47,5 +49,19 @@ struct FileOps {
 
 // The real POSIX calls.
 [[nodiscard]] const FileOps& posix_file_ops();
+
+// Whether a call that failed with error is made again: one that a signal interrupted
+// is, unless an end signal came, which the caller let through to cut it short.
+[[nodiscard]] bool call_again(int error);
+
+// Whether an end signal that is pending ends an interrupted read: where the caller let
+// the end signals through to cut a read that hangs short, it does; where it holds them
+// back, as a save does so that it finishes, a read is made again.
+enum class EndSignalDuringRead { EndsIt, Waits };
+
+// One read of fd into bytes, as ops.read makes it, made again where a signal
+// interrupted it by the rule above. The bytes read, or -1 with errno set.
+[[nodiscard]] ssize_t read_retrying(int fd, void* bytes, std::size_t size, const FileOps& ops,
+                                    EndSignalDuringRead end_signal);
 
 }  // namespace aspects

@@ -5,8 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-
-#include "notation/text.h"
+#include <cstring>
 
 namespace aspects {
 
@@ -14,21 +13,52 @@ namespace {
 
 constexpr std::size_t kLinkBufferStart = 1024;
 
-bool is_kind(const std::string& path, EntryKind kind, const FileOps& ops, bool& cut_short) {
+Entry entry_at(const std::string& path, const FileOps& ops) {
     struct stat info {};
-    if (ops.stat(path.c_str(), &info) != 0) {
-        cut_short = cut_short || errno == EINTR;
-        return false;
+    while (ops.stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (call_again(error))
+            continue;
+        return {EntryKind::Missing, error == EINTR ? std::strerror(error) : ""};
     }
-    switch (kind) {
-        case EntryKind::RegularFile:
-            return S_ISREG(info.st_mode);
-        case EntryKind::Folder:
-            return S_ISDIR(info.st_mode);
-        case EntryKind::Anything:
-            return true;
+    if (S_ISREG(info.st_mode))
+        return {EntryKind::RegularFile, {}};
+    return {S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::Other, {}};
+}
+
+// The names in the folder, listed again from the start where a signal interrupted the
+// listing. An error of readdir is told by errno, which it leaves alone at the end.
+FolderNames names_in(const std::string& folder, const FileOps& ops) {
+    for (;;) {
+        FolderNames listed;
+        DIR* dir = ops.opendir(folder.c_str());
+        if (dir == nullptr) {
+            const int error = errno;
+            if (call_again(error))
+                continue;
+            // A folder that is not there holds nothing, for sure.
+            if (error != ENOENT && error != ENOTDIR)
+                listed.failure = std::strerror(error);
+            return listed;
+        }
+        int error = 0;
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ops.readdir(dir);
+            if (entry == nullptr) {
+                error = errno;
+                break;
+            }
+            listed.names.emplace_back(entry->d_name);
+        }
+        ops.closedir(dir);
+        if (error == 0)
+            return listed;
+        if (call_again(error))
+            continue;
+        listed.failure = std::strerror(error);
+        return listed;
     }
-    return false;
 }
 
 }  // namespace
@@ -63,9 +93,7 @@ std::optional<std::string> home_folder() {
 }
 
 std::string join_path(const std::string& folder, const std::string& name) {
-    if (folder.empty())
-        return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
+    return join_host_path(PathSyntax::Posix, folder, name);
 }
 
 std::string folder_of(const std::string& path) {
@@ -82,41 +110,18 @@ std::string base_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+LocationQuestions posix_location_questions(const FileOps& ops) {
+    LocationQuestions host;
+    host.syntax = PathSyntax::Posix;
+    host.entry_at = [&ops](const std::string& path) { return entry_at(path, ops); };
+    host.names_in = [&ops](const std::string& folder) { return names_in(folder, ops); };
+    host.home_folder = home_folder;
+    return host;
+}
+
 std::optional<std::string> find_in_folder(const std::string& folder, const std::string& name,
-                                          EntryKind kind, const FileOps& ops, bool* cut_short) {
-    bool interrupted = false;
-    const auto result = [&](std::optional<std::string> found) {
-        if (cut_short != nullptr)
-            *cut_short = interrupted;
-        return found;
-    };
-    if (name == "." || name == "..")
-        return result(kind == EntryKind::RegularFile ? std::nullopt
-                                                     : std::optional(join_path(folder, name)));
-    if (std::string exact = join_path(folder, name); is_kind(exact, kind, ops, interrupted))
-        return result(exact);
-    DIR* dir = ops.opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) {
-        interrupted = interrupted || errno == EINTR;
-        return result(std::nullopt);
-    }
-    std::optional<std::string> found;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ops.readdir(dir);
-        if (entry == nullptr) {
-            interrupted = interrupted || errno == EINTR;
-            break;
-        }
-        const std::string candidate = entry->d_name;
-        if (equals_ignoring_case(candidate, name) && (!found || candidate < *found) &&
-            is_kind(join_path(folder, candidate), kind, ops, interrupted))
-            found = candidate;
-    }
-    ops.closedir(dir);
-    if (!found)
-        return result(std::nullopt);
-    return result(join_path(folder, *found));
+                                          EntryKind kind, const FileOps& ops) {
+    return find_any_case(folder, name, kind, posix_location_questions(ops)).path;
 }
 
 }  // namespace aspects

@@ -1,11 +1,13 @@
 // Host paths on POSIX: the home folder, joining a folder and a name, the folder and the
-// last part of a path, the next step along a chain of symbolic links, and finding a name
-// in a folder regardless of letter case, as DOS names match.
+// last part of a path, the next step along a chain of symbolic links, and the answers
+// to the DATA1.SEQ lookup's questions, with finding a name in a folder regardless of
+// letter case, as DOS names match.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "data/data_location.h"
 #include "platform/posix/file_ops_posix.h"
 
 namespace aspects {
@@ -31,16 +33,17 @@ inline constexpr int kMaxLinkHops = 40;
 [[nodiscard]] int next_in_link_chain(const std::string& link, const FileOps& ops,
                                      std::string& next);
 
-enum class EntryKind { RegularFile, Folder, Anything };
+// How the DATA1.SEQ lookup (data/data_location.h) asks about the files through ops:
+// what stands at a path and what a folder holds, each call made again where a signal
+// that is no end signal interrupted it; an error reading a folder is a failure with its
+// reason, never the folder's end.
+[[nodiscard]] LocationQuestions posix_location_questions(const FileOps& ops = posix_file_ops());
 
-// The entry of that name and kind in the folder: the exact name first, else the first
-// in byte order of the names that match regardless of ASCII case, so that the choice
-// never varies. Symbolic links are followed. The folder is looked at through ops;
-// cut_short, where given, tells whether a signal interrupted a call of the lookup, so
-// that a name it did not find may still be there.
+// The entry of that name and kind in the folder, by the rule of find_any_case:
+// regardless of ASCII case, the exact name first, symbolic links followed. Nothing where
+// there is none, or where the folder could not be read.
 [[nodiscard]] std::optional<std::string> find_in_folder(const std::string& folder,
                                                         const std::string& name, EntryKind kind,
-                                                        const FileOps& ops = posix_file_ops(),
-                                                        bool* cut_short = nullptr);
+                                                        const FileOps& ops = posix_file_ops());
 
 }  // namespace aspects

@@ -137,15 +137,10 @@ int write_all(int fd, std::string_view bytes, const FileOps& ops) {
 int read_all(int fd, std::string& text, const FileOps& ops) {
     int error = 0;
     const auto read_some = [&](char* buffer, std::size_t size) -> std::int64_t {
-        for (;;) {
-            const ssize_t got = ops.read(fd, buffer, size);
-            if (got >= 0)
-                return got;
-            if (errno != EINTR) {
-                error = errno;
-                return -1;
-            }
-        }
+        const ssize_t got = read_retrying(fd, buffer, size, ops, EndSignalDuringRead::Waits);
+        if (got < 0)
+            error = errno;
+        return got;
     };
     switch (read_bounded(0, read_some, text)) {
         case BoundedRead::Whole:

@@ -45,6 +45,14 @@ const WindowsFileOps& windows_file_ops() {
         .move_file = +[](const wchar_t* from, const wchar_t* to,
                          DWORD flags) { return MoveFileExW(from, to, flags); },
         .delete_file = +[](const wchar_t* path) { return DeleteFileW(path); },
+        .find_first_file =
+            +[](const wchar_t* pattern, WIN32_FIND_DATAW* found) {
+                return FindFirstFileExW(pattern, FindExInfoBasic, found, FindExSearchNameMatch,
+                                        nullptr, 0);
+            },
+        .find_next_file =
+            +[](HANDLE search, WIN32_FIND_DATAW* found) { return FindNextFileW(search, found); },
+        .find_close = +[](HANDLE search) { return FindClose(search); },
         .sleep = +[](DWORD milliseconds) { Sleep(milliseconds); },
         .lock_file =
             +[](HANDLE file, ULONGLONG offset, DWORD length) {
@@ -61,13 +69,14 @@ const WindowsFileOps& windows_file_ops() {
                 at.OffsetHigh = static_cast<DWORD>(offset >> 32);
                 return UnlockFileEx(file, 0, length, 0, &at);
             },
+        .last_error = +[] { return GetLastError(); },
     };
     return ops;
 }
 
 DWORD with_retries(const std::function<bool()>& step, const WindowsFileOps& ops) {
     return retry_while_held(
-        [&]() -> std::uint32_t { return step() ? ERROR_SUCCESS : GetLastError(); },
+        [&]() -> std::uint32_t { return step() ? ERROR_SUCCESS : ops.last_error(); },
         [&](std::uint32_t milliseconds) { ops.sleep(milliseconds); });
 }
 
@@ -93,7 +102,7 @@ BoundedRead read_to_end(HANDLE file, std::uint64_t size_before, std::string& tex
         DWORD got = 0;
         if (ops.read_file(file, buffer, static_cast<DWORD>(size), &got))
             return got;
-        error = GetLastError();
+        error = ops.last_error();
         return -1;
     };
     return read_bounded(size_before, read_some, text);

@@ -39,11 +39,18 @@ struct WindowsFileOps {
     (const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup);
     BOOL (*move_file)(const wchar_t* from, const wchar_t* to, DWORD flags);
     BOOL (*delete_file)(const wchar_t* path);
+    // FindFirstFileExW (FindExInfoBasic, no 8.3 names) and FindNextFileW, for the
+    // names a folder holds; FindClose.
+    HANDLE (*find_first_file)(const wchar_t* pattern, WIN32_FIND_DATAW* found);
+    BOOL (*find_next_file)(HANDLE search, WIN32_FIND_DATAW* found);
+    BOOL (*find_close)(HANDLE search);
     void (*sleep)(DWORD milliseconds);
     // LockFileEx, exclusive and failing at once where another holds the range, and
     // UnlockFileEx, of length bytes at offset: the save's lock (save_lock_windows).
     BOOL (*lock_file)(HANDLE file, ULONGLONG offset, DWORD length);
     BOOL (*unlock_file)(HANDLE file, ULONGLONG offset, DWORD length);
+    // GetLastError: the error that the last failed call of this table set.
+    DWORD (*last_error)();
 };
 
 // The real Win32 calls.

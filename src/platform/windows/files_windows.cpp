@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/windows/drive_windows.h"
+#include "data/data_location.h"
 #include "platform/windows/end_signals_windows.h"
 #include "platform/windows/long_paths_windows.h"
 #include "platform/windows/safe_write_windows.h"
@@ -17,28 +17,64 @@ namespace aspects {
 
 namespace {
 
-// The whole path of the file at location, with the name as the folder holds it, in
-// whatever letter case another program gave it.
-std::string as_found(const std::string& location) {
-    std::wstring path = full_path(to_wide(location));
+Entry entry_at(const std::string& path, const WindowsFileOps& ops) {
+    const DWORD attributes = ops.get_attributes(long_path_form(to_wide(path)).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {EntryKind::Missing, {}};
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return {EntryKind::Folder, {}};
+    // A device of the name is told apart only once it is opened.
+    return {EntryKind::RegularFile, {}};
+}
+
+FolderNames names_in(const std::string& folder, const WindowsFileOps& ops) {
+    FolderNames listed;
+    const std::string whole = to_utf8(full_path(to_wide(folder)));
+    const std::wstring pattern =
+        long_path_form(to_wide(join_host_path(PathSyntax::Windows, whole, "*")));
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(long_path_form(path).c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        FindClose(search);
-        const std::size_t slash = path.find_last_of(L"\\/");
-        path = path.substr(0, slash == std::wstring::npos ? 0 : slash + 1) + found.cFileName;
+    const HANDLE search = ops.find_first_file(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = ops.last_error();
+        // An empty folder (a root can be one), and one that is not there, hold nothing.
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND &&
+            error != ERROR_DIRECTORY)
+            listed.failure = system_message(error, "the folder");
+        return listed;
     }
-    return to_utf8(path);
+    do {
+        listed.names.push_back(to_utf8(found.cFileName));
+    } while (ops.find_next_file(search, &found));
+    if (const DWORD error = ops.last_error(); error != ERROR_NO_MORE_FILES)
+        listed.failure = system_message(error, "the folder");
+    static_cast<void>(ops.find_close(search));
+    return listed;
+}
+
+LocationQuestions windows_location_questions(const WindowsFileOps& ops) {
+    LocationQuestions host;
+    host.syntax = PathSyntax::Windows;
+    host.entry_at = [&ops](const std::string& path) { return entry_at(path, ops); };
+    host.names_in = [&ops](const std::string& folder) { return names_in(folder, ops); };
+    host.drive_exists = drive_exists;
+    return host;
+}
+
+// The lookup with its path made whole: a relative one ("B:DATA1.SEQ") stands in a
+// current folder that may change.
+DataLookup made_whole(DataLookup lookup) {
+    lookup.path = to_utf8(full_path(to_wide(lookup.path)));
+    return lookup;
 }
 
 }  // namespace
 
-std::string WindowsFileStore::data_path(std::string_view drive) {
-    return as_found(data_file_location(drive, drive_exists));
+DataLookup WindowsFileStore::data_path(std::string_view drive) {
+    return made_whole(locate_for_answer(drive, windows_location_questions(ops_)));
 }
 
-std::string WindowsFileStore::data_path_in_folder(const std::string& folder) {
-    return as_found(file_in_folder(folder));
+DataLookup WindowsFileStore::data_path_at(const std::string& path) {
+    return made_whole(locate_for_argument(path, windows_location_questions(ops_)));
 }
 
 FileRead WindowsFileStore::read(const std::string& path) {
@@ -55,7 +91,7 @@ FileRead WindowsFileStore::read(const std::string& path) {
     }
     const HANDLE in = open_existing(name, GENERIC_READ, ops_);
     if (in == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
+        const DWORD error = ops_.last_error();
         file.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                           ? FileRead::Status::Missing
                           : FileRead::Status::Failed;
@@ -68,7 +104,7 @@ FileRead WindowsFileStore::read(const std::string& path) {
     if (ops_.get_file_type(in) != FILE_TYPE_DISK) {
         file.reason = kNotRegularFile;
     } else if (!ops_.get_file_information(in, &info)) {
-        file.reason = system_message(GetLastError());
+        file.reason = system_message(ops_.last_error());
     } else {
         const std::uint64_t size =
             (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;

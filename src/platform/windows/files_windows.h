@@ -1,7 +1,8 @@
-// DATA1.SEQ on Windows: the drive answer read as DOS read it, the file read whole in
-// binary mode, and replaced safely under the save's lock, all with wide names. A file
-// that another program holds for a moment is opened once it lets go, by the rule of
-// file_calls_windows.
+// DATA1.SEQ on Windows: where it is for a drive answer (as DOS read one) or a
+// command-line path, by the rules of data/data_location.h asked through the call
+// table, the file read whole in binary mode, and replaced safely under the save's lock,
+// all with wide names. A file that another program holds for a moment is opened once
+// it lets go, by the rule of file_calls_windows.
 #pragma once
 
 #include <string>
@@ -17,8 +18,8 @@ class WindowsFileStore : public FileStore {
     // The file calls come through ops, so that tests can fail or hold up any of them.
     explicit WindowsFileStore(const WindowsFileOps& ops = windows_file_ops()) : ops_(ops) {}
     // The full Windows path (UTF-8) of DATA1.SEQ for the drive answer.
-    [[nodiscard]] std::string data_path(std::string_view drive) override;
-    [[nodiscard]] std::string data_path_in_folder(const std::string& folder) override;
+    [[nodiscard]] DataLookup data_path(std::string_view drive) override;
+    [[nodiscard]] DataLookup data_path_at(const std::string& path) override;
     [[nodiscard]] FileRead read(const std::string& path) override;
     [[nodiscard]] FileWrite replace(const std::string& path, std::string_view bytes) override;
     [[nodiscard]] SaveLock lock_for_save(const std::string& path) override;

@@ -42,36 +42,6 @@ struct LoadDataFile : ::testing::Test {
     DataFile file{files};
 };
 
-TEST(DriveFolder, LettersAreTheCurrentFolderAndPathsAreFolders) {
-    const struct {
-        const char* answer;
-        const char* folder;
-    } cases[] = {
-        {"", "."},
-        {"   ", "."},
-        {"B", "."},
-        {"b:", "."},
-        {" C: ", "."},
-        {"z", "."},
-        {"data", "data"},
-        {" sub/dir ", "sub/dir"},
-        {"/tmp/x", "/tmp/x"},
-        {"BC", "BC"},
-        {"1", "1"},
-        {"1:", "1:"},
-        {"B:x", "B:x"},
-        {"B:DATA1.SEQ", "."},  // the file's name in drive form, as messages give it
-        {" b:data1.seq ", "."},
-        {"B:DATA1.SEQX", "B:DATA1.SEQX"},
-        {"B::", "B::"},
-        {"B :", "B :"},
-        {"\x8e", "Ä"},  // typed in code page 437, a UTF-8 name on the host
-        {"d\x82j\x85", "déjà"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(drive_folder(c.answer), c.folder) << "answer \"" << c.answer << "\"";
-}
-
 // The HOME of the test, put back after it.
 struct HomeFolder : ::testing::Test {
     std::optional<std::string> before;
@@ -88,47 +58,14 @@ struct HomeFolder : ::testing::Test {
     }
 };
 
-// A path typed as people type one: the home folder, a path in quotes as a file manager
-// pastes it, and the path of the file itself.
-TEST_F(HomeFolder, ADriveAnswerIsReadAsAPathIsTyped) {
-    const struct {
-        const char* answer;
-        const char* folder;
-    } cases[] = {
-        {"~", "/home/astro"},
-        {" ~/ ", "/home/astro/"},
-        {"~/q47", "/home/astro/q47"},
-        {"~astro", "~astro"},  // another user's home is not looked up
-        {"a~/b", "a~/b"},
-        {"\"/data/my charts\"", "/data/my charts"},
-        {"'/data/my charts'", "/data/my charts"},
-        {"\"~/q47\"", "/home/astro/q47"},
-        {"\"\"", "."},
-        {"\"/data", "\"/data"},        // no closing quote: a name as typed
-        {"'/data\"", "'/data\""},      // quotes that do not match
-        {"\"B\"", "B"},                // a letter in quotes names a path
-        {"/data/DATA1.SEQ", "/data"},  // the path of the file names its folder
-        {"/data/data1.seq", "/data"},
-        {"~/q47/Data1.Seq", "/home/astro/q47"},
-        {"'/data/DATA1.SEQ'", "/data"},
-        {"DATA1.SEQ", "."},
-        {"/DATA1.SEQ", "/"},
-        {"/data/DATA1.SEQ/", "/data/DATA1.SEQ/"},  // a folder of that name
-        {"/data/XDATA1.SEQ", "/data/XDATA1.SEQ"},
-        {"B", "."},  // a single letter stays the current folder
-        {"b:", "."},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(drive_folder(c.answer), c.folder) << "answer \"" << c.answer << "\"";
-}
-
 // Without HOME, the home folder is the one the user database gives.
 TEST_F(HomeFolder, WithoutHomeTheUserDatabaseSays) {
     ::unsetenv("HOME");
     const passwd* user = ::getpwuid(::geteuid());
     if (user == nullptr || user->pw_dir == nullptr || *user->pw_dir == '\0')
         GTEST_SKIP() << "the user database has no home folder for this user";
-    EXPECT_EQ(drive_folder("~/q47"), std::string(user->pw_dir) + "/q47");
+    PosixFileStore files;
+    EXPECT_EQ(files.data_path("~/q47").path, std::string(user->pw_dir) + "/q47/DATA1.SEQ");
 }
 
 // The file found by such an answer is loaded, and messages name it by its path.
@@ -171,15 +108,15 @@ TEST_F(DataFileOnDisk, AMissingFileGivesTheWholeMessage) {
               Outcome::failure("sub/DATA1.SEQ: No such file or directory"));
 }
 
-TEST_F(DataFileOnDisk, AFolderTypedInCodePage437IsFoundByItsUtf8Name) {
+TEST_F(DataFileOnDisk, AFolderOfAUtf8NameIsFoundAndNamed) {
     fs::create_directory("Ära");
     write_bytes("Ära/DATA1.SEQ", " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
     AspectTable table = busy_table();
-    table.drive = "\x8era";
+    table.drive = "Ära";
     EXPECT_EQ(load_data_file(table, file), Outcome::done());
     EXPECT_EQ(file.path, "Ära/DATA1.SEQ");
 
-    table.drive = "\x8ere";  // the message is UTF-8 throughout
+    table.drive = "Äre";  // the message is UTF-8 throughout
     EXPECT_EQ(load_data_file(table, file),
               Outcome::failure("Äre/DATA1.SEQ: No such file or directory"));
 }
@@ -190,9 +127,8 @@ TEST_F(DataFileOnDisk, AFolderNamedDataFileIsThatFolder) {
     fs::create_directories("q47/Data1.Seq");
     write_bytes("q47/Data1.Seq/DATA1.SEQ",
                 " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
-    EXPECT_EQ(drive_folder("q47/Data1.Seq"), "q47/Data1.Seq");
-    EXPECT_EQ(drive_folder("'q47/Data1.Seq'"), "q47/Data1.Seq");
-    EXPECT_EQ(drive_folder("q47/Data1.Seq/DATA1.SEQ"), "q47/Data1.Seq");
+    for (const char* answer : {"q47/Data1.Seq", "'q47/Data1.Seq'", "q47/Data1.Seq/DATA1.SEQ"})
+        EXPECT_EQ(files.data_path(answer).path, "q47/Data1.Seq/DATA1.SEQ") << answer;
     AspectTable table = busy_table();
     table.drive = "q47/Data1.Seq";
     EXPECT_EQ(load_data_file(table, file), Outcome::done());
@@ -206,11 +142,12 @@ TEST_F(DataFileOnDisk, AFolderFromTheCommandLineIsThePathGiven) {
         fs::create_directory(folder);
         write_bytes(std::string(folder) + "/data1.seq", "");
     }
-    EXPECT_EQ(files.data_path_in_folder("B"), "B/data1.seq");
-    EXPECT_EQ(files.data_path_in_folder("Ära"), "Ära/data1.seq");
-    EXPECT_EQ(files.data_path_in_folder(" x "), " x /data1.seq");
-    EXPECT_EQ(files.data_path_in_folder("."), "./DATA1.SEQ");
-    EXPECT_EQ(files.data_path_in_folder("B/"), "B/data1.seq");
+    EXPECT_EQ(files.data_path_at("B").path, "B/data1.seq");
+    EXPECT_EQ(files.data_path_at("Ära").path, "Ära/data1.seq");
+    EXPECT_EQ(files.data_path_at(" x ").path, " x /data1.seq");
+    EXPECT_EQ(files.data_path_at(".").path, "./DATA1.SEQ");
+    EXPECT_EQ(files.data_path_at("B/").path, "B/data1.seq");
+    EXPECT_EQ(files.data_path_at("B/DATA1.SEQ").path, "B/data1.seq");
 }
 
 // What is not a regular file of at most 1 MiB is never read: a FIFO (which would
@@ -407,25 +344,26 @@ TEST_F(DataFileOnDisk, AFileThatEndsEarlyGivesTheMessageAndLeavesTheTable) {
 }
 
 TEST_F(DataFileOnDisk, FindsTheNameInAnyCasePreferringTheExactOne) {
-    EXPECT_EQ(files.data_path("."), "./DATA1.SEQ");
+    EXPECT_EQ(files.data_path(".").path, "./DATA1.SEQ");
     write_bytes("DATA1.SEQ.BAK", "x");
     write_bytes("DATA1.SE", "x");
     write_bytes("XDATA1.SEQ", "x");
-    EXPECT_EQ(files.data_path("."), "./DATA1.SEQ");
+    EXPECT_EQ(files.data_path(".").path, "./DATA1.SEQ");
     write_bytes("data1.Seq", "x");
-    EXPECT_EQ(files.data_path("."), "./data1.Seq");
+    EXPECT_EQ(files.data_path(".").path, "./data1.Seq");
     write_bytes("Data1.seq", "x");
-    EXPECT_EQ(files.data_path("."), "./Data1.seq");  // of two spellings, the first in byte order
+    EXPECT_EQ(files.data_path(".").path,
+              "./Data1.seq");  // of two spellings, the first in byte order
     write_bytes("DATA1.SEQ", "x");
-    EXPECT_EQ(files.data_path("."), "./DATA1.SEQ");
-    EXPECT_EQ(files.data_path("missing"), "missing/DATA1.SEQ");
+    EXPECT_EQ(files.data_path(".").path, "./DATA1.SEQ");
+    EXPECT_EQ(files.data_path("missing").path, "missing/DATA1.SEQ");
 }
 
 TEST_F(DataFileOnDisk, AFileOfTheNameWinsOverAFolderOfIt) {
     fs::create_directory("DATA1.SEQ");
-    EXPECT_EQ(files.data_path("."), "./DATA1.SEQ");  // nothing else: the folder, and its error
+    EXPECT_EQ(files.data_path(".").path, "./DATA1.SEQ");  // nothing else: the folder, and its error
     write_bytes("data1.seq", "x");
-    EXPECT_EQ(files.data_path("."), "./data1.seq");
+    EXPECT_EQ(files.data_path(".").path, "./data1.seq");
 }
 
 TEST_F(DataFileOnDisk, SaveWritesExactBytesAndSetsTheFlag) {

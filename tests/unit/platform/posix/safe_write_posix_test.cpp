@@ -339,6 +339,7 @@ const FileOps kTestOps = {
     .fchown = test_fchown,
     .ftruncate = test_ftruncate,
     .lseek = test_lseek,
+    .fcntl = posix_file_ops().fcntl,
     .has_access_list = test_has_access_list,
     .list_attributes = test_list_attributes,
     .get_attribute = test_get_attribute,

@@ -265,10 +265,14 @@ const WindowsFileOps kTestOps = {
     .replace_file = test_replace_file,
     .move_file = test_move_file,
     .delete_file = test_delete_file,
+    .find_first_file = windows_file_ops().find_first_file,  // the lookup, not a save's
+    .find_next_file = windows_file_ops().find_next_file,
+    .find_close = windows_file_ops().find_close,
     .sleep = test_sleep,
     // The save's lock, which replace_file_windows does not take.
     .lock_file = windows_file_ops().lock_file,
     .unlock_file = windows_file_ops().unlock_file,
+    .last_error = windows_file_ops().last_error,
 };
 
 std::set<std::string> names_in(const std::string& folder) {
