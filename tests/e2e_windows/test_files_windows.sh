@@ -1,7 +1,8 @@
 # DATA1.SEQ on Windows: a missing file ends with the message, naming the DOS form and
 # the full Windows path, and status 1, as a hand-edited one that the load refuses does;
 # a drive letter mapped in the Wine prefix names its folder, and a save there writes
-# there; a read-only DATA1.SEQ is not saved over.
+# there; B:DATA1.SEQ is the current folder's file and a folder named DATA1.SEQ that
+# folder; a read-only DATA1.SEQ is not saved over.
 # shellcheck source=../e2e/lib.sh
 . "$(dirname "$0")/../e2e/lib.sh" "$1"
 
@@ -67,6 +68,26 @@ keys D
 expect_status 0
 pass "drive Q mapped in the prefix: its DATA1.SEQ shown, erased and saved there"
 end_session
+
+# The file's name in drive form is drive B's, here the current folder, as B is; and a
+# folder named DATA1.SEQ is that folder, as the README says.
+mkdir -p "$WORK/here" "$WORK/box/DATA1.SEQ"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/here/"
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/box/DATA1.SEQ/"
+for answer in "B:DATA1.SEQ" "$(windows_path "$WORK/box/DATA1.SEQ")"; do
+    start_program "$WORK/here"
+    wait_for "Drive? B"
+    keys BSpace
+    type_line "$answer"
+    wait_for "ERASE CURRENT ASPECTS"
+    expected_sample_screen | expect_screen
+    keys X
+    wait_for "Exit to DOS or another Program"
+    keys D
+    expect_status 0
+    end_session
+done
+pass "B:DATA1.SEQ reads the current folder's file, a folder named DATA1.SEQ the file in it"
 
 # A read-only DATA1.SEQ: the save is refused with the reason, the file keeps its bytes.
 cp "$EXAMPLES/DATA1.SEQ" "$WORK/q47/DATA1.SEQ"

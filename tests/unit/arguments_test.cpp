@@ -66,7 +66,7 @@ TEST(Arguments, CheckTakesAtMostOneFolder) {
 // A folder alone, or the path of DATA1.SEQ, is the drive prompt's answer, as given: the
 // drive answer's rules read it when the file is looked for.
 TEST(Arguments, AFolderAloneAnswersTheDrivePrompt) {
-    for (const std::string folder : {"B", "/data/q47", "q47/DATA1.SEQ", "'my charts'", "", "~"}) {
+    for (const char* folder : {"B", "/data/q47", "q47/DATA1.SEQ", "'my charts'", "", "~"}) {
         auto got = answer({folder});
         ASSERT_TRUE(got.has_value()) << folder;
         EXPECT_EQ(got->drive, folder);

@@ -175,6 +175,14 @@ TEST(DrivePrompt, TypedAnswerReplacesTheDefault) {
     EXPECT_EQ(t.row(5), "Drive?   fixtures/a");
 }
 
+// Typed as code page 437 letters, the answer is the host's UTF-8, as paths and messages
+// are.
+TEST(DrivePrompt, AnAnswerInCodePage437IsGivenInUtf8) {
+    TestConsole t;
+    t.terminal.answer("\xc3\x84ra\\d\xc3\xa9j\xc3\xa0");  // Ära\déjà, as the keyboard sends it
+    EXPECT_EQ(ask_drive(t.con), "\xc3\x84ra\\d\xc3\xa9j\xc3\xa0");
+}
+
 TEST(KeyLoop, KeysThatAreNoCommandChangeNothing) {
     TestConsole t;
     AspectTable table = table_with({"6.0000360.000ABC"});

@@ -39,8 +39,8 @@ std::string folder_name(const std::string& folder) {
     return name;
 }
 
-Outcome refused(const Outcome& why, int fd) {
-    ::close(fd);
+Outcome refused(const Outcome& why, int fd, const FileOps& ops) {
+    ops.close(fd);
     return why;
 }
 
@@ -64,43 +64,44 @@ Outcome trust_program(const Ownership& folder, const std::string& folder_name,
     return Outcome::done();
 }
 
-Outcome open_trusted_program(const std::string& path, int& fd) {
+Outcome open_trusted_program(const std::string& path, int& fd, const FileOps& ops) {
     // Not blocking, so that a FIFO of the name cannot hang the program. The file opened
     // is the one that runs; the walk below must end at it.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd = ops.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
     if (fd < 0)
         return Outcome::failure(std::strerror(errno));
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0)
-        return refused(Outcome::failure(std::strerror(errno)), fd);
+    if (ops.fstat(fd, &opened) != 0)
+        return refused(Outcome::failure(std::strerror(errno)), fd, ops);
     const uid_t user = ::geteuid();
     std::string at = path;
     for (int hops = 0;; ++hops) {
         struct stat entry {};
         struct stat folder {};
         const std::string where = folder_of(at);
-        if (::lstat(at.c_str(), &entry) != 0 || ::stat(where.c_str(), &folder) != 0)
-            return refused(Outcome::failure(std::strerror(errno)), fd);
+        if (ops.lstat(at.c_str(), &entry) != 0 || ops.stat(where.c_str(), &folder) != 0)
+            return refused(Outcome::failure(std::strerror(errno)), fd, ops);
         if (!S_ISLNK(entry.st_mode)) {
             // Another file now stands where the links lead: whoever put it there could
             // have, so it is not the file checked.
             if (entry.st_dev != opened.st_dev || entry.st_ino != opened.st_ino)
-                return refused(Outcome::failure("the file " + at + " changed while checked"), fd);
+                return refused(Outcome::failure("the file " + at + " changed while checked"), fd,
+                               ops);
             const Outcome trusted =
                 trust_program({folder.st_uid, folder.st_mode}, folder_name(where),
                               {opened.st_uid, opened.st_mode}, at, user);
-            return trusted.failed() ? refused(trusted, fd) : trusted;
+            return trusted.failed() ? refused(trusted, fd, ops) : trusted;
         }
         if (const Outcome trusted =
                 trust_program({folder.st_uid, folder.st_mode}, folder_name(where),
                               {entry.st_uid, entry.st_mode}, at, user);
             trusted.failed())
-            return refused(trusted, fd);
+            return refused(trusted, fd, ops);
         if (hops == kMaxLinkHops)
-            return refused(Outcome::failure(std::strerror(ELOOP)), fd);
+            return refused(Outcome::failure(std::strerror(ELOOP)), fd, ops);
         std::string next;
-        if (const int error = next_in_link_chain(at, posix_file_ops(), next); error != 0)
-            return refused(Outcome::failure(std::strerror(error)), fd);
+        if (const int error = next_in_link_chain(at, ops, next); error != 0)
+            return refused(Outcome::failure(std::strerror(error)), fd, ops);
         at = std::move(next);
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/outcome.h"
+#include "platform/posix/file_ops_posix.h"
 
 namespace aspects {
 
@@ -32,7 +33,8 @@ struct Ownership {
 // into fd for the effective user, once the file opened, the folder it is in, and every
 // symbolic link on the way there and the folder of each pass trust_program. Failed with
 // the reason, fd closed, when not; a file, link or folder that cannot be looked at is
-// not started either.
-[[nodiscard]] Outcome open_trusted_program(const std::string& path, int& fd);
+// not started either. Every call goes through ops.
+[[nodiscard]] Outcome open_trusted_program(const std::string& path, int& fd,
+                                           const FileOps& ops = posix_file_ops());
 
 }  // namespace aspects

@@ -2,19 +2,25 @@
 // any case, loading it with every message, and saving it through the file store.
 #include "platform/posix/files_posix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "data/data_file.h"
 #include "data/data_text.h"
@@ -332,6 +338,119 @@ TEST(ReadThatHangs, EndsOnAnEndSignal) {
         PosixFileStore files(ops);
         return files.read("DATA1.SEQ").status == FileRead::Status::Failed;
     });
+}
+
+// What the table's stand-ins below fail, and what they saw.
+struct TableFaults {
+    int readdir_errno = 0;  // every readdir fails with it, after the first entry
+    int interruptions = 0;  // this many stat and readdir calls fail with EINTR first
+    std::vector<std::string> stat_paths;
+    std::vector<int> fcntl_commands;
+};
+TableFaults g_faults;
+
+FileOps faulty_ops() {
+    FileOps ops = posix_file_ops();
+    ops.stat = [](const char* path, struct stat* info) {
+        g_faults.stat_paths.emplace_back(path);
+        if (g_faults.interruptions > 0) {
+            --g_faults.interruptions;
+            errno = EINTR;
+            return -1;
+        }
+        return ::stat(path, info);
+    };
+    ops.readdir = [](DIR* folder) -> dirent* {
+        if (g_faults.interruptions > 0) {
+            --g_faults.interruptions;
+            errno = EINTR;
+            return nullptr;
+        }
+        dirent* entry = ::readdir(folder);
+        if (g_faults.readdir_errno != 0 && entry != nullptr && std::string(entry->d_name) != "." &&
+            std::string(entry->d_name) != "..") {
+            errno = g_faults.readdir_errno;  // as a 32-bit build over NFS gives EOVERFLOW
+            return nullptr;
+        }
+        return entry;
+    };
+    ops.fcntl = [](int fd, int command, int argument) {
+        g_faults.fcntl_commands.push_back(command);
+        return ::fcntl(fd, command, argument);
+    };
+    return ops;
+}
+
+// An error reading the folder is no end of it: data1.seq may be in it all the same, so
+// the load fails with the reason instead of reporting the file missing, and the check
+// before a save says so instead of taking the file for gone and writing a second one.
+TEST_F(DataFileOnDisk, AnErrorReadingTheFolderIsAnErrorWithItsReason) {
+    g_faults = {};
+    write_bytes("data1.seq", " 0 \r\n0*+\r\n" + nine_lines("\r\n"));
+    const FileOps ops = faulty_ops();
+    PosixFileStore store(ops);
+    DataFile on_disk{store};
+    AspectTable table = busy_table();
+    ASSERT_EQ(load_data_file(table, on_disk), Outcome::done());  // read whole first
+
+    g_faults.readdir_errno = EOVERFLOW;
+    AspectTable again = busy_table();
+    EXPECT_EQ(
+        load_data_file(again, on_disk),
+        Outcome::failure("B:DATA1.SEQ (./DATA1.SEQ): " + std::string(std::strerror(EOVERFLOW))));
+    expect_same_table(again, busy_table());
+
+    fs::rename("data1.seq", "Data1.Seq");  // gone by its name: the lookup cannot tell where
+    const DiskCheck check = check_data_file(table, on_disk);
+    EXPECT_EQ(check.state, DiskCheck::State::Unreadable);
+    EXPECT_EQ(check.reason, std::strerror(EOVERFLOW));
+    EXPECT_FALSE(fs::exists("DATA1.SEQ"));
+
+    // Where the exact name stands, the folder's other names change nothing.
+    fs::rename("Data1.Seq", "DATA1.SEQ");
+    EXPECT_EQ(store.data_path("B"), (DataLookup{"./DATA1.SEQ", {}}));
+    g_faults = {};
+}
+
+// A signal that is no end signal interrupts a call of the lookup: the call is made
+// again, and the file is found as if nothing came. Run in a fresh process of this
+// binary, where no other test has noted an end signal, which would end the lookup.
+TEST_F(DataFileOnDisk, ALookupInterruptedByAnotherSignalIsMadeAgain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            write_bytes("data1.seq", " 0 \r\n0*+\r\n" + nine_lines("\r\n"));
+            const FileOps ops = faulty_ops();
+            PosixFileStore store(ops);
+            int wrong = 0;
+            for (int interruptions : {1, 2, 3}) {  // stat, then readdir, then stat again
+                g_faults = {};
+                g_faults.interruptions = interruptions;
+                if (store.data_path("B") != DataLookup{"./data1.seq", {}} ||
+                    g_faults.interruptions != 0)
+                    wrong = interruptions;
+            }
+            std::fprintf(stderr, "wrong after %d interruptions\n", wrong);
+            std::_Exit(wrong);
+        },
+        ::testing::ExitedWithCode(0), "wrong after 0 interruptions");
+}
+
+// The lookup and the read make their calls through the table they are given: the
+// question whether the answer is itself a folder, and the read's switch to blocking.
+TEST_F(DataFileOnDisk, TheLookupAndTheReadCallThroughTheirTable) {
+    g_faults = {};
+    fs::create_directories("q47/Data1.Seq");
+    write_bytes("q47/Data1.Seq/DATA1.SEQ", " 0 \r\n0*+\r\n" + nine_lines("\r\n"));
+    const FileOps ops = faulty_ops();
+    PosixFileStore store(ops);
+    EXPECT_EQ(store.data_path("q47/Data1.Seq").path, "q47/Data1.Seq/DATA1.SEQ");
+    EXPECT_NE(std::find(g_faults.stat_paths.begin(), g_faults.stat_paths.end(), "q47/Data1.Seq"),
+              g_faults.stat_paths.end());
+    EXPECT_EQ(store.read("q47/Data1.Seq/DATA1.SEQ").status, FileRead::Status::Read);
+    EXPECT_NE(std::find(g_faults.fcntl_commands.begin(), g_faults.fcntl_commands.end(), F_SETFL),
+              g_faults.fcntl_commands.end());
+    g_faults = {};
 }
 
 TEST_F(DataFileOnDisk, AFileThatEndsEarlyGivesTheMessageAndLeavesTheTable) {

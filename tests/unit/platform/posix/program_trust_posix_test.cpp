@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/handover.h"
@@ -174,6 +175,56 @@ TEST(ProgramTrust, WhatOthersMayWriteOnTheWayIsRefusedWith126) {
     }
     ASSERT_EQ(chmod(".", 0755), 0);
     ASSERT_EQ(chmod(away.c_str(), 0755), 0);
+}
+
+// Every call of the check goes through the table it is given: a link whose reading
+// fails there is refused with that reason, and a file whose look there fails too.
+TEST(ProgramTrust, TheCheckCallsThroughItsTable) {
+    TempFolder here{true};
+    ASSERT_EQ(chmod(".", 0755), 0);
+    write_program(here, "prog");
+    ASSERT_EQ(symlink("prog", "linked"), 0);
+    struct Case {
+        const char* label;
+        const char* path;
+        void (*fail)(FileOps& ops);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"readlink", "./linked",
+         [](FileOps& ops) {
+             ops.readlink = [](const char*, char*, std::size_t) -> ssize_t {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         "Input/output error"},
+        {"lstat", "./prog",
+         [](FileOps& ops) {
+             ops.lstat = [](const char*, struct stat*) {
+                 errno = EACCES;
+                 return -1;
+             };
+         },
+         "Permission denied"},
+        {"open", "./prog",
+         [](FileOps& ops) {
+             ops.open = [](const char*, int, mode_t) {
+                 errno = EMFILE;
+                 return -1;
+             };
+         },
+         "Too many open files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FileOps ops = posix_file_ops();
+        int fd = -1;
+        ASSERT_EQ(open_trusted_program(c.path, fd, ops), Outcome::done());
+        ::close(fd);
+        c.fail(ops);
+        EXPECT_EQ(open_trusted_program(c.path, fd, ops), Outcome::failure(c.reason));
+    }
 }
 
 }  // namespace

@@ -55,25 +55,73 @@ TEST_F(WindowsFiles, DriveAnswersNameThePathsDosWould) {
                           {"z", "Z:\\DATA1.SEQ"},
                           {" Z: ", "Z:\\DATA1.SEQ"},
                           {"sub", here("sub\\DATA1.SEQ")},
-                          {"\x8e"
+                          // The file's name in drive form is drive B's, here the
+                          // current folder, as B is.
+                          {"B:DATA1.SEQ", here("DATA1.SEQ")},
+                          {"b:data1.seq", here("DATA1.SEQ")},
+                          {"\xc3\x84"
                            "ra",
                            here("\xc3\x84ra\\DATA1.SEQ")}}) {
-        EXPECT_TRUE(equals_ignoring_case(files.data_path(c.answer), c.path))
-            << '"' << c.answer << "\" gave " << files.data_path(c.answer);
+        const DataLookup found = files.data_path(c.answer);
+        EXPECT_TRUE(equals_ignoring_case(found.path, c.path))
+            << '"' << c.answer << "\" gave " << found.path;
+        EXPECT_EQ(found.unfinished, "") << c.answer;
     }
 }
 
-TEST_F(WindowsFiles, AFolderTypedInCodePage437IsFoundByItsUnicodeName) {
+TEST_F(WindowsFiles, AFolderOfAUnicodeNameIsFound) {
     fs::create_directory(utf8_path("\xc3\x84ra"));  // Ära
     std::ofstream(utf8_path("\xc3\x84ra/DATA1.SEQ"), std::ios::binary)
         << " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n");
     AspectTable table = busy_table();
-    table.drive =
-        "\x8e"
-        "ra";
+    table.drive = "\xc3\x84ra";  // the drive answer in UTF-8, as the prompt gives it
     EXPECT_EQ(load_data_file(table, file), Outcome::done());
     EXPECT_EQ(table.count, 0);
     EXPECT_EQ(table.map, std::string(180, '0'));
+}
+
+// A folder named DATA1.SEQ is that folder, and the file in it is loaded; the name is
+// the one the folder spells.
+TEST_F(WindowsFiles, AFolderNamedDataFileIsThatFolder) {
+    fs::create_directories("box/Data1.Seq");
+    here_.write("box/Data1.Seq/data1.seq",
+                " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
+    for (const std::string& answer : {here("box\\Data1.Seq"), "\"" + here("box\\DATA1.SEQ") + "\"",
+                                      here("box\\Data1.Seq\\DATA1.SEQ")}) {
+        AspectTable table = busy_table();
+        table.drive = answer;
+        EXPECT_EQ(load_data_file(table, file), Outcome::done()) << answer;
+        EXPECT_TRUE(equals_ignoring_case(file.path, here("box\\Data1.Seq\\data1.seq"))) << answer;
+        EXPECT_TRUE(file.path.ends_with("\\data1.seq")) << file.path;
+    }
+    EXPECT_EQ(files.data_path_at(here("box\\Data1.Seq\\DATA1.SEQ")).path,
+              here("box\\Data1.Seq\\data1.seq"));  // the folder as given, the name as held
+}
+
+// A folder that cannot be listed may hold the file in another spelling: the load says
+// why instead of calling the file missing.
+TEST_F(WindowsFiles, AFolderThatCannotBeListedIsAnError) {
+    static const WindowsFileOps ops = [] {
+        WindowsFileOps unlisted = windows_file_ops();
+        unlisted.find_first_file = +[](const wchar_t*, WIN32_FIND_DATAW*) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        };
+        return unlisted;
+    }();
+    WindowsFileStore unlisted(ops);
+    DataFile file_unlisted{unlisted};
+    AspectTable table = busy_table();
+    table.drive = here_.path();
+    const Outcome loaded = load_data_file(table, file_unlisted);
+    ASSERT_TRUE(loaded.failed());
+    EXPECT_EQ(loaded.reason(),
+              here("DATA1.SEQ") + ": " + system_message(ERROR_ACCESS_DENIED, "the folder"));
+    expect_same_table(table, [&] {
+        AspectTable expected = busy_table();
+        expected.drive = here_.path();
+        return expected;
+    }());
 }
 
 TEST_F(WindowsFiles, ReadingKeepsEveryByte) {
@@ -213,6 +261,34 @@ TEST_F(WindowsFiles, AFileHeldForAMomentIsReadAndCheckedOnceItIsFree) {
     g_busy_opens = 10;
     EXPECT_EQ(save_data_file(table, file_held).status, FileWrite::Status::Written);
     EXPECT_EQ(g_busy_opens, 0);
+}
+
+// The wait asks for the error through the table too: a failed open whose table says
+// the file is held is tried again, whatever the system's own last error.
+TEST_F(WindowsFiles, TheWaitTakesTheErrorFromTheTable) {
+    here_.write("DATA1.SEQ", " 0 \r\n");
+    static int busy = 0;
+    static const WindowsFileOps ops = [] {
+        WindowsFileOps held = windows_file_ops();
+        held.create_file =
+            +[](const wchar_t* path, DWORD access, DWORD share, DWORD how, DWORD flags) {
+                if (how == OPEN_EXISTING && busy > 0) {
+                    SetLastError(ERROR_FILE_NOT_FOUND);  // what the table says below instead
+                    return INVALID_HANDLE_VALUE;
+                }
+                return windows_file_ops().create_file(path, access, share, how, flags);
+            };
+        held.last_error =
+            +[]() -> DWORD { return busy-- > 0 ? ERROR_SHARING_VIOLATION : GetLastError(); };
+        held.sleep = +[](DWORD milliseconds) { g_slept += milliseconds; };
+        return held;
+    }();
+    WindowsFileStore held(ops);
+    busy = 3;
+    g_slept = 0;
+    EXPECT_EQ(held.read(here("DATA1.SEQ")).status, FileRead::Status::Read);
+    EXPECT_LE(busy, 0);
+    EXPECT_EQ(g_slept, 3 * kRetryStepMilliseconds);
 }
 
 TEST_F(WindowsFiles, AFileHeldForMoreThanASecondIsNotRead) {
