@@ -79,6 +79,10 @@ char upper_case_key(const Key& key) {
 
 }  // namespace
 
+std::string drive_or_default(std::string answer) {
+    return answer.empty() ? "B" : answer;
+}
+
 std::string ask_drive(Console& con) {
     clear_screen(con);
     print_line(con);
@@ -88,9 +92,8 @@ std::string ask_drive(Console& con) {
     print(con, "Drive? B");
     locate(con, 1);
     // The B after the prompt stays, the default shown under the cursor.
-    const std::string drive = input_text(con, "Drive", RowRest::Keep);
     // Typed in code page 437; the host's paths and messages are UTF-8.
-    return drive.empty() ? "B" : cp437_to_utf8(drive);
+    return drive_or_default(cp437_to_utf8(input_text(con, "Drive", RowRest::Keep)));
 }
 
 void draw_main_screen(Console& con, const AspectTable& table) {
@@ -152,7 +155,7 @@ Ending show_main_screen(Console& con, AspectTable& table, DataFile& file) {
 Ending run_session(Console& con, AspectTable& table, FileStore& files,
                    const std::optional<std::string>& drive) {
     init_table(table);
-    table.drive = drive ? *drive : ask_drive(con);
+    table.drive = drive ? drive_or_default(*drive) : ask_drive(con);
     DataFile file{files};
     if (const Outcome loaded = load_data_file(table, file); loaded.failed())
         return error_ending(loaded.reason());

@@ -98,5 +98,12 @@ expect_status 1
 grep -qF "$WORK/elsewhere/DATA1.SEQ: No such file or directory" "$WORK/stderr.txt" ||
     fail "a folder without DATA1.SEQ: stderr \"$(cat "$WORK/stderr.txt")\""
 expect_terminal_restored
-pass "a folder without DATA1.SEQ as the argument: status 1 and the reason"
+# An empty argument is the empty answer, which is B.
+# shellcheck disable=SC2016
+LAUNCHER=(sh -c 'exec "$1" "$0"' "")
+start_program "$WORK/elsewhere"
+expect_status 1
+grep -qF "aspects: B:DATA1.SEQ (./DATA1.SEQ): No such file or directory" "$WORK/stderr.txt" ||
+    fail "an empty argument: stderr \"$(cat "$WORK/stderr.txt")\""
+pass "a folder without DATA1.SEQ, or an empty one, as the argument: status 1 and the reason"
 finish

@@ -101,11 +101,13 @@ int carry_out(const Ending& ending) {
             break;
     }
     const std::string name = cp437_to_utf8(ending.text);
-    auto path = resolve_program(name, program_path());
-    if (!path) {
-        std::fprintf(stderr, "aspects: cannot start %s: %s\n", name.c_str(), std::strerror(ENOENT));
+    const NameLookup found = resolve_program(name, program_path());
+    if (!found.path) {
+        const std::string why = found.unfinished.empty() ? std::strerror(ENOENT) : found.unfinished;
+        std::fprintf(stderr, "aspects: cannot start %s: %s\n", name.c_str(), why.c_str());
         return 127;
     }
+    const std::optional<std::string>& path = found.path;
     // One found in the current folder by the search, rather than by a path the user
     // typed or a folder of PATH the user chose, may have been put there by someone
     // else: as in a folder that anyone may write, such as /tmp.

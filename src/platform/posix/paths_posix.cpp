@@ -119,9 +119,9 @@ LocationQuestions posix_location_questions(const FileOps& ops) {
     return host;
 }
 
-std::optional<std::string> find_in_folder(const std::string& folder, const std::string& name,
-                                          EntryKind kind, const FileOps& ops) {
-    return find_any_case(folder, name, kind, posix_location_questions(ops)).path;
+NameLookup find_in_folder(const std::string& folder, const std::string& name, EntryKind kind,
+                          const FileOps& ops) {
+    return find_any_case(folder, name, kind, posix_location_questions(ops));
 }
 
 }  // namespace aspects

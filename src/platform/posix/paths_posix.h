@@ -40,10 +40,9 @@ inline constexpr int kMaxLinkHops = 40;
 [[nodiscard]] LocationQuestions posix_location_questions(const FileOps& ops = posix_file_ops());
 
 // The entry of that name and kind in the folder, by the rule of find_any_case:
-// regardless of ASCII case, the exact name first, symbolic links followed. Nothing where
-// there is none, or where the folder could not be read.
-[[nodiscard]] std::optional<std::string> find_in_folder(const std::string& folder,
-                                                        const std::string& name, EntryKind kind,
-                                                        const FileOps& ops = posix_file_ops());
+// regardless of ASCII case, the exact name first, symbolic links followed; nothing where
+// there is none, with the reason where the folder could not be read to its end.
+[[nodiscard]] NameLookup find_in_folder(const std::string& folder, const std::string& name,
+                                        EntryKind kind, const FileOps& ops = posix_file_ops());
 
 }  // namespace aspects

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <vector>
 
 #include "data/dos_names.h"
@@ -17,7 +18,7 @@ bool is_runnable(const std::string& path) {
 }
 
 // A name holding "/": every part of the path matched regardless of case.
-std::optional<std::string> find_path(const std::string& name) {
+NameLookup find_path(const std::string& name, const FileOps& ops) {
     std::string at = name[0] == '/' ? "/" : "";
     std::size_t start = name.find_first_not_of('/');
     while (start != std::string::npos) {
@@ -26,26 +27,32 @@ std::optional<std::string> find_path(const std::string& name) {
         const bool last =
             end == std::string::npos || name.find_first_not_of('/', end) == std::string::npos;
         if (last && end != std::string::npos)
-            return std::nullopt;  // a name ending in "/" names a folder
-        auto found = find_in_folder(at, part, last ? EntryKind::RegularFile : EntryKind::Folder);
-        if (!found)
-            return std::nullopt;
-        at = *found;
+            return {};  // a name ending in "/" names a folder
+        NameLookup found =
+            find_in_folder(at, part, last ? EntryKind::RegularFile : EntryKind::Folder, ops);
+        if (!found.path)
+            return found;
+        at = *found.path;
         start = last ? std::string::npos : name.find_first_not_of('/', end);
     }
-    return at.empty() || at == "/" ? std::nullopt : std::optional(at);
+    if (at.empty() || at == "/")
+        return {};
+    return {at, {}};
 }
 
 }  // namespace
 
-std::optional<std::string> resolve_program(const std::string& typed, const std::string& path_env) {
+NameLookup resolve_program(const std::string& typed, const std::string& path_env,
+                           const FileOps& ops) {
     const std::string name = has_drive_prefix(typed) ? typed.substr(2) : typed;
     if (name.empty())
-        return std::nullopt;
+        return {};
     if (name.find('/') != std::string::npos)
-        return find_path(name);
+        return find_path(name, ops);
     // The current folder, then PATH; as a shell does, a file that cannot be run does not
-    // hide one further on, and is the answer only when no other is found.
+    // hide one further on, and is the answer only when no other is found. A folder that
+    // cannot be read does not end the search (PATH may name one the user cannot list),
+    // but where nothing is found its reason is the answer's.
     std::vector<std::string> folders = {"."};
     if (!has_drive_prefix(typed)) {  // a drive names one folder only
         std::size_t start = 0;
@@ -59,14 +66,19 @@ std::optional<std::string> resolve_program(const std::string& typed, const std::
         }
     }
     std::optional<std::string> not_runnable;
+    std::string unfinished;
     for (const std::string& folder : folders) {
-        auto found = find_in_folder(folder, name, EntryKind::RegularFile);
-        if (found && is_runnable(*found))
+        const NameLookup found = find_in_folder(folder, name, EntryKind::RegularFile, ops);
+        if (found.path && is_runnable(*found.path))
             return found;
-        if (found && !not_runnable)
-            not_runnable = found;
+        if (found.path && !not_runnable)
+            not_runnable = found.path;
+        if (unfinished.empty())
+            unfinished = found.unfinished;
     }
-    return not_runnable;
+    if (not_runnable)
+        return {not_runnable, {}};
+    return {std::nullopt, unfinished};
 }
 
 }  // namespace aspects

@@ -2,8 +2,12 @@
 // hand-over that cannot start.
 #include "platform/posix/program_search_posix.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/handover.h"
 #include "platform/posix/child_process.h"
@@ -57,8 +61,38 @@ TEST_F(Programs, NamesResolveAsTheDosLoaderWould) {
                           {"plain", "./plain"},
                           {"sub/", std::nullopt},
                           {"B:", std::nullopt}}) {
-        EXPECT_EQ(resolve_program(c.typed, path_env), c.found) << c.typed;
+        EXPECT_EQ(resolve_program(c.typed, path_env).path, c.found) << c.typed;
     }
+}
+
+// A folder whose reading fails (readdir's EOVERFLOW, as a 32-bit build over NFS gives
+// it) may hold the name in another case: where nothing is found, the answer says why
+// instead of "not found"; the exact name, and a program further on, are found still.
+TEST_F(Programs, AFolderThatCannotBeReadGivesItsReason) {
+    FileOps ops = posix_file_ops();
+    ops.readdir = [](DIR*) -> dirent* {
+        errno = EOVERFLOW;
+        return nullptr;
+    };
+    const std::string overflow = std::strerror(EOVERFLOW);
+    const std::string path_env = folder.path() + "/bin";
+    const struct {
+        const char* typed;
+        std::optional<std::string> found;
+        std::string unfinished;
+    } cases[] = {
+        {"q47", std::nullopt, overflow},
+        {"Sub/prog", std::nullopt, overflow},
+        {"Q47", "./Q47", ""},
+        {"sub/prog", "sub/prog", ""},
+        {"tool", folder.path() + "/bin/tool", ""},
+    };
+    for (const auto& c : cases) {
+        const NameLookup got = resolve_program(c.typed, path_env, ops);
+        EXPECT_EQ(got.path, c.found) << c.typed;
+        EXPECT_EQ(got.unfinished, c.unfinished) << c.typed;
+    }
+    EXPECT_EQ(resolve_program("q47", path_env).path, "./Q47");  // with the real calls
 }
 
 // P with the typed name, in a child process: a program that a fault starts ends the
