@@ -80,7 +80,7 @@ char upper_case_key(const Key& key) {
 }  // namespace
 
 std::string drive_or_default(std::string answer) {
-    return answer.empty() ? "B" : answer;
+    return trim_spaces(answer).empty() ? "B" : answer;
 }
 
 std::string ask_drive(Console& con) {

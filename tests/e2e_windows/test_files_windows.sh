@@ -2,7 +2,8 @@
 # the full Windows path, and status 1, as a hand-edited one that the load refuses does;
 # a drive letter mapped in the Wine prefix names its folder, and a save there writes
 # there; B:DATA1.SEQ is the current folder's file and a folder named DATA1.SEQ that
-# folder; a read-only DATA1.SEQ is not saved over.
+# folder, given at the prompt or on the command line; a read-only DATA1.SEQ is not
+# saved over.
 # shellcheck source=../e2e/lib.sh
 . "$(dirname "$0")/../e2e/lib.sh" "$1"
 
@@ -88,6 +89,22 @@ for answer in "B:DATA1.SEQ" "$(windows_path "$WORK/box/DATA1.SEQ")"; do
     end_session
 done
 pass "B:DATA1.SEQ reads the current folder's file, a folder named DATA1.SEQ the file in it"
+
+# The same answer on the command line: the table, and no drive prompt.
+wine=("${LAUNCHER[@]}")
+# shellcheck disable=SC2016
+LAUNCHER=(sh -c 'exec "$@" "$0"' "$(windows_path "$WORK/box/DATA1.SEQ")" "${wine[@]}")
+start_program "$WORK/here"
+wait_for "ERASE CURRENT ASPECTS"
+pane | grep -qF "Drive?" && fail "the drive prompt was shown"
+expected_sample_screen | expect_screen
+keys X
+wait_for "Exit to DOS or another Program"
+keys D
+expect_status 0
+end_session
+LAUNCHER=("${wine[@]}")
+pass "aspects.exe FOLDER answers the drive prompt, which is not shown"
 
 # A read-only DATA1.SEQ: the save is refused with the reason, the file keeps its bytes.
 cp "$EXAMPLES/DATA1.SEQ" "$WORK/q47/DATA1.SEQ"

@@ -175,6 +175,14 @@ TEST(DrivePrompt, TypedAnswerReplacesTheDefault) {
     EXPECT_EQ(t.row(5), "Drive?   fixtures/a");
 }
 
+// An answer given for the prompt, as the command line gives one, is taken by the same
+// default: an empty one, or one of spaces only, is B.
+TEST(DrivePrompt, AGivenAnswerTakesTheDefaultAsATypedOne) {
+    for (const char* empty : {"", "   "})
+        EXPECT_EQ(drive_or_default(empty), "B") << '"' << empty << '"';
+    EXPECT_EQ(drive_or_default(" q47 "), " q47 ");
+}
+
 // Typed as code page 437 letters, the answer is the host's UTF-8, as paths and messages
 // are.
 TEST(DrivePrompt, AnAnswerInCodePage437IsGivenInUtf8) {
