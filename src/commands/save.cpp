@@ -80,14 +80,36 @@ std::string last_name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Asks before writing over changes that another program made; true on Y.
-bool may_write_over(Console& con) {
-    show_message(con, kChangedOnDisk);
+// Asks the question, highlighted from row 11, column 43 and wrapped as a failure is,
+// before writing over what stands on disk; true on Y, when the question is covered.
+bool may_write_over(Console& con, const std::string& question) {
+    const std::vector<std::string> printed = print_wrapped(con, question);
     beep(con);
     if (!is_key(wait_key(con), 'Y'))
         return false;
-    cover_message(con, kChangedOnDisk);
+    cover_wrapped(con, printed);
     return true;
+}
+
+// The question for what the check found: another program's change, or a name that now
+// leads to another file than the one loaded or saved, which it names.
+std::string question_for(const DataFile& file, const DiskCheck& disk) {
+    if (disk.state == DiskCheck::State::Elsewhere)
+        return "  " + utf8_to_cp437(last_name(file.path)) + " NOW LEADS TO ANOTHER FILE, " +
+               utf8_to_cp437(disk.leads_to) + ". SAVE (Y/N)?";
+    return std::string(kChangedOnDisk);
+}
+
+// What the user agreed to write over: the file as the check found it.
+struct Agreed {
+    DiskCheck::State state;
+    std::string text;
+    std::string identity;
+};
+
+bool agreed_to(const std::optional<Agreed>& agreed, const DiskCheck& disk) {
+    return agreed && agreed->state == disk.state && agreed->text == disk.text &&
+           agreed->identity == disk.identity;
 }
 
 // One try of the save, under the lock from its check to its replace. It never waits
@@ -102,7 +124,7 @@ struct Attempt {
 };
 
 Attempt try_save(Console& con, AspectTable& table, DataFile& file,
-                 const std::optional<std::string>& agreed) {
+                 const std::optional<Agreed>& agreed) {
     const std::string locked = file.path;
     const SaveLockHold hold(file);
     Attempt attempt;
@@ -120,7 +142,9 @@ Attempt try_save(Console& con, AspectTable& table, DataFile& file,
         attempt.result = Attempt::Result::Again;
         return attempt;
     }
-    if (attempt.disk.state == DiskCheck::State::Changed && attempt.disk.text != agreed) {
+    if ((attempt.disk.state == DiskCheck::State::Changed ||
+         attempt.disk.state == DiskCheck::State::Elsewhere) &&
+        !agreed_to(agreed, attempt.disk)) {
         attempt.result = Attempt::Result::Ask;
         return attempt;
     }
@@ -135,18 +159,19 @@ Attempt try_save(Console& con, AspectTable& table, DataFile& file,
 }  // namespace
 
 bool save_with_message(Console& con, AspectTable& table, DataFile& file) {
-    // The bytes of the file that the user agreed to write over: what another program
-    // writes while the question stands is asked about in turn.
-    std::optional<std::string> agreed;
+    // The file that the user agreed to write over: what another program writes while
+    // the question stands is asked about in turn.
+    std::optional<Agreed> agreed;
     for (;;) {
         Attempt attempt = try_save(con, table, file, agreed);
         switch (attempt.result) {
             case Attempt::Result::Again:
                 continue;
             case Attempt::Result::Ask:
-                if (!may_write_over(con))
+                if (!may_write_over(con, question_for(file, attempt.disk)))
                     return false;
-                agreed = std::move(attempt.disk.text);
+                agreed = Agreed{attempt.disk.state, std::move(attempt.disk.text),
+                                std::move(attempt.disk.identity)};
                 continue;
             case Attempt::Result::Failed:
                 return fail(con, attempt.written.reason);

@@ -24,6 +24,8 @@ Outcome load_data_file(AspectTable& table, DataFile& file) {
     if (const Outcome parsed = parse_data_text(read.text, table); parsed.failed())
         return Outcome::failure(file_message(table, file, parsed.reason()));
     file.disk_text = std::move(read.text);
+    file.identity = std::move(read.identity);
+    file.place = std::move(read.place);
     table.saved = true;
     return Outcome::done();
 }
@@ -38,6 +40,10 @@ FileWrite save_data_file(AspectTable& table, DataFile& file) {
     if (written.status != FileWrite::Status::Failed) {
         file.disk_text = std::move(text);
         table.saved = true;
+        // The file the name leads to now: a new one where the save was by rename.
+        FileRead now = file.store.read(file.path);
+        file.identity = std::move(now.identity);
+        file.place = std::move(now.place);
     }
     return written;
 }
@@ -70,14 +76,24 @@ DiskCheck check_data_file(const AspectTable& table, DataFile& file) {
                 check.case_twin = found;
         }
     }
+    // Another place than the file's at the last load or save, and not that file itself
+    // (which a folder renamed or moved and linked again still reaches).
+    const bool same_file = read.status == FileRead::Status::Read && !file.identity.empty() &&
+                           read.identity == file.identity;
+    const bool elsewhere =
+        !file.place.empty() && !read.place.empty() && read.place != file.place && !same_file;
+    if (elsewhere)
+        check.leads_to = read.leads_to.empty() ? file.path : read.leads_to;
     switch (read.status) {
         case FileRead::Status::Read:
             check.text = std::move(read.text);
-            check.state = check.text == file.disk_text ? DiskCheck::State::Unchanged
-                                                       : DiskCheck::State::Changed;
+            check.identity = std::move(read.identity);
+            check.state = elsewhere                      ? DiskCheck::State::Elsewhere
+                          : check.text == file.disk_text ? DiskCheck::State::Unchanged
+                                                         : DiskCheck::State::Changed;
             return check;
         case FileRead::Status::Missing:
-            check.state = DiskCheck::State::Vanished;
+            check.state = elsewhere ? DiskCheck::State::Elsewhere : DiskCheck::State::Vanished;
             return check;
         case FileRead::Status::Failed:
             break;

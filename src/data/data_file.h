@@ -20,6 +20,10 @@ struct DataFile {
     FileStore& store;
     std::string path{};
     std::string disk_text{};
+    // Who the file was and where it lay when last loaded or saved (FileRead's identity
+    // and place), against which a save checks that the name still leads there.
+    std::string identity{};
+    std::string place{};
 };
 
 // "B:DATA1.SEQ (./DATA1.SEQ): reason", the form of every file message, with the file
@@ -40,13 +44,19 @@ struct DataFile {
 // before a save so that another program's changes are not written over unasked. The
 // file checked, and then saved, is the one loaded while its name is there; only once
 // it is gone is the name looked up again in the folder (another program may have
-// renamed it to another letter case), and the path follows it. Four states, not
-// Outcome's two, because the save asks a different question for each.
+// renamed it to another letter case), and the path follows it. Elsewhere: the name
+// now leads to another file than the one loaded or saved, in another place (a link
+// re-pointed, a folder swapped, a drive mapped to another folder), or to none there;
+// a file put in the same place by another program's save is Changed, not Elsewhere,
+// and one simply deleted is Vanished. Five states, not Outcome's two, because the save
+// asks a different question for each.
 struct [[nodiscard]] DiskCheck {
-    enum class State { Unchanged, Changed, Vanished, Unreadable };
+    enum class State { Unchanged, Changed, Elsewhere, Vanished, Unreadable };
     State state = State::Unreadable;
-    std::string reason;  // the platform's reason, when Unreadable
-    std::string text;    // the file's bytes, when Unchanged or Changed
+    std::string reason;    // the platform's reason, when Unreadable
+    std::string text;      // the file's bytes, where it was read
+    std::string identity;  // the file's identity, where it was read
+    std::string leads_to;  // the path the name now leads to, when Elsewhere
     // The path of another file in the same folder whose name differs from the one
     // checked only in letter case (DATA1.SEQ beside data1.seq), which the other
     // programs may open instead; empty when there is none.

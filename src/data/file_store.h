@@ -31,6 +31,15 @@ struct [[nodiscard]] FileRead {
     // when Read; empty where the platform could not say. Two names of one file, as a
     // file system that does not tell case apart gives them, have the same.
     std::string identity;
+    // Where the file lies: what tells the folder that holds the file the path finally
+    // leads to (through every link) from every other folder, with the file's name in
+    // it; given for a missing file too, where its folder is there, and empty where the
+    // platform could not say. A file put in another's place (a save by rename) has
+    // the other's place; a link re-pointed, a folder swapped or a drive mapped
+    // elsewhere gives another.
+    std::string place{};
+    // The path the name finally leads to, as messages show it; empty where unknown.
+    std::string leads_to{};
 };
 
 struct [[nodiscard]] FileWrite {

@@ -516,8 +516,9 @@ struct ChangingStore : MemoryStore {
 // under the lock after Y. What another program wrote while the question stood is asked
 // about in turn.
 TEST_F(Commands, TheSaveHoldsItsLockFromTheCheckToTheReplaceAndAsksWithoutIt) {
+    // The read after the replace learns who the file is now.
     const std::vector<std::string> once = {"lock d/DATA1.SEQ", "read d/DATA1.SEQ",
-                                           "replace d/DATA1.SEQ", "unlock"};
+                                           "replace d/DATA1.SEQ", "read d/DATA1.SEQ", "unlock"};
     const std::vector<std::string> asked = {"lock d/DATA1.SEQ", "read d/DATA1.SEQ", "unlock"};
     const auto then = [](std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());

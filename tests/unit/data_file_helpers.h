@@ -69,6 +69,13 @@ struct MemoryStore : FileStore {
     std::map<std::string, File> files;
     std::string found;
     std::string unfinished;
+    // Where each path leads, present or not (FileRead's place and leads_to); none where
+    // not given.
+    struct Place {
+        std::string place;
+        std::string leads_to;
+    };
+    std::map<std::string, Place> places;
     std::map<std::string, std::string> replaced;  // path: the bytes written
     SaveLock lock{SaveLock::Status::Held, {}};
     std::vector<std::string> calls;  // "lock PATH", "read PATH", "replace PATH", "unlock"
@@ -78,9 +85,14 @@ struct MemoryStore : FileStore {
     FileRead read(const std::string& path) override {
         calls.push_back("read " + path);
         const auto file = files.find(path);
-        if (file == files.end())
-            return {FileRead::Status::Missing, {}, "No such file or directory", {}};
-        return {FileRead::Status::Read, file->second.text, {}, file->second.identity};
+        FileRead read{FileRead::Status::Missing, {}, "No such file or directory", {}};
+        if (file != files.end())
+            read = {FileRead::Status::Read, file->second.text, {}, file->second.identity};
+        if (const auto place = places.find(path); place != places.end()) {
+            read.place = place->second.place;
+            read.leads_to = place->second.leads_to;
+        }
+        return read;
     }
     FileWrite replace(const std::string& path, std::string_view bytes) override {
         calls.push_back("replace " + path);

@@ -904,6 +904,53 @@ TEST(CheckDataFile, ChecksTheFileLoadedAndNamesAnotherOfTheNameInAnotherCase) {
     }
 }
 
+// The file checked is the one in the place where it was loaded or last saved: a file
+// another program put there (a save by rename) is checked by its bytes; a name that now
+// leads into another place, to another file or to none, is Elsewhere, and names where
+// it leads; the loaded file itself, reached by another way, is no other file.
+TEST(CheckDataFile, TellsANameThatNowLeadsElsewhereFromAFilePutInThePlace) {
+    const std::string bytes = " 0 \r\n0*+\r\n" + nine_lines("\r\n");
+    const std::string theirs = " 0 \r\n000\r\n" + nine_lines("\r\n");
+    const struct {
+        const char* label;
+        const char* text;  // nothing: no file
+        const char* identity;
+        const char* place;
+        DiskCheck::State state;
+    } cases[] = {
+        {"the file loaded", bytes.c_str(), "1", "here", DiskCheck::State::Unchanged},
+        {"put in its place, the same bytes", bytes.c_str(), "2", "here",
+         DiskCheck::State::Unchanged},
+        {"put in its place, other bytes", theirs.c_str(), "2", "here", DiskCheck::State::Changed},
+        {"in another place", bytes.c_str(), "2", "there", DiskCheck::State::Elsewhere},
+        {"and other bytes", theirs.c_str(), "2", "there", DiskCheck::State::Elsewhere},
+        {"the file loaded, by another way", bytes.c_str(), "1", "there",
+         DiskCheck::State::Unchanged},
+        {"deleted", nullptr, "", "here", DiskCheck::State::Vanished},
+        {"none in another place", nullptr, "", "there", DiskCheck::State::Elsewhere},
+        {"a place the store cannot tell", theirs.c_str(), "2", "", DiskCheck::State::Changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::MemoryStore store;
+        store.found = "d/DATA1.SEQ";
+        if (c.text != nullptr)
+            store.files["d/DATA1.SEQ"] = {c.text, c.identity};
+        store.places["d/DATA1.SEQ"] = {c.place, std::string("/real/") + c.place + "/DATA1.SEQ"};
+        DataFile file{store, "d/DATA1.SEQ", bytes, "1", "here"};
+        AspectTable table = initial_table();
+        table.drive = "d";
+        const DiskCheck check = check_data_file(table, file);
+        EXPECT_EQ(check.state, c.state);
+        EXPECT_EQ(check.leads_to,
+                  c.state == DiskCheck::State::Elsewhere ? "/real/there/DATA1.SEQ" : "");
+        // A save learns who and where the file is now, and checks against that next.
+        ASSERT_NE(save_data_file(table, file).status, FileWrite::Status::Failed);
+        EXPECT_EQ(file.place, c.place);
+        EXPECT_EQ(check_data_file(table, file).state, DiskCheck::State::Unchanged);
+    }
+}
+
 // A save writes no more than the load reads: a table whose text has grown past 1 MiB
 // (a note of nearly that size after the nine lines, and one more aspect) is not
 // written, since the next start would refuse the file; the edits stay unsaved. The

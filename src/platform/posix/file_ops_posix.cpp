@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/end_signals.h"
@@ -45,6 +46,7 @@ const FileOps& posix_file_ops() {
         .fstat = +[](int fd, struct stat* info) { return ::fstat(fd, info); },
         .readlink = +[](const char* path, char* buffer,
                         std::size_t size) { return ::readlink(path, buffer, size); },
+        .realpath = +[](const char* path) { return ::realpath(path, nullptr); },
         .opendir = +[](const char* path) { return ::opendir(path); },
         .readdir = +[](DIR* folder) { return ::readdir(folder); },
         .closedir = +[](DIR* folder) { return ::closedir(folder); },

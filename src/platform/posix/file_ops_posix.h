@@ -26,6 +26,8 @@ struct FileOps {
     int (*lstat)(const char* path, struct stat* info);
     int (*fstat)(int fd, struct stat* info);
     ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
+    // realpath with no buffer: the path it makes is the caller's to free.
+    char* (*realpath)(const char* path);
     // The entries of a folder, for finding a name in it regardless of case.
     DIR* (*opendir)(const char* path);
     dirent* (*readdir)(DIR* folder);

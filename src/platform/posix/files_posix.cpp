@@ -11,6 +11,7 @@
 
 #include "data/data_location.h"
 #include "platform/posix/end_signals_posix.h"
+#include "platform/posix/file_place_posix.h"
 #include "platform/posix/paths_posix.h"
 #include "platform/posix/safe_write_posix.h"
 #include "platform/posix/save_lock_posix.h"
@@ -30,6 +31,15 @@ DataLookup PosixFileStore::data_path_at(const std::string& path) {
 }
 
 FileRead PosixFileStore::read(const std::string& path) {
+    FileRead file = read_whole(path);
+    if (file.status != FileRead::Status::Failed) {
+        const EndSignalsThrough through;  // as for the read: the folder may hang
+        note_place(path, ops_, file);
+    }
+    return file;
+}
+
+FileRead PosixFileStore::read_whole(const std::string& path) {
     // The end signals come through while the file is opened and read, so that a folder
     // that hangs cannot hold the program: the call is interrupted, and the read fails.
     const EndSignalsThrough through;

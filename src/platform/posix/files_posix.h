@@ -27,6 +27,8 @@ class PosixFileStore : public FileStore {
     PosixFileStore& operator=(const PosixFileStore&) = delete;
 
   private:
+    // The file's bytes and identity, or why not; read adds its place.
+    [[nodiscard]] FileRead read_whole(const std::string& path);
     // Checks that fd is a regular file of at most kMaxDataFileSize and reads it whole.
     [[nodiscard]] FileRead read_regular_file(int fd);
 

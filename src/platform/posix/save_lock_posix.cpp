@@ -42,6 +42,9 @@ bool still_named(const std::string& path, int fd, bool folder, const FileOps& op
 
 SaveLock take_save_lock(const std::string& path, const FileOps& ops, int& held) {
     held = -1;
+    // An end signal that comes while the save waits ends the wait; one noted before
+    // is the caller's to act on.
+    const bool ending_before = pending_end_signal() != 0;
     for (int step = 0;; ++step) {
         // Not blocking, so that a FIFO of the name cannot hang the save; the check
         // then refuses it.
@@ -77,7 +80,7 @@ SaveLock take_save_lock(const std::string& path, const FileOps& ops, int& held) 
             const EndSignalsThrough through;
             ops.sleep(kLockStepMilliseconds);
         }
-        if (pending_end_signal() != 0)
+        if (!ending_before && pending_end_signal() != 0)
             return {SaveLock::Status::Failed, std::strerror(EINTR)};
     }
 }

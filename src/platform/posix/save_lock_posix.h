@@ -17,7 +17,7 @@ inline constexpr int kLockSteps = 200;  // ten seconds in all
 
 // Takes an exclusive flock for a save of the file at path, without blocking, tried
 // every kLockStepMilliseconds while another holds it, kLockSteps times at most, or
-// until an end signal is pending. The object locked is the file that path leads to
+// until an end signal comes. The object locked is the file that path leads to
 // (through its links), opened read-only, or the folder of path while nothing of that
 // name exists; once locked it is checked to be still what the name leads to (a save by
 // rename has put a new file in its place meanwhile), else it is let go and taken again.

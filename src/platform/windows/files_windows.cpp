@@ -7,6 +7,7 @@
 
 #include "data/data_location.h"
 #include "platform/windows/end_signals_windows.h"
+#include "platform/windows/file_place_windows.h"
 #include "platform/windows/long_paths_windows.h"
 #include "platform/windows/safe_write_windows.h"
 #include "platform/windows/save_lock_windows.h"
@@ -78,6 +79,15 @@ DataLookup WindowsFileStore::data_path_at(const std::string& path) {
 }
 
 FileRead WindowsFileStore::read(const std::string& path) {
+    FileRead file = read_whole(path);
+    if (file.status != FileRead::Status::Failed) {
+        const EndSignalsThrough through;  // as for the read: the share may hang
+        note_place(full_path(to_wide(path)), ops_, file);
+    }
+    return file;
+}
+
+FileRead WindowsFileStore::read_whole(const std::string& path) {
     // The end events come through while the file is opened and read, so that a share
     // that hangs cannot hold the program.
     const EndSignalsThrough through;

@@ -29,6 +29,9 @@ class WindowsFileStore : public FileStore {
     WindowsFileStore& operator=(const WindowsFileStore&) = delete;
 
   private:
+    // The file's bytes and identity, or why not; read adds its place.
+    [[nodiscard]] FileRead read_whole(const std::string& path);
+
     const WindowsFileOps& ops_;
     HANDLE save_lock_ = INVALID_HANDLE_VALUE;  // the handle that holds the save's lock
 };

@@ -38,6 +38,9 @@ bool still_named(const std::wstring& path, HANDLE locked, const WindowsFileOps& 
 SaveLock take_save_lock(const std::wstring& path, const WindowsFileOps& ops, HANDLE& held) {
     held = INVALID_HANDLE_VALUE;
     const std::wstring name = long_path_form(path);
+    // An end event that comes while the save waits ends the wait; one noted before is
+    // the caller's to act on.
+    const bool ending_before = pending_end_signal() != 0;
     for (int step = 0;; ++step) {
         const HANDLE file = open_existing(name, GENERIC_READ, ops);
         if (file == INVALID_HANDLE_VALUE)
@@ -67,7 +70,7 @@ SaveLock take_save_lock(const std::wstring& path, const WindowsFileOps& ops, HAN
             const EndSignalsThrough through;
             ops.sleep(kLockStepMilliseconds);
         }
-        if (pending_end_signal() != 0)
+        if (!ending_before && pending_end_signal() != 0)
             return {SaveLock::Status::Failed, system_message(ERROR_OPERATION_ABORTED)};
     }
 }

@@ -22,7 +22,7 @@ inline constexpr ULONGLONG kLockOffset = 1ull << 30;
 
 // Takes the lock for a save of the file at path (a full path), without blocking, tried
 // every kLockStepMilliseconds while another holds it, kLockSteps times at most, or
-// until an end event is pending. The file is opened for reading, shared for
+// until an end event comes. The file is opened for reading, shared for
 // everything, so that the save's own opens, its replace and other programs' reads go
 // on; once locked it is checked to be still the file the name leads to (its volume
 // serial and file index), else it is let go and the new one taken. Held: held is the

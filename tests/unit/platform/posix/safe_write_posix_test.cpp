@@ -332,6 +332,7 @@ const FileOps kTestOps = {
     .lstat = test_lstat,
     .fstat = test_fstat,
     .readlink = test_readlink,
+    .realpath = posix_file_ops().realpath,  // for messages, which a save does not make
     .opendir = posix_file_ops().opendir,    // the lookup, which a save does not make
     .readdir = posix_file_ops().readdir,    // the lookup, which a save does not make
     .closedir = posix_file_ops().closedir,  // the lookup, which a save does not make

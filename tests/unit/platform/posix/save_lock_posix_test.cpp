@@ -11,11 +11,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "commands/save.h"
 #include "data/data_text.h"
+#include "platform/posix/child_process.h"
+#include "platform/posix/end_signals_posix.h"
 #include "platform/posix/files_posix.h"
 #include "platform/posix/paths_posix.h"
 #include "scripted_terminal.h"
@@ -212,6 +215,34 @@ TEST(SaveLock, IsWaitedForABoundedTimeAndEndsWithItsProcess) {
             waitpid(holder, nullptr, 0);
         close(held[0]);
     }
+}
+
+// An end signal that comes while the save waits for the lock ends the wait: nothing is
+// written yet, and the program is to end at its next wait for a key.
+TEST(SaveLock, AnEndSignalEndsTheWait) {
+    TempFolder folder;
+    const std::string path = folder.file("DATA1.SEQ");
+    folder.write("DATA1.SEQ", "old");
+    const int holder = open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);  // another open file description: another save
+    const ChildRun run = run_in_child([&] {
+        install_end_signals();
+        FileOps ops = posix_file_ops();
+        ops.sleep = [](unsigned) {
+            ++g_pauses;
+            kill(getpid(), SIGTERM);
+        };
+        g_pauses = 0;
+        int fd = -1;
+        const SaveLock lock = take_save_lock(path, ops, fd);
+        std::fprintf(stderr, "%d %d %s", static_cast<int>(lock.status), g_pauses,
+                     lock.reason.c_str());
+        return 0;
+    });
+    close(holder);
+    EXPECT_EQ(exit_status(run), 0);
+    EXPECT_EQ(run.err, std::to_string(static_cast<int>(SaveLock::Status::Failed)) + " 1 " +
+                           std::strerror(EINTR));
 }
 
 // What the seam's flock and open do in each case.
