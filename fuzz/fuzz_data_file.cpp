@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/main_screen.h"
 #include "check/file_check.h"
@@ -66,10 +67,8 @@ void check_round_trip(const AspectTable& first) {
 // "0" and leaves none of its character; claiming again what the record says either
 // fails or marks no more than 180 cells.
 void check_map_operations(const AspectTable& table) {
-    const int listed = std::min(rounded_count(table), kMaxAspects);
-    const std::string_view map = std::string_view(table.map).substr(
-        0, std::min<std::size_t>(table.map.size(), static_cast<std::size_t>(kMapCells)));
-    for (int slot = 1; slot <= listed; ++slot) {
+    const std::string_view map = map_cells(table.map);
+    for (int slot = 1; slot <= listed_slots(table); ++slot) {
         const Angles stored = record_angles(table.slots[slot]);
         const std::string released = release_cells(table.map, slot, stored);
         check(released.size() == map.size());
@@ -84,13 +83,16 @@ void check_map_operations(const AspectTable& table) {
     }
 }
 
-// The check loads what the reader loads, and refuses with one finding, at the line of
-// the refusal, what it refuses; every finding names a line of the text; the reading
-// that notes where the fields stood reads the same table.
+// The check loads what the reader loads, and refuses what it refuses with a finding at
+// the line of the refusal, last; every finding names a line of the text; the reading
+// that notes where the fields stood reads the same table, and notes the fields in the
+// order they stand.
 void check_report(std::string_view text, bool loaded, const AspectTable& table) {
     const FileCheck report = check_data_text(text);
     check(report.loaded == loaded);
-    check(loaded || report.findings.size() == 1);
+    // A refusal is the last finding; before it at most the count that the records
+    // contradict.
+    check(loaded || (!report.findings.empty() && report.findings.size() <= 2));
     const int lines = line_at(text, text.size());
     for (const Finding& finding : report.findings)
         check(finding.line >= 0 && finding.line <= lines && !finding.what.empty());
@@ -100,10 +102,20 @@ void check_report(std::string_view text, bool loaded, const AspectTable& table) 
     const Outcome read = read_data_text(text, noted, layout);
     check(read.failed() != loaded);
     check(!loaded || same_table(noted, table));
-    check(loaded || report.findings[0].line == layout.refusal_line);
+    check(loaded || report.findings.back().line == layout.refusal_line);
     check(layout.stop <= layout.read_end && layout.read_end <= text.size());
-    for (std::size_t i = 1; i < layout.field_starts.size(); ++i)
-        check(layout.field_starts[i - 1] < layout.field_starts[i]);
+    // The fields were noted in the order they stand in the text.
+    std::vector<std::size_t> starts;
+    if (layout.count)
+        starts.push_back(layout.count->start);
+    for (const FieldPlace& record : layout.records)
+        starts.push_back(record.start);
+    if (layout.map)
+        starts.push_back(layout.map->start);
+    for (const FieldPlace& field : layout.pass_through)
+        starts.push_back(field.start);
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        check(starts[i - 1] < starts[i]);
 }
 
 }  // namespace
