@@ -678,6 +678,10 @@ SAMPLE_RECORDS=("8.00001000000CON" "8.00002180.00OPP" "8.00003120.00TRI" "7.0000
 # shellcheck disable=SC2034
 SAMPLE_MAP_CELLS=(1 1 8 2 172 180 3 112 128 4 83 97 5 54 66 6 28 32)
 
+# The words put before another program built for the target that a test starts.
+# shellcheck source=lib_target.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib_target.sh" "$ASPECTS"
+
 # skip_under_emulator REASON: the rest of the test needs what qemu-user cannot do
 # (lib_emulator.sh ends the test there under the emulator); natively it goes on.
 skip_under_emulator() {

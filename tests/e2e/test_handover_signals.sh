@@ -11,6 +11,7 @@ if [ -z "$PROBE" ] || [ ! -x "$PROBE" ]; then
     exit 77
 fi
 PROBE=$(realpath "$PROBE")
+skip_without_binfmt "the program hands over to the signal probe, built for the target"
 MENU="  Exit to DOS or another Program    <Esc> to Continue"
 
 # The numbers of the signals named (those this system has), joined by commas.

@@ -41,7 +41,9 @@ expected+="./share/man/man1/aspects.1.gz "
 # The installed program finds its libraries and starts: without a terminal it says so
 # and ends with status 1 (rather than a loader error, status 127).
 status=0
-message="$("$prefix/bin/aspects" </dev/null 2>&1 >/dev/null)" || status=$?
+# shellcheck source=lib_target.sh
+. "$(dirname "$0")/lib_target.sh" "$binary"
+message="$("${TARGET_RUNNER[@]}" "$prefix/bin/aspects" </dev/null 2>&1 >/dev/null)" || status=$?
 [ "$status" = 1 ] || fail "installed aspects ended with status $status: $message"
 [ "$message" = "aspects: needs a terminal on standard input and output" ] ||
     fail "installed aspects said: $message"

@@ -34,7 +34,7 @@ for locale in C.UTF-8 C; do
     keys Enter
     wait_gone "WHICH #?"
     stop_recording
-    checked=$("$COLOUR_CHECK" "$WORK/output.$locale") || fail "LANG=$locale: $checked"
+    checked=$("${TARGET_RUNNER[@]}" "$COLOUR_CHECK" "$WORK/output.$locale") || fail "LANG=$locale: $checked"
     expect_highlight 3 "###############################"
     pass "LANG=$locale: every cell and blank in the screen's two colours ($checked)"
 done

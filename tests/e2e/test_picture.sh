@@ -15,7 +15,9 @@ fail() {
     exit 1
 }
 
-"$build/tools/screen_svg" "$source_dir/examples/DATA1.SEQ" "$out/main-screen.svg" ||
+# shellcheck source=lib_target.sh
+. "$(dirname "$0")/lib_target.sh" "$1"
+"${TARGET_RUNNER[@]}" "$build/tools/screen_svg" "$source_dir/examples/DATA1.SEQ" "$out/main-screen.svg" ||
     fail "screen_svg failed"
 cmp -s "$out/main-screen.svg" "$picture" ||
     fail "docs/main-screen.svg is not the main screen as drawn now; run make screenshot"
