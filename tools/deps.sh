@@ -55,9 +55,13 @@ host_arch=$(dpkg --print-architecture 2>/dev/null || echo none)
 arch_of() {
     if [[ $1 == *:* ]]; then echo "${1##*:}"; else echo "$host_arch"; fi
 }
+# The copies are read whole before they are looked at: grep -q would stop at the
+# first copy that matches, and dpkg-query, writing the next one, fail on the closed
+# pipe.
 installed() {
-    dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$1" 2>/dev/null |
-        grep -qxE "installed ($(arch_of "$1")|all)"
+    local copies
+    copies=$(dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$1" 2>/dev/null) || true
+    grep -qxE "installed ($(arch_of "$1")|all)" <<<"$copies"
 }
 
 # What is missing, in two lists: with and without recommended packages.

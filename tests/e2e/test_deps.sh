@@ -15,7 +15,8 @@ failed=0
 # $INSTALLED: NAME is the copy for amd64, NAME:ARCH the copy for ARCH (all for a
 # package of architecture all). Asked for NAME it prints every copy of NAME in the
 # format given, one after another as dpkg-query does (so that a format without a
-# line end gives installedinstalled for two copies); for NAME:ARCH, that copy alone.
+# line end gives installedinstalled for two copies), each a moment after the one
+# before, and fails when it cannot write one; for NAME:ARCH, that copy alone.
 # id -u prints $USER_ID.
 mkdir "$work/bin"
 cat >"$work/bin/dpkg" <<EOF
@@ -43,7 +44,8 @@ for copy in $INSTALLED; do
     [ -z "$want_arch" ] || [ "$want_arch" = "$arch" ] || continue
     line=${format//'${db:Status-Status}'/installed}
     line=${line//'${Architecture}'/$arch}
-    printf '%b' "${line//'${binary:Package}'/$name}"
+    [ $found = 1 ] || sleep 0.05
+    printf '%b' "${line//'${binary:Package}'/$name}" || exit 2
     found=0
 done
 [ $found = 0 ] || echo "dpkg-query: no packages found matching $query" >&2
