@@ -50,9 +50,10 @@ NameLookup resolve_program(const std::string& typed, const std::string& path_env
     if (name.find('/') != std::string::npos)
         return find_path(name, ops);
     // The current folder, then PATH; as a shell does, a file that cannot be run does not
-    // hide one further on, and is the answer only when no other is found. A folder that
-    // cannot be read does not end the search (PATH may name one the user cannot list),
-    // but where nothing is found its reason is the answer's.
+    // hide one further on, and is the answer only when no other is found. A current
+    // folder that cannot be read does not end the search, but where nothing is found
+    // its reason is the answer's; a folder of PATH that cannot be read is passed over,
+    // as a shell passes over one it may not search.
     std::vector<std::string> folders = {"."};
     if (!has_drive_prefix(typed)) {  // a drive names one folder only
         std::size_t start = 0;
@@ -73,7 +74,7 @@ NameLookup resolve_program(const std::string& typed, const std::string& path_env
             return found;
         if (found.path && !not_runnable)
             not_runnable = found.path;
-        if (unfinished.empty())
+        if (&folder == &folders.front())
             unfinished = found.unfinished;
     }
     if (not_runnable)

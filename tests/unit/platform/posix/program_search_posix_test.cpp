@@ -65,9 +65,10 @@ TEST_F(Programs, NamesResolveAsTheDosLoaderWould) {
     }
 }
 
-// A folder whose reading fails (readdir's EOVERFLOW, as a 32-bit build over NFS gives
-// it) may hold the name in another case: where nothing is found, the answer says why
-// instead of "not found"; the exact name, and a program further on, are found still.
+// A current folder whose reading fails (readdir's EOVERFLOW, as a 32-bit build over NFS
+// gives it) may hold the name in another case: where nothing is found, the answer says
+// why instead of "not found"; the exact name, and a program further on, are found
+// still. A folder of PATH that cannot be read is passed over, as a shell passes it.
 TEST_F(Programs, AFolderThatCannotBeReadGivesItsReason) {
     FileOps ops = posix_file_ops();
     ops.readdir = [](DIR*) -> dirent* {
@@ -93,6 +94,19 @@ TEST_F(Programs, AFolderThatCannotBeReadGivesItsReason) {
         EXPECT_EQ(got.unfinished, c.unfinished) << c.typed;
     }
     EXPECT_EQ(resolve_program("q47", path_env).path, "./Q47");  // with the real calls
+
+    // Only the folders of PATH fail.
+    ops.readdir = [](DIR* dir) -> dirent* {
+        dirent* entry = ::readdir(dir);
+        if (entry != nullptr && std::string(entry->d_name) == "tool") {
+            errno = EOVERFLOW;
+            return nullptr;
+        }
+        return entry;
+    };
+    const NameLookup passed = resolve_program("TOOL", path_env, ops);
+    EXPECT_EQ(passed.path, std::nullopt);
+    EXPECT_EQ(passed.unfinished, "");
 }
 
 // P with the typed name, in a child process: a program that a fault starts ends the
