@@ -1,30 +1,53 @@
 # Two copies of the program on one DATA1.SEQ press S together, each with a table of its
 # own: one saves, the other waits for its lock, finds the first one's table and asks
 # FILE CHANGED ON DISK; N there keeps the first one's table. By rename, and in place
-# (a file with a second name). The sync of each save is slowed by the save shim, so
-# that the two saves overlap every time.
+# (a file with a second name). Each save is held up after its check, so that the two
+# saves overlap every time: on POSIX the save shim slows the sync of each save's
+# temporary file (or copy of the old content) by three seconds; under Wine another
+# program holds DATA1.SEQ for reading only for a moment, which holds up the save's
+# replace (or its open for the rewrite in place), tried again for up to a second.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
 PARTS=(by_rename in_place)
 
-# The settings that preload the save shim, which makes each save wait three seconds
-# in the sync of its temporary file (or its copy of the old content).
-shim_settings() {
-    echo LANG=C.UTF-8 "LD_PRELOAD=$SAVE_SHIM" \
-        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-        "ASPECTS_SLOW_SAVE=$WORK/slow.txt"
+# The settings of both copies: on POSIX those that preload the save shim.
+settings() {
+    if [ -n "${ASPECTS_WINE64:-}" ]; then
+        echo LANG=C.UTF-8
+    else
+        echo LANG=C.UTF-8 "LD_PRELOAD=$SAVE_SHIM" \
+            "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+            "ASPECTS_SLOW_SAVE=$WORK/slow.txt"
+    fi
 }
 
 # start_second FOLDER: a second copy in the session "second" of the same tmux server,
-# with the same settings; its standard error goes to stderr2.txt.
+# with the same settings and launcher; its standard error goes to stderr2.txt.
 start_second() {
     # shellcheck disable=SC2046
     tm new-session -d -s second -x 80 -y 25 -c "$1" \
         env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u COLUMNS -u LINES \
-        TERM=xterm-256color $(shim_settings) ASPECTS_PROGRAM="$ASPECTS" \
-        sh -c '"$ASPECTS_PROGRAM" 2>"$0"; exec sleep 600' "$WORK/stderr2.txt" ||
+        TERM=xterm-256color $(settings) ASPECTS_PROGRAM="$ASPECTS" \
+        sh -c '"$@" "$ASPECTS_PROGRAM" 2>"$0"; exec sleep 600' "$WORK/stderr2.txt" \
+        "${LAUNCHER[@]}" ||
         fail "tmux could not start the second copy"
+}
+
+# Under Wine: another program holds DATA1.SEQ for reading only, for 800 ms; returns
+# once it does. On POSIX the shim holds up each save instead.
+hold_up_saves() {
+    [ -n "${ASPECTS_WINE64:-}" ] || return 0
+    local tries=$((WAIT_SECONDS * 10))
+    rm -f "$WORK/held"
+    env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "$ASPECTS_WINE64" "${HOLD_PROBE:?the hold probe}" \
+        "$(windows_path "$WORK/data/DATA1.SEQ")" "$(windows_path "$WORK")\\held" 800 read \
+        >/dev/null 2>&1 &
+    until [ -e "$WORK/held" ]; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "the hold probe did not take DATA1.SEQ"
+        sleep 0.05
+    done
 }
 
 # race LABEL: both copies on $WORK/data, the first erases every aspect, the second adds
@@ -32,7 +55,7 @@ start_second() {
 race() {
     local label=$1 asked="" other
     # shellcheck disable=SC2046
-    start_program "$WORK/data" 80 25 $(shim_settings)
+    start_program "$WORK/data" 80 25 $(settings)
     enter_main_screen
     start_second "$WORK/data"
     PANE=second
@@ -44,6 +67,7 @@ race() {
     wait_for "CLEAR ALL ASPECTS (Y/N)?"
     keys y
     wait_for "ERASE CURRENT ASPECTS"
+    hold_up_saves
     tm send-keys -t main S \; send-keys -t second S
     # One save is under way while the other waits; then the second to have the lock asks.
     local tries=$((WAIT_SECONDS * 10))
@@ -76,6 +100,7 @@ race() {
     cmp "$WORK/data/DATA1.SEQ" "$WORK/first.seq" >&2 || fail "$label: N wrote over the first save"
     pass "$label: S in two copies at once: the $other copy saved, the $asked one asked, N kept the first table"
     PANE=main
+    wait
     end_session
 }
 

@@ -1,15 +1,17 @@
 // Another program that holds a file for a moment, as a virus scanner does: opens FILE
-// without sharing it, creates MARKER once it holds it, lets go after MILLISECONDS and
-// then deletes MARKER. Status 1 when FILE cannot be opened.
-// Usage: hold_probe FILE MARKER MILLISECONDS
+// without sharing it (with "read", sharing it for reading only, so that it may be read
+// but not replaced or written), creates MARKER once it holds it, lets go after
+// MILLISECONDS and then deletes MARKER. Status 1 when FILE cannot be opened.
+// Usage: hold_probe FILE MARKER MILLISECONDS [read]
 #include <windows.h>
 
 #include <cwchar>
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 4)
+    if (argc != 4 && !(argc == 5 && std::wcscmp(argv[4], L"read") == 0))
         return 2;
-    const HANDLE held = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    const DWORD share = argc == 5 ? FILE_SHARE_READ : 0;
+    const HANDLE held = CreateFileW(argv[1], GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (held == INVALID_HANDLE_VALUE)
         return 1;
