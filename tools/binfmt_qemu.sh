@@ -6,10 +6,11 @@
 # descriptor (fexecve) runs; F opens the emulator now, so that it works in any mount
 # namespace. Needs root; prints why and exits 1 without it or without binfmt_misc.
 # Usage: tools/binfmt_qemu.sh EMULATOR...   (qemu-arm, qemu-aarch64)
+# BINFMT_MISC names another folder in place of /proc/sys/fs/binfmt_misc (for a test).
 set -euo pipefail
 
 say() { echo "binfmt: $*" >&2; }
-folder=/proc/sys/fs/binfmt_misc
+folder=${BINFMT_MISC:-/proc/sys/fs/binfmt_misc}
 
 # The ELF header's magic and mask for each emulator's machine, as qemu's own binfmt
 # configuration gives them: 32-bit little-endian ARM (machine 0x28) and 64-bit
@@ -26,7 +27,7 @@ for emulator in "$@"; do
 done
 
 if [ ! -e "$folder/register" ]; then
-    if [ "$(id -u)" = 0 ]; then
+    if [ "$(id -u)" = 0 ] && [ -z "${BINFMT_MISC:-}" ]; then
         mount -t binfmt_misc binfmt_misc "$folder" 2>/dev/null || true
     fi
     [ -e "$folder/register" ] || { say "binfmt_misc is not mounted at $folder"; exit 1; }
@@ -46,7 +47,8 @@ for emulator in "$@"; do
         continue
     fi
     path=$(command -v "$emulator") || { say "$emulator is not installed"; status=1; continue; }
-    printf ':%s:M::%s:%s:%s:OF' "$emulator" "${magic[$emulator]}" "$mask" "$path" >"$folder/register"
+    # Each write to register is one entry (appended, so that a stand-in file keeps all).
+    printf ':%s:M::%s:%s:%s:OF' "$emulator" "${magic[$emulator]}" "$mask" "$path" >>"$folder/register"
     say "registered $emulator ($path) with the flags OF"
 done
 exit $status
