@@ -100,16 +100,17 @@ std::string question_for(const DataFile& file, const DiskCheck& disk) {
     return std::string(kChangedOnDisk);
 }
 
-// What the user agreed to write over: the file as the check found it.
+// What the user agreed to write over: the file as the check found it, and where.
 struct Agreed {
     DiskCheck::State state;
     std::string text;
     std::string identity;
+    std::string leads_to;
 };
 
 bool agreed_to(const std::optional<Agreed>& agreed, const DiskCheck& disk) {
     return agreed && agreed->state == disk.state && agreed->text == disk.text &&
-           agreed->identity == disk.identity;
+           agreed->identity == disk.identity && agreed->leads_to == disk.leads_to;
 }
 
 // One try of the save, under the lock from its check to its replace. It never waits
@@ -171,7 +172,7 @@ bool save_with_message(Console& con, AspectTable& table, DataFile& file) {
                 if (!may_write_over(con, question_for(file, attempt.disk)))
                     return false;
                 agreed = Agreed{attempt.disk.state, std::move(attempt.disk.text),
-                                std::move(attempt.disk.identity)};
+                                std::move(attempt.disk.identity), attempt.disk.leads_to};
                 continue;
             case Attempt::Result::Failed:
                 return fail(con, attempt.written.reason);

@@ -560,6 +560,50 @@ TEST_F(Commands, TheSaveHoldsItsLockFromTheCheckToTheReplaceAndAsksWithoutIt) {
     }
 }
 
+// A memory store whose name another program points at a third folder once, when the
+// save gives its lock back for the question.
+struct RepointedStore : MemoryStore {
+    bool repointed = false;
+    void unlock_save() override {
+        MemoryStore::unlock_save();
+        if (!repointed) {
+            repointed = true;
+            places["d/DATA1.SEQ"] = {"q49", "/q49/DATA1.SEQ"};
+        }
+    }
+};
+
+// A name that now leads to another file is asked about, naming that file, before the
+// save writes there; pointed elsewhere again while the question stands, it is asked
+// about again, naming the new one.
+TEST_F(Commands, ANameThatNowLeadsElsewhereIsAskedAboutAgainWhenItMovesOn) {
+    for (const char* keys : {"yy", "yn", "n"}) {
+        SCOPED_TRACE(keys);
+        TestConsole local;
+        RepointedStore store;
+        store.found = "d/DATA1.SEQ";
+        store.files["d/DATA1.SEQ"] = {original, "2"};
+        store.places["d/DATA1.SEQ"] = {"q48", "/q48/DATA1.SEQ"};
+        DataFile file{store, "d/DATA1.SEQ", original, "1", "q47"};
+        make_unsaved_change();
+        draw_main_screen(local.con, table);
+        local.terminal.type(keys);
+        const bool saved = save_with_message(local.con, table, file);
+        EXPECT_EQ(saved, std::string(keys) == "yy");
+        EXPECT_EQ(store.replaced.size(), saved ? 1u : 0u);
+        const std::vector<std::string> asked = {"/q48/DATA1.SEQ", "/q49/DATA1.SEQ"};
+        ASSERT_EQ(local.terminal.frames_at_beeps.size(), std::string(keys).size());
+        for (std::size_t i = 0; i < local.terminal.frames_at_beeps.size(); ++i) {
+            const Screen& shown = local.terminal.frames[local.terminal.frames_at_beeps[i] - 1];
+            EXPECT_EQ(cp437_to_utf8(row_text(shown, 11).substr(42)),
+                      "  DATA1.SEQ NOW LEADS TO ANOTHER FILE,");
+            EXPECT_EQ(cp437_to_utf8(row_text(shown, 12).substr(42)),
+                      asked[i] + ". SAVE (Y/N)?" + std::string(38 - asked[i].size() - 13, ' '));
+        }
+        EXPECT_EQ(file.place, saved ? "q49" : "q47");
+    }
+}
+
 // A lock that cannot be had writes nothing and keeps every edit, with the reason, as
 // any failed save; where the file system keeps no locks the save goes on without one.
 TEST_F(Commands, ALockNotHadWritesNothingAndNoLocksSavesAsBefore) {

@@ -56,7 +56,23 @@ SaveLock take_save_lock(const std::string& path, const FileOps& ops, int& held) 
         }
         if (fd < 0)
             return {SaveLock::Status::Unlocked, {}};
-        if (ops.flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        int locked = ops.flock(fd, LOCK_EX | LOCK_NB);
+        // NFS makes flock a lock of the server's, which it gives exclusively only to a
+        // file open for writing; a folder cannot be, and is no lock there.
+        if (locked != 0 && errno == EBADF) {
+            ops.close(fd);
+            if (folder)
+                return {SaveLock::Status::Unlocked, {}};
+            fd = ops.open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+            if (fd < 0)
+                return {SaveLock::Status::Unlocked, {}};
+            locked = ops.flock(fd, LOCK_EX | LOCK_NB);
+            if (locked != 0 && errno == EBADF) {
+                ops.close(fd);
+                return {SaveLock::Status::Unlocked, {}};
+            }
+        }
+        if (locked == 0) {
             if (still_named(path, fd, folder, ops)) {
                 held = fd;
                 return {SaveLock::Status::Held, {}};

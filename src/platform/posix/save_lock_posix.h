@@ -18,11 +18,13 @@ inline constexpr int kLockSteps = 200;  // ten seconds in all
 // Takes an exclusive flock for a save of the file at path, without blocking, tried
 // every kLockStepMilliseconds while another holds it, kLockSteps times at most, or
 // until an end signal comes. The object locked is the file that path leads to
-// (through its links), opened read-only, or the folder of path while nothing of that
+// (through its links), opened read-only (for writing where flock says EBADF, as NFS
+// does for an exclusive lock), or the folder of path while nothing of that
 // name exists; once locked it is checked to be still what the name leads to (a save by
 // rename has put a new file in its place meanwhile), else it is let go and taken again.
 // Held: held is the descriptor that holds it, for release_save_lock. Unlocked: the
-// file system keeps no locks (flock fails with ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL), or
+// file system keeps no locks (flock fails with ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL, or
+// EBADF for a folder or a file that cannot be opened for writing either), or
 // there is nothing of the name that can be opened, which the save's check and write
 // then report. Failed: the wait ended (kLockedElsewhere) or flock failed otherwise.
 [[nodiscard]] SaveLock take_save_lock(const std::string& path, const FileOps& ops, int& held);

@@ -3,6 +3,7 @@
 // each failure of a lock call, which either goes on without a lock or writes nothing.
 #include "platform/posix/save_lock_posix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -257,6 +258,10 @@ int test_flock(int fd, int operation) {
         write_bytes(g_put_in_place + ".new", "new");
         std::rename((g_put_in_place + ".new").c_str(), g_put_in_place.c_str());
     }
+    // As NFS does: no exclusive lock on a descriptor open for reading only.
+    if (g_flock_errno == EBADF && (operation & LOCK_UN) == 0 &&
+        (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY)
+        return posix_file_ops().flock(fd, operation);
     if (g_flock_errno != 0 && (operation & LOCK_UN) == 0) {
         errno = g_flock_errno;
         return -1;
@@ -297,6 +302,8 @@ TEST(SaveLock, EachFailureOfItsCallsAndTheObjectLocked) {
         {"flock fails", true, EIO, 0, false, SaveLock::Status::Failed, "Input/output error", 1,
          false},
         {"nothing to open", true, 0, EACCES, false, SaveLock::Status::Unlocked, "", 0, false},
+        {"only for writing (NFS)", true, EBADF, 0, false, SaveLock::Status::Held, "", 2, false},
+        {"a folder on NFS", false, EBADF, 0, false, SaveLock::Status::Unlocked, "", 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
