@@ -39,9 +39,11 @@ std::optional<std::wstring> final_path_at(const std::wstring& path, DWORD flags,
     return final;
 }
 
+// The folder of a path with its separator, so that a drive's root stays its root
+// folder ("\\?\R:\"), not the drive's volume ("\\?\R:").
 std::wstring folder_part(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
 std::wstring name_part(const std::wstring& path) {
@@ -80,7 +82,9 @@ void note_place(const std::wstring& path, const WindowsFileOps& ops, FileRead& r
     read.place = std::to_string(info.dwVolumeSerialNumber) + ":" +
                  std::to_string(info.nFileIndexHigh) + ":" + std::to_string(info.nFileIndexLow) +
                  "\\" + folded;
-    read.leads_to = to_utf8(plain_path(folder + L"\\" + name));
+    if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/')
+        folder += L'\\';
+    read.leads_to = to_utf8(plain_path(folder + name));
 }
 
 }  // namespace aspects
