@@ -5,7 +5,7 @@
 //   signal_probe
 // (no arguments, as a program handed over to is started) writes the signals it finds
 // ignored and blocked, as "ignored: N N..." and "blocked: N N...", to the file that
-// SIGNAL_REPORT names.
+// SIGNAL_REPORT names. Both go through the platform's whole range of signals.
 #include <unistd.h>
 
 #include <csignal>
@@ -16,7 +16,11 @@
 #include <sstream>
 #include <string>
 
+#include "platform/posix/signal_classes_posix.h"
+
 namespace {
+
+using aspects::last_signal;
 
 std::set<int> numbers(const char* list) {
     std::set<int> found;
@@ -38,7 +42,7 @@ int report() {
     sigprocmask(SIG_SETMASK, nullptr, &mask);
     std::string ignored = "ignored:";
     std::string blocked = "blocked:";
-    for (int sig = 1; sig < NSIG; ++sig) {
+    for (int sig = 1; sig <= last_signal(); ++sig) {
         struct sigaction action {};
         if (sigaction(sig, nullptr, &action) == 0 && (action.sa_flags & SA_SIGINFO) == 0 &&
             action.sa_handler == SIG_IGN)
@@ -56,7 +60,7 @@ int report() {
 }
 
 int start(const std::set<int>& ignored, const std::set<int>& blocked, char** program) {
-    for (int sig = 1; sig < NSIG; ++sig) {
+    for (int sig = 1; sig <= last_signal(); ++sig) {
         struct sigaction action {};
         action.sa_handler = ignored.count(sig) != 0 ? SIG_IGN : SIG_DFL;
         sigemptyset(&action.sa_mask);
