@@ -6,10 +6,11 @@
 # temporary file (or copy of the old content) by three seconds; under Wine another
 # program holds DATA1.SEQ for reading only for a moment, which holds up the save's
 # replace (or its open for the rewrite in place), tried again for up to a second.
+# And a copy killed while its save holds the lock leaves no lock behind.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
-PARTS=(by_rename in_place)
+PARTS=(by_rename in_place killed)
 
 # The settings of both copies: on POSIX those that preload the save shim.
 settings() {
@@ -50,10 +51,9 @@ hold_up_saves() {
     done
 }
 
-# race LABEL: both copies on $WORK/data, the first erases every aspect, the second adds
-# a quintile; then S in both at once.
-race() {
-    local label=$1 asked="" other
+# two_tables: both copies on $WORK/data, the first with every aspect erased, the second
+# with a quintile added; returns with PANE=main.
+two_tables() {
     # shellcheck disable=SC2046
     start_program "$WORK/data" 80 25 $(settings)
     enter_main_screen
@@ -67,6 +67,12 @@ race() {
     wait_for "CLEAR ALL ASPECTS (Y/N)?"
     keys y
     wait_for "ERASE CURRENT ASPECTS"
+}
+
+# race LABEL: the two tables, then S in both copies at once.
+race() {
+    local label=$1 asked="" other
+    two_tables
     hold_up_saves
     tm send-keys -t main S \; send-keys -t second S
     # One save is under way while the other waits; then the second to have the lock asks.
@@ -114,5 +120,39 @@ if part in_place; then
     ln "$WORK/data/DATA1.SEQ" "$WORK/second-name.seq"
     race "in place"
     cmp "$WORK/data/DATA1.SEQ" "$WORK/second-name.seq" >&2 || fail "the second name lost the table"
+fi
+if part killed; then
+    # The first copy is killed while its save holds the lock; the second copy's save
+    # then has the lock at once, instead of after its ten seconds of waiting.
+    two_tables
+    hold_up_saves
+    pid=$(program_pid)
+    keys S
+    if [ -n "${ASPECTS_WINE64:-}" ]; then
+        sleep 0.3  # its replace waits for the other program meanwhile
+    else
+        tries=$((WAIT_SECONDS * 20))
+        until [ -e "$WORK/slow.txt" ]; do
+            tries=$((tries - 1))
+            [ $tries -gt 0 ] || fail "the first save did not reach its sync"
+            sleep 0.05
+        done
+    fi
+    kill -KILL "$pid"
+    PANE=second
+    started=$(date +%s%3N)
+    keys S
+    tries=$((WAIT_SECONDS * 10))
+    until grep -q QUI "$WORK/data/DATA1.SEQ"; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "the second copy's save did not write DATA1.SEQ: $(pane | grep -F "NOT SAVED")"
+        sleep 0.1
+    done
+    elapsed=$(($(date +%s%3N) - started))
+    # The second save itself is held up as the first was: up to three seconds on POSIX.
+    [ "$elapsed" -lt 6000 ] || fail "the second save took $elapsed ms: the killed copy's lock outlived it"
+    pane | grep -qF "FILE CHANGED ON DISK" && fail "the second copy asked, though the first wrote nothing"
+    pass "a copy killed while its save holds the lock leaves no lock: the other saves in $elapsed ms"
+    wait
 fi
 finish
