@@ -204,7 +204,7 @@ void install_masks(const sigset_t& crash_signals) {
 }  // namespace
 
 void install_end_signals() {
-    end_signal = 0;
+    forget_end_signal();
     // Everything held back while the handlers go in, so that a signal that comes
     // meanwhile meets the disposition it ends up with: one the caller ignored is
     // discarded when its SIG_IGN is put back.
@@ -230,6 +230,10 @@ void release_end_signals() {
             sigaction(sig, &start_actions[sig], nullptr);
     drop_crash_stack();
     sigprocmask(SIG_SETMASK, &start_mask, nullptr);
+}
+
+void forget_end_signal() {
+    end_signal = 0;
 }
 
 int pending_end_signal() {

@@ -24,4 +24,8 @@ namespace aspects {
 // through during the wait only.
 [[nodiscard]] InputWait wait_for_input(int fd);
 
+// Forgets the end signal noted, as installing the handlers does: for a test that let
+// one come in its own process, so that the tests after it find none.
+void forget_end_signal();
+
 }  // namespace aspects

@@ -52,7 +52,7 @@ constexpr int kUserFlags =
 const int kLast = last_signal();
 
 // Every signal's disposition and the mask, as they were before the test, put back
-// after it whatever it did.
+// after it whatever it did, and no end signal left noted for the tests after it.
 struct EndSignals : ::testing::Test {
     std::vector<struct sigaction> actions = std::vector<struct sigaction>(kLast + 1);
     std::vector<bool> known = std::vector<bool>(kLast + 1);
@@ -65,6 +65,7 @@ struct EndSignals : ::testing::Test {
     }
     void TearDown() override {
         release_end_signals();
+        forget_end_signal();
         for (int sig = 1; sig <= kLast; ++sig)
             if (known[sig])
                 sigaction(sig, &actions[sig], nullptr);

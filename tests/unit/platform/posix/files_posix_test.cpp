@@ -413,27 +413,18 @@ TEST_F(DataFileOnDisk, AnErrorReadingTheFolderIsAnErrorWithItsReason) {
 }
 
 // A signal that is no end signal interrupts a call of the lookup: the call is made
-// again, and the file is found as if nothing came. Run in a fresh process of this
-// binary, where no other test has noted an end signal, which would end the lookup.
+// again, and the file is found as if nothing came.
 TEST_F(DataFileOnDisk, ALookupInterruptedByAnotherSignalIsMadeAgain) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            write_bytes("data1.seq", " 0 \r\n0*+\r\n" + nine_lines("\r\n"));
-            const FileOps ops = faulty_ops();
-            PosixFileStore store(ops);
-            int wrong = 0;
-            for (int interruptions : {1, 2, 3}) {  // stat, then readdir, then stat again
-                g_faults = {};
-                g_faults.interruptions = interruptions;
-                if (store.data_path("B") != DataLookup{"./data1.seq", {}} ||
-                    g_faults.interruptions != 0)
-                    wrong = interruptions;
-            }
-            std::fprintf(stderr, "wrong after %d interruptions\n", wrong);
-            std::_Exit(wrong);
-        },
-        ::testing::ExitedWithCode(0), "wrong after 0 interruptions");
+    write_bytes("data1.seq", " 0 \r\n0*+\r\n" + nine_lines("\r\n"));
+    const FileOps ops = faulty_ops();
+    PosixFileStore store(ops);
+    for (int interruptions : {1, 2, 3}) {  // stat, then readdir, then stat again
+        g_faults = {};
+        g_faults.interruptions = interruptions;
+        EXPECT_EQ(store.data_path("B"), (DataLookup{"./data1.seq", {}})) << interruptions;
+        EXPECT_EQ(g_faults.interruptions, 0) << interruptions;
+    }
+    g_faults = {};
 }
 
 // The lookup and the read make their calls through the table they are given: the
