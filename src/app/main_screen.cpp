@@ -5,6 +5,7 @@
 #include "commands/exit_dialog.h"
 #include "commands/save.h"
 #include "data/data_file.h"
+#include "data/dos_names.h"
 #include "notation/cp437.h"
 #include "notation/notation.h"
 #include "notation/text.h"
@@ -80,7 +81,7 @@ char upper_case_key(const Key& key) {
 }  // namespace
 
 std::string drive_or_default(std::string answer) {
-    return trim_spaces(answer).empty() ? "B" : answer;
+    return classify_drive(answer).kind == DriveKind::Default ? std::string(kDefaultDrive) : answer;
 }
 
 std::string ask_drive(Console& con) {

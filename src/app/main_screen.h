@@ -13,7 +13,8 @@
 
 namespace aspects {
 
-// A drive answer, or "B" for an empty one (or one of spaces only), as the prompt takes it.
+// A drive answer, or the default drive for an empty one (or one of spaces only), as the
+// prompt takes it.
 [[nodiscard]] std::string drive_or_default(std::string answer);
 
 // The drive prompt: answers the drive in UTF-8 ("B" for an empty answer).

@@ -31,6 +31,8 @@ std::string_view without_quotes(std::string_view path) {
 }
 
 std::string data_file_name(std::string_view drive) {
+    if (classify_drive(drive).kind == DriveKind::Default)
+        drive = kDefaultDrive;
     // "B" and "B:" both name B:DATA1.SEQ.
     const bool has_colon = !drive.empty() && drive.back() == ':';
     return std::string(drive) + (has_colon ? "" : ":") + std::string(kDataFileName);

@@ -11,6 +11,9 @@ namespace aspects {
 // The name of the aspect table's file, as the programs it serves open it.
 inline constexpr std::string_view kDataFileName = "DATA1.SEQ";
 
+// The drive an empty answer (or one of spaces only) names, as the prompt shows it.
+inline constexpr std::string_view kDefaultDrive = "B";
+
 // What a drive answer names, with the spaces around it dropped: nothing (the default
 // drive), a drive letter with or without its colon ("B", "b:"), or anything else,
 // which names a folder.
@@ -27,7 +30,7 @@ struct DriveAnswer {
 [[nodiscard]] std::string_view without_quotes(std::string_view path);
 
 // The DOS form of the file's name: the drive answer then ":DATA1.SEQ", with one colon
-// for an answer that ends in its own.
+// for an answer that ends in its own; the default drive's for an empty answer.
 [[nodiscard]] std::string data_file_name(std::string_view drive);
 
 // How messages name the file found at path for a drive answer: "B:DATA1.SEQ

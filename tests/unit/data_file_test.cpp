@@ -987,13 +987,17 @@ TEST(SaveDataFile, ATextLargerThanTheLoadReadsIsNotWritten) {
 TEST(DataFileName, IsTheAnswerAsTyped) {
     EXPECT_EQ(data_file_name("B"), "B:DATA1.SEQ");
     EXPECT_EQ(data_file_name(" c "), " c :DATA1.SEQ");
-    EXPECT_EQ(data_file_name(""), ":DATA1.SEQ");
+    EXPECT_EQ(data_file_name(""), "B:DATA1.SEQ");  // the default drive, however it came
+    EXPECT_EQ(data_file_name("   "), "B:DATA1.SEQ");
     EXPECT_EQ(data_file_name("B:"), "B:DATA1.SEQ");  // one colon, whichever way B is typed
     EXPECT_EQ(data_file_name("b:"), "b:DATA1.SEQ");
     AspectTable table = initial_table();
     table.drive = "B";
     testing::MemoryStore files;
     DataFile file{files, "./DATA1.SEQ"};
+    EXPECT_EQ(file_message(table, file, "No such file or directory"),
+              "B:DATA1.SEQ (./DATA1.SEQ): No such file or directory");
+    table.drive.clear();  // as a fresh table has it, before any answer
     EXPECT_EQ(file_message(table, file, "No such file or directory"),
               "B:DATA1.SEQ (./DATA1.SEQ): No such file or directory");
 }
