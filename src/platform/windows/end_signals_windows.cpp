@@ -91,6 +91,13 @@ void hold_end_signals() {
     ReleaseSRWLockExclusive(&through_lock);
 }
 
+bool end_events_through() {
+    AcquireSRWLockShared(&through_lock);
+    const bool now = through;
+    ReleaseSRWLockShared(&through_lock);
+    return now;
+}
+
 void end_by_pending_signal() {
     if (const int sig = pending_end_signal(); sig != 0)
         ExitProcess(static_cast<UINT>(128 + sig));

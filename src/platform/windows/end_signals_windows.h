@@ -14,4 +14,8 @@ namespace aspects {
 // Sleeps until the console has input or an end event comes.
 [[nodiscard]] InputWait wait_for_console_input();
 
+// Whether the end events are let through now (an EndSignalsThrough lives), so that one
+// that comes cancels the call the main thread is making.
+[[nodiscard]] bool end_events_through();
+
 }  // namespace aspects

@@ -20,8 +20,12 @@ namespace {
 
 Entry entry_at(const std::string& path, const WindowsFileOps& ops) {
     const DWORD attributes = ops.get_attributes(long_path_form(to_wide(path)).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return {EntryKind::Missing, {}};
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // An end event cancelled the question: a file may stand there all the same.
+        const DWORD error = ops.last_error();
+        return {EntryKind::Missing,
+                error == ERROR_OPERATION_ABORTED ? system_message(error) : std::string()};
+    }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return {EntryKind::Folder, {}};
     // A device of the name is told apart only once it is opened.
@@ -70,11 +74,15 @@ DataLookup made_whole(DataLookup lookup) {
 
 }  // namespace
 
+// The end events come through while the folders are asked and listed, as for the read:
+// a share that hangs cannot hold the program.
 DataLookup WindowsFileStore::data_path(std::string_view drive) {
+    const EndSignalsThrough through;
     return made_whole(locate_for_answer(drive, windows_location_questions(ops_)));
 }
 
 DataLookup WindowsFileStore::data_path_at(const std::string& path) {
+    const EndSignalsThrough through;
     return made_whole(locate_for_argument(path, windows_location_questions(ops_)));
 }
 

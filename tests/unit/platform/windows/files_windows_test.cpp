@@ -11,6 +11,7 @@
 #include "data/data_file.h"
 #include "data_file_helpers.h"
 #include "notation/text.h"
+#include "platform/windows/end_signals_windows.h"
 #include "platform/windows/text_windows.h"
 #include "platform_reasons.h"
 #include "temp_folder.h"
@@ -122,6 +123,50 @@ TEST_F(WindowsFiles, AFolderThatCannotBeListedIsAnError) {
         expected.drive = here_.path();
         return expected;
     }());
+}
+
+// The lookup asks and lists the folders with the end events let through, as the read
+// opens the file, so that Ctrl-C cancels a call on a share that hangs; a question that
+// one cancelled leaves the lookup unfinished with its reason, instead of calling the
+// file missing, so that nothing is loaded or saved beside it.
+int g_calls = 0;
+int g_calls_held = 0;  // calls made while the end events were held back
+bool g_cancel_questions = false;
+
+TEST_F(WindowsFiles, TheLookupLetsTheEndEventsThroughAndACancelledQuestionCutsItShort) {
+    static const WindowsFileOps ops = [] {
+        WindowsFileOps watched = windows_file_ops();
+        watched.get_attributes = +[](const wchar_t* path) -> DWORD {
+            ++g_calls;
+            g_calls_held += end_events_through() ? 0 : 1;
+            if (g_cancel_questions) {
+                SetLastError(ERROR_OPERATION_ABORTED);
+                return INVALID_FILE_ATTRIBUTES;
+            }
+            return windows_file_ops().get_attributes(path);
+        };
+        watched.find_first_file = +[](const wchar_t* pattern, WIN32_FIND_DATAW* found) {
+            ++g_calls;
+            g_calls_held += end_events_through() ? 0 : 1;
+            return windows_file_ops().find_first_file(pattern, found);
+        };
+        return watched;
+    }();
+    fs::create_directory("sub");
+    here_.write("sub/data1.seq", " 0 \r\n");
+    WindowsFileStore watched(ops);
+    g_calls = g_calls_held = 0;
+    g_cancel_questions = false;
+    EXPECT_TRUE(watched.data_path("sub").path.ends_with("sub\\data1.seq"));
+    EXPECT_TRUE(watched.data_path_at(here("sub\\DATA1.SEQ")).path.ends_with("sub\\data1.seq"));
+    EXPECT_GE(g_calls, 4);
+    EXPECT_EQ(g_calls_held, 0);
+    EXPECT_FALSE(end_events_through());  // held back again once the lookup returned
+
+    g_cancel_questions = true;
+    const DataLookup cut = watched.data_path("sub");
+    g_cancel_questions = false;
+    EXPECT_EQ(cut.unfinished, system_message(ERROR_OPERATION_ABORTED));
 }
 
 TEST_F(WindowsFiles, ReadingKeepsEveryByte) {
