@@ -12,6 +12,7 @@
 #include "data/data_text.h"
 #include "notation/cp437.h"
 #include "notation/notation.h"
+#include "notation/shown_name.h"
 #include "notation/text.h"
 #include "orbmap/orb_map.h"
 
@@ -553,7 +554,7 @@ FileCheck check_data_file_at(FileStore& files, const std::string& path) {
 }
 
 std::string format_check(std::string_view path, const FileCheck& check) {
-    const std::string name(path);
+    const std::string name = shown_name(path);
     std::string report;
     for (const Finding& finding : check.findings)
         report += name + (finding.line > 0 ? ":" + std::to_string(finding.line) : "") + ": " +

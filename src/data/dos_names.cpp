@@ -1,5 +1,6 @@
 #include "data/dos_names.h"
 
+#include "notation/shown_name.h"
 #include "notation/text.h"
 
 namespace aspects {
@@ -40,8 +41,8 @@ std::string data_file_name(std::string_view drive) {
 
 std::string data_file_label(std::string_view drive, std::string_view path) {
     if (classify_drive(drive).kind == DriveKind::Folder)
-        return std::string(path);
-    return data_file_name(drive) + " (" + std::string(path) + ")";
+        return shown_name(path);
+    return data_file_name(drive) + " (" + shown_name(path) + ")";
 }
 
 bool has_drive_prefix(std::string_view name) {

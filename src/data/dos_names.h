@@ -35,7 +35,7 @@ struct DriveAnswer {
 
 // How messages name the file found at path for a drive answer: "B:DATA1.SEQ
 // (./DATA1.SEQ)" for the default or a letter, the path alone for a folder
-// ("/data:DATA1.SEQ" would name no file at all).
+// ("/data:DATA1.SEQ" would name no file at all); the path as shown_name shows it.
 [[nodiscard]] std::string data_file_label(std::string_view drive, std::string_view path);
 
 // Whether a name starts with a drive letter and its colon, as "B:PROG.EXE" does.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "notation/cp437.h"
+#include "notation/shown_name.h"
 #include "platform/handover.h"
 #include "platform/posix/paths_posix.h"
 #include "platform/posix/program_search_posix.h"
@@ -101,10 +102,11 @@ int carry_out(const Ending& ending) {
             break;
     }
     const std::string name = cp437_to_utf8(ending.text);
+    const std::string shown = shown_name(name);
     const NameLookup found = resolve_program(name, program_path());
     if (!found.path) {
         const std::string why = found.unfinished.empty() ? std::strerror(ENOENT) : found.unfinished;
-        std::fprintf(stderr, "aspects: cannot start %s: %s\n", name.c_str(), why.c_str());
+        std::fprintf(stderr, "aspects: cannot start %s: %s\n", shown.c_str(), why.c_str());
         return 127;
     }
     const std::optional<std::string>& path = found.path;
@@ -114,8 +116,8 @@ int carry_out(const Ending& ending) {
     int fd = -1;
     if (name.find('/') == std::string::npos && folder_of(*path) == ".") {
         if (const Outcome trusted = open_trusted_program(*path, fd); trusted.failed()) {
-            std::fprintf(stderr, "aspects: cannot start %s: %s: %s\n", name.c_str(), path->c_str(),
-                         trusted.reason().c_str());
+            std::fprintf(stderr, "aspects: cannot start %s: %s: %s\n", shown.c_str(),
+                         shown_name(*path).c_str(), trusted.reason().c_str());
             return 126;
         }
     }
@@ -143,7 +145,7 @@ int carry_out(const Ending& ending) {
         ::close(fd);
     // The file was found, so any failure now is one of running it: its interpreter
     // missing (ENOENT), no execute permission, a format the system cannot run.
-    std::fprintf(stderr, "aspects: cannot start %s: %s%s\n", name.c_str(), std::strerror(error),
+    std::fprintf(stderr, "aspects: cannot start %s: %s%s\n", shown.c_str(), std::strerror(error),
                  error == ENOENT ? " (its interpreter is missing)" : "");
     return 126;
 }

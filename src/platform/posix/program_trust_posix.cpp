@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "notation/shown_name.h"
 #include "platform/posix/paths_posix.h"
 
 namespace aspects {
@@ -50,17 +51,18 @@ Outcome trust_program(const Ownership& folder, const std::string& folder_name,
                       const Ownership& entry, const std::string& entry_name, uid_t user) {
     // A link's own bits say nothing: it can only be replaced, as the folder allows.
     const bool link = S_ISLNK(entry.mode);
-    const std::string noun = link ? "the link " : "the file ";
+    const std::string noun = (link ? "the link " : "the file ") + shown_name(entry_name);
     if (!trusted_owner(entry.owner, user))
-        return Outcome::failure(noun + entry_name + " belongs to another user");
+        return Outcome::failure(noun + " belongs to another user");
     if (const char* writers = other_writers(entry.mode); writers != nullptr && !link)
-        return Outcome::failure(std::string(writers) + " may write " + noun + entry_name);
+        return Outcome::failure(std::string(writers) + " may write " + noun);
+    const std::string folder_shown = "the folder " + shown_name(folder_name);
     if (!trusted_owner(folder.owner, user))
-        return Outcome::failure("the folder " + folder_name + " belongs to another user");
+        return Outcome::failure(folder_shown + " belongs to another user");
     // In a sticky folder only an entry's owner may remove or rename it.
     const bool sticky_and_own = (folder.mode & S_ISVTX) != 0 && entry.owner == user;
     if (const char* writers = other_writers(folder.mode); writers != nullptr && !sticky_and_own)
-        return Outcome::failure(std::string(writers) + " may write the folder " + folder_name);
+        return Outcome::failure(std::string(writers) + " may write " + folder_shown);
     return Outcome::done();
 }
 
@@ -85,8 +87,9 @@ Outcome open_trusted_program(const std::string& path, int& fd, const FileOps& op
             // Another file now stands where the links lead: whoever put it there could
             // have, so it is not the file checked.
             if (entry.st_dev != opened.st_dev || entry.st_ino != opened.st_ino)
-                return refused(Outcome::failure("the file " + at + " changed while checked"), fd,
-                               ops);
+                return refused(
+                    Outcome::failure("the file " + shown_name(at) + " changed while checked"), fd,
+                    ops);
             const Outcome trusted =
                 trust_program({folder.st_uid, folder.st_mode}, folder_name(where),
                               {opened.st_uid, opened.st_mode}, at, user);

@@ -23,8 +23,8 @@ struct Ownership {
 // way to it) stands for in folder, failed with the reason when not: the folder and the
 // entry must belong to the user or to root; no one else may write the folder, unless
 // it is sticky (as /tmp is) and the entry the user's own; no one else may write a
-// file. The reason names the entry and the folder by these names, and says "its group"
-// where only the group may write.
+// file. The reason names the entry and the folder by these names, as shown_name shows
+// them, and says "its group" where only the group may write.
 [[nodiscard]] Outcome trust_program(const Ownership& folder, const std::string& folder_name,
                                     const Ownership& entry, const std::string& entry_name,
                                     uid_t user);

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "notation/shown_name.h"
 #include "platform/posix/crash_restore_posix.h"
 #include "platform/posix/file_metadata_posix.h"
 #include "platform/posix/paths_posix.h"
@@ -391,7 +392,7 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
         }
         return {FileWrite::Status::Failed,
                 reason_of(error) + (copy.empty() ? "; the file may be incomplete"
-                                                 : "; the old content is in " + copy)};
+                                                 : "; the old content is in " + shown_name(copy))};
     }
     // The new content is written and synced; a close that then reports an error leaves
     // it in place, but not known to be on the disk.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "notation/cp437.h"
+#include "notation/shown_name.h"
 #include "platform/handover.h"
 #include "platform/windows/error_mode_windows.h"
 #include "platform/windows/program_files_windows.h"
@@ -65,16 +66,17 @@ int carry_out(const Ending& ending) {
             break;
     }
     const std::string name = cp437_to_utf8(ending.text);
+    const std::string shown = shown_name(name);
     const auto found = resolve_program(name, environment(L"PATH"), environment(L"PATHEXT"),
                                        drive_exists, is_program_file);
     if (!found) {
-        write_error_line("cannot start " + name + ": " +
-                         system_message(ERROR_FILE_NOT_FOUND, name));
+        write_error_line("cannot start " + shown + ": " +
+                         system_message(ERROR_FILE_NOT_FOUND, shown));
         return kNotFound;
     }
     const std::wstring path = full_path(to_wide(*found));
     if (const Outcome checked = batch_check(to_utf8(path)); checked.failed()) {
-        write_error_line("cannot start " + name + ": " + checked.reason());
+        write_error_line("cannot start " + shown + ": " + checked.reason());
         return kCannotStart;
     }
     // The command line is the program's own path alone, quoted: no arguments.
@@ -89,7 +91,7 @@ int carry_out(const Ending& ending) {
                         nullptr, &startup, &process)) {
         const DWORD error = GetLastError();
         SetConsoleCtrlHandler(leave_control_events_to_the_child, FALSE);
-        write_error_line("cannot start " + name + ": " + system_message(error, name));
+        write_error_line("cannot start " + shown + ": " + system_message(error, shown));
         return kCannotStart;
     }
     CloseHandle(process.hThread);

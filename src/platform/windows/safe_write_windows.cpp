@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 
+#include "notation/shown_name.h"
 #include "platform/windows/crash_restore_windows.h"
 #include "platform/windows/long_paths_windows.h"
 #include "platform/windows/text_windows.h"
@@ -29,7 +30,7 @@ FileWrite failed(DWORD error, const std::string& where) {
 
 // How a path reads in a message.
 std::string shown(const std::wstring& path) {
-    return to_utf8(plain_path(path));
+    return shown_name(to_utf8(plain_path(path)));
 }
 
 // Six hexadecimal digits for a temporary name.

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "notation/shown_name.h"
 #include "platform/handover.h"
 #include "platform/posix/child_process.h"
 #include "temp_folder.h"
@@ -225,6 +226,25 @@ TEST(ProgramTrust, TheCheckCallsThroughItsTable) {
         c.fail(ops);
         EXPECT_EQ(open_trusted_program(c.path, fd, ops), Outcome::failure(c.reason));
     }
+}
+
+// A folder whose name holds the bytes that clear a terminal and set its title reaches
+// standard error quoted and escaped, not as those controls.
+TEST(ProgramTrust, TheRefusalShowsAFolderNameWithoutItsControls) {
+    TempFolder outer;
+    const std::string folder =
+        std::filesystem::canonical(outer.path()).string() + "/e\033]2;X\007\033[2J";
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    write_program(outer, std::filesystem::path(folder).filename().string() + "/prog");
+    const ChildRun run = hand_over("prog");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(exit_status(run), 126);
+    EXPECT_EQ(run.err, "aspects: cannot start prog: ./prog: others may write the folder " +
+                           shown_name(folder) + "\n");
+    EXPECT_EQ(run.err.find_first_of("\033\007"), std::string::npos) << run.err;
 }
 
 }  // namespace

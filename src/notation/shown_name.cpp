@@ -1,0 +1,152 @@
+#include "notation/shown_name.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "notation/utf8_decoder.h"
+
+namespace aspects {
+
+namespace {
+
+// One character of the name, or one byte of no character: its bytes, and the escape
+// that stands for it where it may not reach a terminal as it is (else empty).
+struct Piece {
+    std::string_view bytes;
+    std::string escape;
+};
+
+// The C escape of a control byte, else its three octal digits.
+std::string escape_of(std::uint8_t byte) {
+    switch (byte) {
+        case '\a':
+            return "\\a";
+        case '\b':
+            return "\\b";
+        case '\t':
+            return "\\t";
+        case '\n':
+            return "\\n";
+        case '\v':
+            return "\\v";
+        case '\f':
+            return "\\f";
+        case '\r':
+            return "\\r";
+        default:
+            break;
+    }
+    return {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+            static_cast<char>('0' + (byte & 7))};
+}
+
+// Each byte's escape, for a control character or bytes that are no UTF-8.
+std::string escapes_of(std::string_view bytes) {
+    std::string escapes;
+    for (const char byte : bytes)
+        escapes += escape_of(static_cast<std::uint8_t>(byte));
+    return escapes;
+}
+
+bool is_control(char32_t ch) {
+    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+}
+
+// The name cut into characters, each byte of no whole character a piece of its own.
+std::vector<Piece> pieces_of(std::string_view name) {
+    std::vector<Piece> pieces;
+    const auto invalid = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i)
+            pieces.push_back({name.substr(i, 1), escapes_of(name.substr(i, 1))});
+    };
+    Utf8Decoder decoder;
+    std::size_t start = 0;  // where the character under way began
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const Utf8Step step = feed_utf8(decoder, static_cast<std::uint8_t>(name[i]));
+        invalid(i - static_cast<std::size_t>(step.broken), static_cast<std::size_t>(step.broken));
+        switch (step.kind) {
+            case Utf8Step::Kind::Pending:
+                if (decoder.held == 1)
+                    start = i;
+                break;
+            case Utf8Step::Kind::Dropped:
+                invalid(i, 1);
+                break;
+            case Utf8Step::Kind::Character: {
+                if (step.ch < 0x80)
+                    start = i;
+                const std::string_view bytes = name.substr(start, i + 1 - start);
+                pieces.push_back({bytes, is_control(step.ch) ? escapes_of(bytes) : std::string()});
+                break;
+            }
+        }
+    }
+    invalid(name.size() - static_cast<std::size_t>(decoder.held),
+            static_cast<std::size_t>(decoder.held));
+    return pieces;
+}
+
+// Whether a shell would read the character at index as its own, so that the name
+// needs quotes: "#" and "~" only in front.
+bool needs_quotes(std::string_view bytes, std::size_t index, NameSyntax syntax) {
+    if (bytes.size() != 1)
+        return false;
+    const char c = bytes[0];
+    if (c == '\\')
+        return syntax == NameSyntax::Posix;
+    if (c == '#' || c == '~')
+        return index == 0;
+    return std::string_view(" !\"$&'()*;<=>?[^`|").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string shown_name(std::string_view name, NameSyntax syntax) {
+    const std::vector<Piece> pieces = pieces_of(name);
+    bool quoted = name.empty();
+    bool escaped = false;
+    // Where a single quote is the one character that needs quotes beside spaces and a
+    // "#" or "~" in front, the name goes in double quotes, which hold it as it is.
+    bool double_quotes = false;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::string_view bytes = pieces[i].bytes;
+        escaped = escaped || !pieces[i].escape.empty();
+        if (!needs_quotes(bytes, i, syntax))
+            continue;
+        quoted = true;
+        if (bytes == "'")
+            double_quotes = true;
+    }
+    if (!quoted && !escaped)
+        return std::string(name);
+    if (double_quotes && !escaped) {
+        bool plain = true;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::string_view bytes = pieces[i].bytes;
+            plain = plain && (bytes.size() != 1 ||
+                              std::string_view("' #~").find(bytes[0]) != std::string_view::npos ||
+                              !needs_quotes(bytes, i, syntax));
+        }
+        if (plain)
+            return "\"" + std::string(name) + "\"";
+    }
+    // In single quotes, each run of escapes between them as $'...'.
+    std::string shown = "'";
+    bool in_escapes = false;
+    for (const Piece& piece : pieces) {
+        if (!piece.escape.empty()) {
+            if (!in_escapes)
+                shown += "'$'";
+            in_escapes = true;
+            shown += piece.escape;
+            continue;
+        }
+        if (in_escapes)
+            shown += "''";
+        in_escapes = false;
+        shown += piece.bytes == "'" ? "'\\''" : std::string(piece.bytes);
+    }
+    return shown + "'";
+}
+
+}  // namespace aspects
