@@ -19,6 +19,12 @@ int has_access_list(const char* path) {
     return 0;
 }
 
+int remove_access_list(int fd) {
+    if (::fremovexattr(fd, "system.posix_acl_access") == 0 || errno == ENODATA || errno == ENOTSUP)
+        return 0;
+    return -1;
+}
+
 ssize_t list_attributes(const char* path, char* names, std::size_t size) {
     return ::listxattr(path, names, size);
 }

@@ -10,6 +10,10 @@ int has_access_list(const char*) {
     return 0;
 }
 
+int remove_access_list(int) {
+    return 0;
+}
+
 ssize_t list_attributes(const char*, char*, std::size_t) {
     errno = ENOTSUP;
     return -1;

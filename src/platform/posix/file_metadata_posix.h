@@ -15,6 +15,9 @@ namespace aspects {
 // which a new file would not get; 0 when not (always, where the system has none); -1
 // and errno when that cannot be told.
 [[nodiscard]] int has_access_list(const char* path);
+// Takes off the open file's access control list, leaving its permission bits alone; 0
+// where it has none or the system has none, else -1 and errno.
+[[nodiscard]] int remove_access_list(int fd);
 
 // The extended attributes, as listxattr, getxattr and fsetxattr (-1 and ENOTSUP where
 // the system has none).

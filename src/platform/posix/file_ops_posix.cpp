@@ -57,6 +57,7 @@ const FileOps& posix_file_ops() {
         .lseek = +[](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); },
         .fcntl = +[](int fd, int command, int argument) { return ::fcntl(fd, command, argument); },
         .has_access_list = has_access_list,
+        .remove_access_list = remove_access_list,
         .list_attributes = list_attributes,
         .get_attribute = get_attribute,
         .set_attribute = set_attribute,

@@ -39,6 +39,7 @@ struct FileOps {
     int (*fcntl)(int fd, int command, int argument);  // the commands that take an int
     // What a file carries beside its content: platform/posix/file_metadata_posix.h.
     int (*has_access_list)(const char* path);
+    int (*remove_access_list)(int fd);
     ssize_t (*list_attributes)(const char* path, char* names, std::size_t size);
     ssize_t (*get_attribute)(const char* path, const char* name, void* value, std::size_t size);
     int (*set_attribute)(int fd, const char* name, const void* value, std::size_t size);

@@ -12,6 +12,7 @@
 #include "data/data_location.h"
 #include "platform/posix/end_signals_posix.h"
 #include "platform/posix/file_place_posix.h"
+#include "platform/posix/link_walk_posix.h"
 #include "platform/posix/paths_posix.h"
 #include "platform/posix/safe_write_posix.h"
 #include "platform/posix/save_lock_posix.h"
@@ -43,17 +44,31 @@ FileRead PosixFileStore::read_whole(const std::string& path) {
     // The end signals come through while the file is opened and read, so that a folder
     // that hangs cannot hold the program: the call is interrupted, and the read fails.
     const EndSignalsThrough through;
+    const auto unread = [](int error) {
+        return FileRead{error == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed,
+                        {},
+                        std::strerror(error),
+                        {}};
+    };
+    // The links on the way are followed as the guard on links lets the user follow
+    // them; what is no regular file (a socket, which no open reaches) is told so.
+    FollowedPath followed;
+    int error = 0;
+    do
+        error = follow_guarded_links(path, ops_, followed);
+    while (call_again(error));
+    if (error != 0)
+        return unread(error);
+    if (followed.exists && !S_ISREG(followed.info.st_mode))
+        return {FileRead::Status::Failed, {}, kNotRegularFile, {}};
     int fd = -1;
-    // Not blocking, so that a FIFO or a device of the name cannot hang the program; no
-    // terminal of the name becomes the program's own.
-    while ((fd = ops_.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0)) < 0) {
-        const int error = errno;
-        if (call_again(error))
-            continue;
-        return {error == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed,
-                {},
-                std::strerror(error),
-                {}};
+    // Not blocking, so that a FIFO or a device put there since cannot hang the program;
+    // no terminal of the name becomes the program's own.
+    while ((fd = ops_.open(followed.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                           0)) < 0) {
+        error = errno;
+        if (!call_again(error))
+            return unread(error);
     }
     FileRead file = read_regular_file(fd);
     ops_.close(fd);

@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "notation/shown_name.h"
 #include "platform/posix/crash_restore_posix.h"
 #include "platform/posix/file_metadata_posix.h"
+#include "platform/posix/link_walk_posix.h"
 #include "platform/posix/paths_posix.h"
 
 namespace aspects {
@@ -44,54 +46,9 @@ std::string temporary_name(const std::string& target) {
     return join_path(folder_of(target), "." + base_of(target) + "." + random_suffix());
 }
 
-// The file that path finally names after following every symbolic link.
-struct Target {
-    std::string path;
-    bool exists = false;
-    struct stat info {};
-};
-
-// Whether the save may follow a link, by the rule with which Linux guards links
-// (protected_symlinks): in a sticky folder that others may write, such as /tmp, only a
-// link of the user's own or of the folder's owner. Anyone else's link there may have
-// been put in place of DATA1.SEQ to lead the save onto another file the user may write.
-// Returns errno, or 0.
-int may_follow(const std::string& link, const struct stat& link_info, const FileOps& ops) {
-    if (link_info.st_uid == ::geteuid())
-        return 0;
-    struct stat folder {};
-    if (ops.stat(folder_of(link).c_str(), &folder) != 0)
-        return errno;
-    const bool guarded = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return guarded && link_info.st_uid != folder.st_uid ? EACCES : 0;
-}
-
-// Follows the symbolic links from path to the file they finally name, into target.
-// Returns errno, or 0; a target that does not exist is no error.
-int resolve_target(const std::string& path, const FileOps& ops, Target& target) {
-    target.path = path;
-    for (int hops = 0;; ++hops) {
-        if (ops.lstat(target.path.c_str(), &target.info) != 0) {
-            if (errno == ENOENT) {
-                target.exists = false;
-                return 0;
-            }
-            return errno;
-        }
-        if (!S_ISLNK(target.info.st_mode)) {
-            target.exists = true;
-            return 0;
-        }
-        if (hops == kMaxLinkHops)
-            return ELOOP;
-        if (const int error = may_follow(target.path, target.info, ops); error != 0)
-            return error;
-        std::string next;
-        if (const int error = next_in_link_chain(target.path, ops, next); error != 0)
-            return error;
-        target.path = std::move(next);
-    }
-}
+// The file that path finally names after following every symbolic link, as the guard
+// on links lets the user follow them.
+using Target = FollowedPath;
 
 // Creates a new temporary file beside the target; its name goes to temp.
 int create_temporary(const std::string& target, mode_t mode, const FileOps& ops,
@@ -154,10 +111,15 @@ int read_all(int fd, std::string& text, const FileOps& ops) {
     return error;
 }
 
-// Content, sync and close of a new file; the descriptor is closed on every path.
+// Content, sync and close of a new file; the descriptor is closed on every path. The
+// permission bits, where given, are set after the content, since a write by a user
+// without the privilege to keep them clears the set-user-ID and set-group-ID bits.
 // Returns errno, or 0.
-int fill_and_close(int fd, std::string_view bytes, const FileOps& ops) {
+int fill_and_close(int fd, std::string_view bytes, const FileOps& ops,
+                   std::optional<mode_t> mode = std::nullopt) {
     int error = write_all(fd, bytes, ops);
+    if (error == 0 && mode && ops.fchmod(fd, *mode) != 0)
+        error = errno;
     if (error == 0 && ops.fsync(fd) != 0)
         error = errno;
     // The descriptor is released even when close fails.
@@ -271,6 +233,27 @@ struct RenameOutcome {
 };
 using RenameResult = RenameOutcome::Result;
 
+// Gives the new file the old one's owner and group, where it did not get them (its
+// group may be the folder's); only root may give a file away, and only a member of a
+// group may give the group. Then takes off an access list that a default one of the
+// folder gave it, which the old file has not: the new file must let in no one the old
+// one kept out. Returns errno, or 0; EPERM or ENOTSUP where the new file cannot be
+// made like the old one (or its access list cannot be told), which is then rewritten
+// in place.
+int take_owner_and_no_access_list(int fd, const std::string& temp, const Target& target,
+                                  const FileOps& ops) {
+    struct stat made {};
+    if (ops.fstat(fd, &made) != 0)
+        return errno;
+    if ((made.st_uid != target.info.st_uid || made.st_gid != target.info.st_gid) &&
+        ops.fchown(fd, target.info.st_uid, target.info.st_gid) != 0)
+        return errno;
+    if (ops.remove_access_list(fd) != 0)
+        return errno;
+    // One that cannot be told, as on the old file, is for the rewrite in place.
+    return ops.has_access_list(temp.c_str()) == 0 ? 0 : ENOTSUP;
+}
+
 RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, const FileOps& ops) {
     // An old file's bits are set by fchmod, past the umask; a new file gets 0644 less
     // the umask.
@@ -284,41 +267,34 @@ RenameOutcome replace_by_rename(const Target& target, std::string_view bytes, co
     // Until it is renamed into place or removed, a crash removes it: it holds nothing
     // that is not in memory, and the old file is whole beside it.
     const RemovedAfterCrash removed_after_crash(temp.c_str());
+    const auto given_up = [&](RenameOutcome outcome) {
+        ops.close(fd);
+        ops.unlink(temp.c_str());
+        return outcome;
+    };
+    std::optional<mode_t> mode;
     if (target.exists) {
-        // The old owner and group, where the new file did not get them (its group may be
-        // the folder's); only root may give a file away, and only a member of a group
-        // may give the group. Before the mode, since a change of owner clears the set-ID
-        // bits.
-        struct stat made {};
-        int error = ops.fstat(fd, &made) != 0 ? errno : 0;
-        if (error == 0 &&
-            (made.st_uid != target.info.st_uid || made.st_gid != target.info.st_gid) &&
-            ops.fchown(fd, target.info.st_uid, target.info.st_gid) != 0)
-            error = errno;
-        if (error == 0 && ops.fchmod(fd, target.info.st_mode & 07777) != 0)
-            error = errno;
-        if (error != 0) {
-            ops.close(fd);
-            ops.unlink(temp.c_str());
-            if (error == EPERM)
-                return {RenameResult::InPlace};
-            return {RenameResult::Failed, error};
-        }
+        if (const int error = take_owner_and_no_access_list(fd, temp, target, ops); error != 0)
+            return given_up(error == EPERM || error == ENOTSUP
+                                ? RenameOutcome{RenameResult::InPlace}
+                                : RenameOutcome{RenameResult::Failed, error});
         // What the new file cannot carry the old one keeps when it is rewritten in place.
         if (carry_attributes(target.path, fd, ops) == Carried::No ||
-            carry_inode_flags(target.path, temp, fd, carried_inode_flags(), ops) == Carried::No) {
-            ops.close(fd);
-            ops.unlink(temp.c_str());
-            return {RenameResult::InPlace};
-        }
+            carry_inode_flags(target.path, temp, fd, carried_inode_flags(), ops) == Carried::No)
+            return given_up({RenameResult::InPlace});
+        mode = target.info.st_mode & 07777;
     }
-    if (const int error = fill_and_close(fd, bytes, ops); error != 0) {
+    if (const int error = fill_and_close(fd, bytes, ops, mode); error != 0) {
         ops.unlink(temp.c_str());
         return {RenameResult::Failed, error};
     }
     if (ops.rename(temp.c_str(), target.path.c_str()) != 0) {
         const int error = errno;
         ops.unlink(temp.c_str());
+        // A file that cannot be replaced, as a bind mount of it cannot, can still be
+        // written: in place.
+        if (error == EBUSY && target.exists)
+            return {RenameResult::InPlace};
         return {RenameResult::Failed, error};
     }
     forget_removal_after_crash();  // the name is DATA1.SEQ's now
@@ -338,10 +314,11 @@ int overwrite(int fd, std::string_view bytes, const FileOps& ops) {
     return ops.fsync(fd) == 0 ? 0 : errno;
 }
 
-FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool copy_beside,
-                           const FileOps& ops) {
+// The first step in place: the old file opened for reading and writing into fd, still
+// a regular file, and its content. Failed closes fd.
+FileWrite open_old_file(const Target& target, const FileOps& ops, int& fd, std::string& old) {
     // Not blocking, so that a FIFO put there since the look cannot hang the save.
-    const int fd = ops.open(target.path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    fd = ops.open(target.path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
     if (fd < 0)
         return failed(errno);
     struct stat now {};
@@ -350,39 +327,41 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
         ops.close(fd);
         return {FileWrite::Status::Failed, kNotRegularFile};
     }
-    std::string old;
     if (error == 0)
         error = read_all(fd, old, ops);
     if (error != 0) {
         ops.close(fd);
         return failed(error);
     }
+    return {FileWrite::Status::Written, {}};
+}
 
-    // The old content beside the file until the new one is synced, so that a crash
-    // part-way leaves it on the disk; in memory only where the folder takes no new file.
-    std::string copy;
-    if (copy_beside) {
-        const int copy_fd = create_temporary(target.path, 0600, ops, copy);
-        if (copy_fd < 0) {
-            error = errno;
-            copy.clear();
-            if (!folder_takes_no_new_file(error)) {
-                ops.close(fd);
-                return failed(error);
-            }
-        } else {
-            // While the old file is whole the copy holds nothing of value: a crash
-            // before the truncation removes it.
-            const RemovedAfterCrash removed_after_crash(copy.c_str());
-            if (error = fill_and_close(copy_fd, old, ops); error != 0) {
-                ops.unlink(copy.c_str());
-                ops.close(fd);
-                return failed(error);
-            }
-        }
+// The second step: the old content in a synced copy beside the file, named by copy,
+// which a crash removes while the old file is whole; none, and copy empty, where the
+// folder takes no new file. Returns errno, or 0.
+int copy_beside(const Target& target, const std::string& old, const FileOps& ops,
+                std::string& copy) {
+    const int copy_fd = create_temporary(target.path, 0600, ops, copy);
+    if (copy_fd < 0) {
+        const int error = errno;
+        copy.clear();
+        return folder_takes_no_new_file(error) ? 0 : error;
     }
+    const RemovedAfterCrash removed_after_crash(copy.c_str());
+    if (const int error = fill_and_close(copy_fd, old, ops); error != 0) {
+        ops.unlink(copy.c_str());
+        copy.clear();
+        return error;
+    }
+    return 0;
+}
 
-    if (error = overwrite(fd, bytes, ops); error != 0) {
+// The last step: the new content over the old, synced, and the file's set-ID bits
+// again where the write cleared them for its owner; the old content written back on a
+// failure, the copy removed unless it holds the only whole table. Closes fd.
+FileWrite write_over_old(const Target& target, int fd, std::string_view bytes,
+                         const std::string& old, const std::string& copy, const FileOps& ops) {
+    if (const int error = overwrite(fd, bytes, ops); error != 0) {
         const bool restored = overwrite(fd, old, ops) == 0;
         ops.close(fd);
         if (restored) {
@@ -394,9 +373,15 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
                 reason_of(error) + (copy.empty() ? "; the file may be incomplete"
                                                  : "; the old content is in " + shown_name(copy))};
     }
+    // Only the owner may set the bits again; they are part of the file as it was.
+    const mode_t mode = target.info.st_mode & 07777;
+    struct stat now {};
+    if ((mode & (S_ISUID | S_ISGID)) != 0 && target.info.st_uid == ::geteuid() &&
+        ops.fstat(fd, &now) == 0 && (now.st_mode & 07777) != mode)
+        static_cast<void>(ops.fchmod(fd, mode));
     // The new content is written and synced; a close that then reports an error leaves
     // it in place, but not known to be on the disk.
-    error = ops.close(fd) != 0 ? errno : 0;
+    const int error = ops.close(fd) != 0 ? errno : 0;
     if (!copy.empty())
         ops.unlink(copy.c_str());
     if (error != 0)
@@ -404,13 +389,32 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
     return {FileWrite::Status::Written, {}};
 }
 
+FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool with_copy,
+                           const FileOps& ops) {
+    int fd = -1;
+    std::string old;
+    if (FileWrite opened = open_old_file(target, ops, fd, old);
+        opened.status == FileWrite::Status::Failed)
+        return opened;
+    // The old content beside the file until the new one is synced, so that a crash
+    // part-way leaves it on the disk; in memory only where the folder takes no new file.
+    std::string copy;
+    if (with_copy) {
+        if (const int error = copy_beside(target, old, ops, copy); error != 0) {
+            ops.close(fd);
+            return failed(error);
+        }
+    }
+    return write_over_old(target, fd, bytes, old, copy, ops);
+}
+
 }  // namespace
 
 FileWrite replace_file(const std::string& path, std::string_view bytes, const FileOps& ops) {
     Target target;
-    if (const int error = resolve_target(path, ops, target); error != 0)
+    if (const int error = follow_guarded_links(path, ops, target); error != 0)
         return failed(error);
-    bool copy_beside = true;
+    bool with_copy = true;
     if (target.exists) {
         if (!S_ISREG(target.info.st_mode))
             return {FileWrite::Status::Failed, kNotRegularFile};
@@ -431,11 +435,11 @@ FileWrite replace_file(const std::string& path, std::string_view bytes, const Fi
             case RenameResult::InPlace:
                 break;
             case RenameResult::InPlaceNoCopy:
-                copy_beside = false;
+                with_copy = false;
                 break;
         }
     }
-    return rewrite_in_place(target, bytes, copy_beside, ops);
+    return rewrite_in_place(target, bytes, with_copy, ops);
 }
 
 }  // namespace aspects

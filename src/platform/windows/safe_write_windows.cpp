@@ -332,10 +332,11 @@ FileWrite undo_replace(DWORD error, const Target& target, const std::wstring& te
 }
 
 // The outcome of the temporary-file path: done, or not suited to this file, which is
-// then rewritten in place.
+// then rewritten in place, behind a copy of the old content where the folder takes one.
 struct ByRename {
     bool suited = true;
     FileWrite result;
+    bool copy_beside = false;
 };
 
 ByRename replace_by_rename(const Target& target, std::string_view bytes,
@@ -378,6 +379,14 @@ ByRename replace_by_rename(const Target& target, std::string_view bytes,
     // From here the temporary file is DATA1.SEQ, or may hold the only copy of the new
     // table on the disk: a crash leaves it.
     removed_after_crash.forget();
+    // A file the user may write but not delete (a share that grants Write but not
+    // Modify) cannot be replaced, as ReplaceFileW asks to delete it: it is still there,
+    // untouched, and is written in place instead.
+    if (error == ERROR_ACCESS_DENIED && is_there(target.path, ops) == true &&
+        is_there(*backup, ops) == false) {
+        remove_made_file(temp, ops);
+        return {false, {}, true};
+    }
     if (error != ERROR_SUCCESS)
         return {true, undo_replace(error, target, temp, *backup, ops)};
     remove_made_file(*backup, ops);
@@ -464,7 +473,7 @@ FileWrite replace_file_windows(const std::wstring& path, std::string_view bytes,
         ByRename renamed = replace_by_rename(target, bytes, ops);
         if (renamed.suited)
             return renamed.result;
-        copy_beside = false;
+        copy_beside = renamed.copy_beside;
     }
     return rewrite_in_place(target, bytes, copy_beside, ops);
 }

@@ -28,9 +28,13 @@ using testing::write_bytes;
 
 constexpr const char* kAccessList = "system.posix_acl_access";
 
+constexpr const char* kDefaultAccessList = "system.posix_acl_default";
+
 // An access list in the kernel's form: a version, then (tag, permissions, id) entries in
-// the order of their tags. Owner rw, user 4711 rw, group r, mask rw, others r.
-std::vector<char> access_list_for_user_4711() {
+// the order of their tags (owner, a user, group, mask, others), the user being 4711.
+std::vector<char> access_list_for_user_4711(std::uint16_t owner, std::uint16_t user,
+                                            std::uint16_t group, std::uint16_t mask,
+                                            std::uint16_t others) {
     struct Entry {
         std::uint16_t tag;
         std::uint16_t permissions;
@@ -38,12 +42,20 @@ std::vector<char> access_list_for_user_4711() {
     };
     constexpr std::uint32_t kVersion = 2;
     constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-    const Entry entries[] = {
-        {0x01, 6, kNoId}, {0x02, 6, 4711}, {0x04, 4, kNoId}, {0x10, 6, kNoId}, {0x20, 4, kNoId}};
+    const Entry entries[] = {{0x01, owner, kNoId},
+                             {0x02, user, 4711},
+                             {0x04, group, kNoId},
+                             {0x10, mask, kNoId},
+                             {0x20, others, kNoId}};
     std::vector<char> bytes(sizeof kVersion + sizeof entries);
     std::memcpy(bytes.data(), &kVersion, sizeof kVersion);
     std::memcpy(bytes.data() + sizeof kVersion, entries, sizeof entries);
     return bytes;
+}
+
+// Owner rw, user 4711 rw, group r, mask rw, others r.
+std::vector<char> access_list_for_user_4711() {
+    return access_list_for_user_4711(6, 6, 4, 6, 4);
 }
 
 std::vector<char> access_list_of(const std::string& path) {
@@ -252,6 +264,64 @@ TEST(SafeWriteOnLinux, AFlagTheNewFileCannotTakeSendsTheSaveInPlace) {
     EXPECT_EQ(inode_of(path), before);
     EXPECT_NE(inode_flags_of(path) & FS_NODUMP_FL, 0);
     EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+}
+
+// A folder with a default access list (setfacl -d -m u:4711:rwx) gives every file made
+// in it that list, which lets user 4711 in and shows in the group bits as the mask. A
+// file saved there by rename is given exactly the old one's bits and no access list,
+// as the old one had none: no one it kept out may read or write it after the save.
+TEST(SafeWriteOnLinux, ASaveByRenameAddsNothingOfTheFoldersDefaultAccessList) {
+    testing::TempFolder folder;
+    const std::vector<char> list = access_list_for_user_4711(7, 7, 5, 7, 5);
+    if (::setxattr(folder.path().c_str(), kDefaultAccessList, list.data(), list.size(), 0) != 0) {
+        if (errno == ENOTSUP)
+            GTEST_SKIP() << "the temporary folder's file system has no access lists";
+        FAIL() << "setting the default access list: " << std::strerror(errno);
+    }
+    const std::string path = folder.file("DATA1.SEQ");
+    write_bytes(path, "OLD\r\n");
+    ASSERT_EQ(::removexattr(path.c_str(), kAccessList), 0);  // as a file copied in has none
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    const ino_t before = inode_of(path);
+
+    const FileWrite result = replace_file(path, "NEW\r\n");
+    ASSERT_EQ(result.status, FileWrite::Status::Written) << result.reason;
+    EXPECT_EQ(read_bytes(path), "NEW\r\n");
+    EXPECT_NE(inode_of(path), before);  // by rename, with nothing the folder added
+    EXPECT_TRUE(access_list_of(path).empty());
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+    EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+}
+
+// Whether the old file's inode flags cannot be read because the file system has none
+// (ENOTSUP, as an NFS or a FUSE one answers) or for another reason decides the way of
+// the save: none to carry, by rename; not known, in place, which keeps them.
+TEST(SafeWriteOnLinux, TheReasonAnInodeFlagReadFailsDecidesTheWayOfTheSave) {
+    const struct {
+        int error;
+        bool in_place;
+    } cases[] = {{ENOTSUP, false}, {ENOTTY, false}, {EIO, true}, {EACCES, true}};
+    static int failure = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        failure = c.error;
+        FileOps ops = posix_file_ops();
+        ops.get_inode_flags = [](const char*, unsigned*) {
+            errno = failure;
+            return -1;
+        };
+        testing::TempFolder folder;
+        const std::string path = folder.file("DATA1.SEQ");
+        write_bytes(path, "OLD\r\n");
+        const ino_t before = inode_of(path);
+        const FileWrite result = replace_file(path, "NEW\r\n", ops);
+        ASSERT_EQ(result.status, FileWrite::Status::Written) << result.reason;
+        EXPECT_EQ(read_bytes(path), "NEW\r\n");
+        EXPECT_EQ(inode_of(path) == before, c.in_place);
+        EXPECT_EQ(folder.listing(), "DATA1.SEQ");
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +158,46 @@ TEST_F(DataFileOnDisk, AFolderFromTheCommandLineIsThePathGiven) {
     EXPECT_EQ(files.data_path_at("B/DATA1.SEQ").path, "B/data1.seq");
 }
 
+// A socket named DATA1.SEQ in the current folder, as a program listening there makes.
+void make_socket() {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "DATA1.SEQ");
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+// In a sticky folder that anyone may write, another user's link to a folder is not
+// followed by the load either, wherever it stands in the path, and the load says so.
+TEST_F(DataFileOnDisk, AnotherUsersLinkInAStickyFolderIsNotFollowedByTheLoad) {
+    fs::create_directories("shared");
+    fs::create_directories("theirs");
+    ASSERT_EQ(::chmod("shared", 01777), 0);
+    write_bytes("theirs/DATA1.SEQ",
+                " 0 \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"));
+    fs::create_symlink("../theirs", "shared/q47");
+    static bool links_are_anothers = false;
+    FileOps ops = posix_file_ops();
+    ops.lstat = [](const char* path, struct stat* info) {
+        const int result = ::lstat(path, info);
+        if (result == 0 && links_are_anothers && S_ISLNK(info->st_mode))
+            info->st_uid = ::geteuid() + 1;
+        return result;
+    };
+    PosixFileStore guarded(ops);
+    DataFile loaded{guarded};
+    for (const bool anothers : {true, false}) {
+        links_are_anothers = anothers;
+        AspectTable table = busy_table();
+        table.drive = "shared/q47";
+        EXPECT_EQ(load_data_file(table, loaded),
+                  anothers ? Outcome::failure("shared/q47/DATA1.SEQ: Permission denied")
+                           : Outcome::done());
+    }
+}
+
 // What is not a regular file of at most 1 MiB is never read: a FIFO (which would
 // block), a device that never ends, a folder, a file too large. The load ends with the
 // reason and the table as it was.
@@ -169,6 +211,7 @@ TEST_F(DataFileOnDisk, OnlyARegularFileOfAtMostOneMibIsRead) {
         {"link to /dev/zero", [] { fs::create_symlink("/dev/zero", "DATA1.SEQ"); },
          "not a regular file"},
         {"folder", [] { fs::create_directory("DATA1.SEQ"); }, "not a regular file"},
+        {"socket", make_socket, "not a regular file"},
         {"2 MiB file", [] { write_bytes("DATA1.SEQ", std::string(2 << 20, ' ')); },
          "larger than 1 MiB"},
         {"one byte past 1 MiB",

@@ -68,6 +68,10 @@ struct Injection {
     unsigned old_inode_flags = 0;       // flags the old file is said to have beside its own
     int set_inode_flags_errno = 0;      // when set, setting inode flags fails with it
     bool link_owner_elsewhere = false;  // when set, lstat says another user owns each link
+    int rename_errno = 0;               // when set, every rename fails with it
+    // When set, a write clears the file's set-user-ID and set-group-ID bits, as the
+    // kernel does for a writer without the privilege to keep them (any user but root).
+    bool write_clears_set_id = false;
 };
 
 Injection g_injection;
@@ -119,7 +123,12 @@ ssize_t test_write(int fd, const void* bytes, std::size_t size) {
         errno = EINTR;
         return -1;
     }
-    return ::write(fd, bytes, std::min(size, g_injection.max_write));
+    const ssize_t written = ::write(fd, bytes, std::min(size, g_injection.max_write));
+    struct stat info {};
+    if (written > 0 && g_injection.write_clears_set_id && ::fstat(fd, &info) == 0 &&
+        (info.st_mode & (S_ISUID | S_ISGID)) != 0)
+        ::fchmod(fd, info.st_mode & 0777);
+    return written;
 }
 
 int test_fsync(int fd) {
@@ -155,6 +164,10 @@ int test_close(int fd) {
 int test_rename(const char* from, const char* to) {
     if (fails("rename")) {
         errno = EIO;
+        return -1;
+    }
+    if (g_injection.rename_errno != 0) {
+        errno = g_injection.rename_errno;
         return -1;
     }
     return ::rename(from, to);
@@ -260,6 +273,14 @@ int test_has_access_list(const char* path) {
     return g_injection.access_list ? 1 : posix_file_ops().has_access_list(path);
 }
 
+int test_remove_access_list(int fd) {
+    if (fails("remove_access_list")) {
+        errno = EIO;
+        return -1;
+    }
+    return posix_file_ops().remove_access_list(fd);
+}
+
 ssize_t test_list_attributes(const char* path, char* names, std::size_t size) {
     if (fails("list_attributes")) {
         errno = EIO;
@@ -342,6 +363,7 @@ const FileOps kTestOps = {
     .lseek = test_lseek,
     .fcntl = posix_file_ops().fcntl,
     .has_access_list = test_has_access_list,
+    .remove_access_list = test_remove_access_list,
     .list_attributes = test_list_attributes,
     .get_attribute = test_get_attribute,
     .set_attribute = test_set_attribute,
@@ -482,6 +504,85 @@ TEST_F(SafeWrite, AnotherUsersLinkInAStickyFolderThatAnyoneMayWriteIsNotFollowed
         ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
         fs::remove(shared + "/DATA1.SEQ");
         fs::remove(mine + "/made.by.the.save");
+    }
+}
+
+// The rule holds for every link the path passes through, not only the last: another
+// user's link to a folder, in a sticky folder that anyone may write, is not followed
+// either, so that pointing it elsewhere cannot make the save write a file there.
+TEST_F(SafeWrite, AnotherUsersLinkToAFolderInAStickyFolderIsNotFollowed) {
+    const std::string shared = folder("shared");
+    const std::string mine = folder("mine");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink(mine, shared + "/q47");
+    for (const char* through : {"/q47/DATA1.SEQ", "/q47/../mine/./DATA1.SEQ"}) {
+        SCOPED_TRACE(through);
+        g_injection = Injection{};
+        g_injection.link_owner_elsewhere = true;
+        const FileWrite refused = replace_file(shared + through, kNew, kTestOps);
+        EXPECT_EQ(refused.status, FileWrite::Status::Failed);
+        EXPECT_EQ(refused.reason, std::strerror(EACCES));
+        EXPECT_TRUE(names_in(mine).empty());
+
+        g_injection.link_owner_elsewhere = false;  // the user's own link is followed
+        EXPECT_TRUE(written(replace_file(shared + through, kNew, kTestOps)));
+        EXPECT_EQ(read_bytes(mine + "/DATA1.SEQ"), kNew);
+        EXPECT_TRUE(fs::is_symlink(shared + "/q47"));
+        fs::remove(mine + "/DATA1.SEQ");
+    }
+}
+
+// A file that cannot be replaced but may be written, as a bind mount of DATA1.SEQ
+// (rename says EBUSY), is rewritten in place behind a copy, and keeps its inode.
+TEST_F(SafeWrite, AFileThatCannotBeReplacedIsWrittenInPlace) {
+    const std::string a = folder("a");
+    const std::string path = a + "/DATA1.SEQ";
+    write_bytes(path, kOld);
+    const ino_t before = info_of(path).st_ino;
+    g_injection.rename_errno = EBUSY;
+    EXPECT_TRUE(written(replace_file(path, kNew, kTestOps)));
+    EXPECT_EQ(read_bytes(path), kNew);
+    EXPECT_EQ(info_of(path).st_ino, before);
+    EXPECT_EQ(names_in(a), std::set<std::string>{"DATA1.SEQ"});
+    const std::multiset<std::string> kinds(g_injection.calls.begin(), g_injection.calls.end());
+    EXPECT_EQ(kinds.count("ftruncate"), 1u);  // in place,
+    EXPECT_EQ(kinds.count("fsync"), 3u);      // after the new file and the copy were synced
+
+    // Another failure of the rename is a failure, and leaves the old content.
+    write_bytes(path, kOld);
+    g_injection = Injection{};
+    g_injection.rename_errno = EXDEV;
+    const FileWrite failed = replace_file(path, kNew, kTestOps);
+    EXPECT_EQ(failed.status, FileWrite::Status::Failed);
+    EXPECT_EQ(failed.reason, std::strerror(EXDEV));
+    EXPECT_EQ(read_bytes(path), kOld);
+    EXPECT_EQ(names_in(a), std::set<std::string>{"DATA1.SEQ"});
+}
+
+// A save by the file's owner keeps its set-user-ID and set-group-ID bits, by rename and
+// in place (a hard-linked file), though writing the content clears them: the bits are
+// set after the write.
+TEST_F(SafeWrite, TheOwnersSaveKeepsTheSetIdBits) {
+    const std::string a = folder("a");
+    const std::string path = a + "/DATA1.SEQ";
+    for (const bool hard_linked : {false, true}) {
+        SCOPED_TRACE(hard_linked ? "in place" : "by rename");
+        write_bytes(path, kOld);
+        if (hard_linked) {
+            ASSERT_EQ(::link(path.c_str(), (a + "/second").c_str()), 0);
+        }
+        // The user's own group, which the user may give a file's set-group-ID bit.
+        ASSERT_EQ(::chmod(path.c_str(), 06754), 0);
+        ASSERT_EQ(mode_of(path), 06754u);
+        g_injection = Injection{};
+        g_injection.write_clears_set_id = true;
+        EXPECT_TRUE(written(replace_file(path, kNew, kTestOps)));
+        EXPECT_EQ(read_bytes(path), kNew);
+        EXPECT_EQ(mode_of(path), 06754u);
+        // And so without a stand-in, as the user the tests run as.
+        EXPECT_TRUE(written(replace_file(path, kOld)));
+        EXPECT_EQ(mode_of(path), 06754u);
+        fs::remove(a + "/second");
     }
 }
 

@@ -205,6 +205,10 @@ BOOL test_replace_file(const wchar_t* replaced, const wchar_t* replacement, cons
             // Both files keep their names.
             SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
             return FALSE;
+        case ERROR_ACCESS_DENIED:
+            // The old file could not be opened for deletion: nothing moved.
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
         case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
             // The old file has gone to the backup name; the new one stays where it was.
             if (!MoveFileExW(replaced, backup, 0))
@@ -514,6 +518,22 @@ TEST_F(WindowsSave, Error1176LeavesTheOldFileAndDeletesOnlyTheTemporaryOne) {
     EXPECT_EQ(result.reason, system_message(ERROR_UNABLE_TO_MOVE_REPLACEMENT));
     EXPECT_EQ(read_bytes(data()), kOld);
     EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile));
+}
+
+// A file the user may write but not delete, which ReplaceFileW cannot open to replace
+// it, is written in place behind a copy of its old content; no file is left beside it.
+TEST_F(WindowsSave, AFileThatMayBeWrittenButNotDeletedIsWrittenInPlace) {
+    g_injection.replace_error = ERROR_ACCESS_DENIED;
+    const FileWrite result = save(Kind::OldFile);
+    EXPECT_EQ(result.status, FileWrite::Status::Written) << result.reason;
+    EXPECT_EQ(read_bytes(data()), kNew);
+    EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile));
+    const std::vector<std::string>& calls = g_injection.calls;
+    const auto replace = std::find(calls.begin(), calls.end(), "replace_file");
+    ASSERT_NE(replace, calls.end());
+    // After it: the copy made and flushed, then the file itself cut and written.
+    EXPECT_NE(std::find(replace, calls.end(), "create_file"), calls.end());
+    EXPECT_NE(std::find(replace, calls.end(), "set_end_of_file"), calls.end());
 }
 
 TEST_F(WindowsSave, Error1177PutsTheOldFileBackFromItsBackupName) {
