@@ -97,6 +97,31 @@ pass "tool with only tool.js: status 127"
 end_session
 rm -f "$WORK/data/tool.js"
 
+# With NoDefaultCurrentDirectoryInExePath set, the current folder is not searched, as
+# cmd.exe does not: a hostname.bat planted beside DATA1.SEQ does not run; without it,
+# it does, as the current folder comes first.
+printf '@echo off\r\nexit 11\r\n' >"$WORK/data/hostname.bat"
+to_program_prompt 80 25 "NoDefaultCurrentDirectoryInExePath=1"
+type_line hostname
+expect_status 0
+pass "NoDefaultCurrentDirectoryInExePath: hostname is the system's, not the one planted here"
+end_session
+to_program_prompt
+type_line hostname
+expect_status 11
+pass "without NoDefaultCurrentDirectoryInExePath: hostname.bat of the current folder"
+end_session
+rm -f "$WORK/data/hostname.bat"
+
+# A name in quotes is the name inside them.
+printf '@echo off\r\nexit 12\r\n' >"$WORK/data/my prog.bat"
+to_program_prompt
+type_line '"my prog"'
+expect_status 12
+pass "\"my prog\": my prog.bat runs"
+end_session
+rm -f "$WORK/data/my prog.bat"
+
 to_program_prompt
 keys Enter
 expect_status 0

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/dos_names.h"
 #include "notation/cp437.h"
 #include "notation/shown_name.h"
 #include "platform/handover.h"
@@ -101,7 +102,8 @@ int carry_out(const Ending& ending) {
         case Ending::Kind::RunProgram:
             break;
     }
-    const std::string name = cp437_to_utf8(ending.text);
+    // A name in quotes is the name inside them, as at the drive prompt.
+    const std::string name(without_quotes(cp437_to_utf8(ending.text)));
     const std::string shown = shown_name(name);
     const NameLookup found = resolve_program(name, program_path());
     if (!found.path) {

@@ -12,4 +12,8 @@ bool is_program_file(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool searches_current_folder(const std::string& name) {
+    return NeedCurrentDirectoryForExePathW(to_wide(name).c_str()) != FALSE;
+}
+
 }  // namespace aspects

@@ -70,8 +70,9 @@ std::string_view extension_of(std::string_view name) {
 
 std::vector<std::string> program_candidates(std::string_view typed, std::string_view path_env,
                                             std::string_view path_ext,
-                                            const std::function<bool(char letter)>& drive_exists) {
-    std::string name = trim_spaces(typed);
+                                            const std::function<bool(char letter)>& drive_exists,
+                                            const CurrentFolderSearched& current_folder_searched) {
+    std::string name(without_quotes(trim_spaces(typed)));
     if (name.empty() || (has_drive_prefix(name) && name.size() == 2))
         return {};
     if (has_drive_prefix(name) && !drive_exists(ascii_upper(name[0])))
@@ -84,7 +85,9 @@ std::vector<std::string> program_candidates(std::string_view typed, std::string_
     // it has a drive or a folder.
     std::vector<std::string> places = {""};
     if (!has_drive_prefix(name) && name.find_first_of("\\/") == std::string::npos) {
-        places = {".\\"};
+        places.clear();
+        if (!current_folder_searched || current_folder_searched(name))
+            places.push_back(".\\");
         for (std::string& folder : split_list(path_env))
             places.push_back(std::move(folder));
     }
@@ -123,9 +126,10 @@ Outcome batch_check(std::string_view path) {
 std::optional<std::string> resolve_program(std::string_view typed, std::string_view path_env,
                                            std::string_view path_ext,
                                            const std::function<bool(char letter)>& drive_exists,
-                                           const std::function<bool(const std::string&)>& is_file) {
+                                           const std::function<bool(const std::string&)>& is_file,
+                                           const CurrentFolderSearched& current_folder_searched) {
     for (const std::string& candidate :
-         program_candidates(typed, path_env, path_ext, drive_exists)) {
+         program_candidates(typed, path_env, path_ext, drive_exists, current_folder_searched)) {
         if (is_file(candidate))
             return candidate;
     }

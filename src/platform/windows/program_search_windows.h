@@ -17,10 +17,17 @@ namespace aspects {
 // PATHEXT names none of them.
 inline constexpr std::string_view kDefaultPathExt = ".COM;.EXE;.BAT;.CMD";
 
-// The paths, in the order they are tried, that a typed name (UTF-8) may stand for:
+// Whether the search for a name without a folder looks in the current folder first,
+// as the system says for it (NeedCurrentDirectoryForExePathW: not while
+// NoDefaultCurrentDirectoryInExePath is set); none given means it does.
+using CurrentFolderSearched = std::function<bool(const std::string& name)>;
+
+// The paths, in the order they are tried, that a typed name (UTF-8; one in double or
+// single quotes is the name inside them) may stand for:
 // with a drive prefix ("B:Q47") only that drive's current folder, or the current
 // folder when there is no such drive, as at the drive prompt; with a "\" or "/"
-// only that path; otherwise the current folder and then each folder of PATH (split at
+// only that path; otherwise the current folder where current_folder_searched says so,
+// and then each folder of PATH (split at
 // ";" outside double quotes, quotes dropped, empty entries skipped). The extensions are
 // those of PATHEXT that CreateProcessW can start (.COM, .EXE, .BAT, .CMD), in PATHEXT's
 // order. In each place a name that ends in one of them is taken as it is, any other
@@ -28,7 +35,8 @@ inline constexpr std::string_view kDefaultPathExt = ".COM;.EXE;.BAT;.CMD";
 // it.
 [[nodiscard]] std::vector<std::string> program_candidates(
     std::string_view typed, std::string_view path_env, std::string_view path_ext,
-    const std::function<bool(char letter)>& drive_exists);
+    const std::function<bool(char letter)>& drive_exists,
+    const CurrentFolderSearched& current_folder_searched = nullptr);
 
 // Whether the program found at path may be started, failed with the reason for a
 // batch file (.BAT or .CMD), which cmd.exe runs, whose path holds a character that
@@ -39,6 +47,7 @@ inline constexpr std::string_view kDefaultPathExt = ".COM;.EXE;.BAT;.CMD";
 [[nodiscard]] std::optional<std::string> resolve_program(
     std::string_view typed, std::string_view path_env, std::string_view path_ext,
     const std::function<bool(char letter)>& drive_exists,
-    const std::function<bool(const std::string& path)>& is_file);
+    const std::function<bool(const std::string& path)>& is_file,
+    const CurrentFolderSearched& current_folder_searched = nullptr);
 
 }  // namespace aspects

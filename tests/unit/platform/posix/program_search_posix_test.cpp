@@ -133,6 +133,16 @@ TEST_F(Programs, AProgramThatCannotStartEndsWith127Or126) {
     }
 }
 
+// A name in double or single quotes is the name inside them, as at the drive prompt.
+TEST_F(Programs, ANameInQuotesIsTheNameInsideThem) {
+    folder.write("my prog", "#!/bin/sh\nexit 6\n");
+    chmod("my prog", 0755);
+    for (const char* typed : {"\"my prog\"", "'my prog'"}) {
+        const ChildRun run = hand_over(typed);
+        EXPECT_EQ(exit_status(run), 6) << typed << ": " << run.err;
+    }
+}
+
 // A script found in the current folder, checked, runs from the descriptor of the file
 // checked where the system can, and by its path elsewhere; either way it runs whole,
 // with its interpreter, and the typed name as its own.

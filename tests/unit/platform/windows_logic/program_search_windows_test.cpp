@@ -82,6 +82,42 @@ bool test_is_file(const std::string& path) {
     return false;
 }
 
+// A name in quotes, as a file manager pastes a path, is the name inside them.
+TEST(ProgramCandidates, ANameInQuotesIsTheNameInsideThem) {
+    for (const char* typed : {"\"my prog\"", "'my prog'", "  \"my prog\"  "})
+        EXPECT_EQ(joined(program_candidates(typed, "C:\\BIN", ".EXE", test_drive_exists)),
+                  ".\\my prog.EXE | C:\\BIN\\my prog.EXE")
+            << typed;
+    EXPECT_EQ(joined(program_candidates("\"C:\\My Tools\\run\"", "", ".EXE", test_drive_exists)),
+              "C:\\My Tools\\run.EXE");
+}
+
+// Where the system says that the search leaves out the current folder (the variable
+// NoDefaultCurrentDirectoryInExePath is set), PATH alone is searched, as cmd.exe does;
+// the system is asked about the name as typed.
+TEST(ProgramCandidates, TheCurrentFolderIsSearchedOnlyWhereTheSystemSaysSo) {
+    std::string asked;
+    const auto never = [&](const std::string& name) {
+        asked = name;
+        return false;
+    };
+    EXPECT_EQ(joined(program_candidates("hostname", "C:\\BIN", ".BAT", test_drive_exists, never)),
+              "C:\\BIN\\hostname.BAT");
+    EXPECT_EQ(asked, "hostname");
+    const auto always = [](const std::string&) { return true; };
+    EXPECT_EQ(joined(program_candidates("hostname", "C:\\BIN", ".BAT", test_drive_exists, always)),
+              ".\\hostname.BAT | C:\\BIN\\hostname.BAT");
+    // A name with a drive or a folder names its place, whatever the system says.
+    EXPECT_EQ(
+        joined(program_candidates(".\\hostname", "C:\\BIN", ".BAT", test_drive_exists, never)),
+        ".\\hostname.BAT");
+    const auto is_file = [](const std::string& path) { return path == ".\\hostname.BAT"; };
+    EXPECT_EQ(resolve_program("hostname", "C:\\BIN", ".BAT", test_drive_exists, is_file, never),
+              std::nullopt);
+    EXPECT_EQ(resolve_program("hostname", "C:\\BIN", ".BAT", test_drive_exists, is_file, always),
+              ".\\hostname.BAT");
+}
+
 TEST(ProgramCandidates, TheFirstCandidateThatIsAFileWins) {
     const std::string path_env = "C:\\BIN;C:\\LATER";
     const std::string ext = ".COM;.EXE;.BAT;.CMD";
