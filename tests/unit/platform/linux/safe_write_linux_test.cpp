@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -13,10 +15,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/posix/child_process.h"
 #include "platform/posix/safe_write_posix.h"
 #include "temp_folder.h"
 
@@ -322,6 +326,36 @@ TEST(SafeWriteOnLinux, TheReasonAnInodeFlagReadFailsDecidesTheWayOfTheSave) {
         EXPECT_EQ(inode_of(path) == before, c.in_place);
         EXPECT_EQ(folder.listing(), "DATA1.SEQ");
     }
+}
+
+// A DATA1.SEQ that is a bind mount of another file, as a container is given one,
+// cannot be renamed over (EBUSY): the save writes it in place, so the file mounted
+// holds the new table. The mount is made in a mount namespace of a child's own, which
+// goes with the child; it needs root.
+TEST(SafeWriteOnLinux, ABindMountedFileIsWrittenInPlace) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a bind mount needs root";
+    testing::TempFolder folder;
+    const std::string source = folder.file("mounted.seq");
+    const std::string path = folder.file("DATA1.SEQ");
+    write_bytes(source, "OLD\r\n");
+    write_bytes(path, "");
+    const testing::ChildRun run = testing::run_in_child([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            std::fprintf(stderr, "cannot bind: %s", std::strerror(errno));
+            return 77;
+        }
+        const FileWrite result = replace_file(path, "NEW\r\n");
+        std::fprintf(stderr, "%s", result.reason.c_str());
+        return result.status == FileWrite::Status::Written ? 0 : 1;
+    });
+    if (testing::exit_status(run) == 77)
+        GTEST_SKIP() << run.err;
+    EXPECT_EQ(testing::exit_status(run), 0) << run.err;
+    EXPECT_EQ(read_bytes(source), "NEW\r\n");
+    EXPECT_EQ(folder.listing(), "DATA1.SEQ mounted.seq");
 }
 
 }  // namespace
