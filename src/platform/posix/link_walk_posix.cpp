@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "platform/posix/paths_posix.h"
 
@@ -40,6 +41,11 @@ int follow_guarded_links(const std::string& path, const FileOps& ops, FollowedPa
     std::string walk = path;  // what is still to be followed, from the top
     int hops = 0;
     for (;;) {
+#ifdef PATH_MAX
+        // Too long as a whole, as the system tells before it looks at any part.
+        if (walk.size() >= PATH_MAX)
+            return ENAMETOOLONG;
+#endif
         std::string at = walk.starts_with("/") ? "/" : "";  // followed so far, no links
         std::size_t start = walk.find_first_not_of('/');
         bool restarted = false;

@@ -18,11 +18,13 @@ struct FollowedPath {
     struct stat info {};  // when it exists
 };
 
-// Follows every symbolic link in path, in any of its parts, into followed. Each link must be one
-// the guard lets the user follow: another user's link in a sticky folder that others may write is
-// refused (EACCES) unless the folder is that user's, as another user may have put it there to lead
-// a read or a save elsewhere. Returns errno, or 0: ENOENT for a folder on the way that is missing,
-// ELOOP past kMaxLinkHops links. The calls go through ops.
+// Follows every symbolic link in path, in any of its parts, into followed. Each link
+// must be one the guard lets the user follow: another user's link in a sticky folder
+// that others may write is refused (EACCES) unless the folder is that user's, as
+// another user may have put it there to lead a read or a save elsewhere. Returns errno,
+// or 0: ENOENT for a folder on the way that is missing, ELOOP past kMaxLinkHops links,
+// ENAMETOOLONG for a path (or a link's destination and the rest of the path) longer
+// than the system takes. The calls go through ops.
 [[nodiscard]] int follow_guarded_links(const std::string& path, const FileOps& ops,
                                        FollowedPath& followed);
 

@@ -169,6 +169,24 @@ void make_socket() {
     ::close(fd);
 }
 
+// A path too long for the system, by one part or as a whole, is said to be so at the
+// load and at the save, not taken for a file that is not there.
+TEST_F(DataFileOnDisk, APathTooLongSaysSo) {
+    std::string whole = std::string(200, 'd');
+    while (whole.size() < 5000)
+        whole += "/" + std::string(200, 'd');
+    for (const std::string& folder : {std::string(300, 'p'), whole}) {
+        AspectTable table = busy_table();
+        table.drive = folder;
+        EXPECT_EQ(load_data_file(table, file),
+                  Outcome::failure(folder + "/DATA1.SEQ: File name too long"));
+        file.path = folder + "/DATA1.SEQ";
+        const FileWrite saved = save_data_file(table, file);
+        EXPECT_EQ(saved.status, FileWrite::Status::Failed);
+        EXPECT_EQ(saved.reason, "File name too long");
+    }
+}
+
 // In a sticky folder that anyone may write, another user's link to a folder is not
 // followed by the load either, wherever it stands in the path, and the load says so.
 TEST_F(DataFileOnDisk, AnotherUsersLinkInAStickyFolderIsNotFollowedByTheLoad) {
