@@ -532,6 +532,23 @@ TEST_F(SafeWrite, AnotherUsersLinkToAFolderInAStickyFolderIsNotFollowed) {
     }
 }
 
+// The same with a link that really belongs to another user, which only root can make.
+TEST_F(SafeWrite, ALinkOfAnotherUserToAFolderInAStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    const std::string shared = folder("shared");
+    const std::string mine = folder("mine");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink(mine, shared + "/q47");
+    ASSERT_EQ(::lchown((shared + "/q47").c_str(), 4711, 4711), 0);
+    const FileWrite refused = replace_file(shared + "/q47/DATA1.SEQ", kNew);
+    EXPECT_EQ(refused.reason, std::strerror(EACCES));
+    EXPECT_TRUE(names_in(mine).empty());
+    ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);  // no longer anyone's to write
+    EXPECT_TRUE(written(replace_file(shared + "/q47/DATA1.SEQ", kNew)));
+    EXPECT_EQ(read_bytes(mine + "/DATA1.SEQ"), kNew);
+}
+
 // A file that cannot be replaced but may be written, as a bind mount of DATA1.SEQ
 // (rename says EBUSY), is rewritten in place behind a copy, and keeps its inode.
 TEST_F(SafeWrite, AFileThatCannotBeReplacedIsWrittenInPlace) {
