@@ -116,73 +116,22 @@ std::optional<std::array<int, 2>> two_numbers(std::string_view params) {
     return numbers;
 }
 
-// The key of a cursor or function key's final letter, used by CSI and SS3 alike.
+// The keys of the key table by what the terminal sends: the final letter of CSI and
+// SS3 alike, rxvt's lower-case arrows (with Shift after CSI, Ctrl after SS3), the
+// linux console's F1 to F5, and the number of ESC [ n ~.
 std::optional<ScanCodes> letter_key(char final) {
-    switch (final) {
-        case 'A':
-            return kUp;
-        case 'B':
-            return kDown;
-        case 'C':
-            return kRight;
-        case 'D':
-            return kLeft;
-        case 'H':
-            return kHome;
-        case 'F':
-            return kEnd;
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            return function_key(final - 'P' + 1);
-        default:
-            return std::nullopt;
-    }
+    return key_codes([final](const KeyRow& row) { return row.final == final; });
 }
-
-// The arrows that rxvt sends in lower case, with Shift after CSI and Ctrl after SS3.
 std::optional<ScanCodes> rxvt_arrow(char final) {
-    switch (final) {
-        case 'a':
-            return kUp;
-        case 'b':
-            return kDown;
-        case 'c':
-            return kRight;
-        case 'd':
-            return kLeft;
-        default:
-            return std::nullopt;
-    }
+    return key_codes([final](const KeyRow& row) { return row.rxvt_final == final; });
 }
-
-// The keys numbered in ESC [ n ~ (the VT220's editing keys and F1 to F12).
+std::optional<ScanCodes> linux_function_key(char final) {
+    return key_codes([final](const KeyRow& row) { return row.linux_final == final; });
+}
 std::optional<ScanCodes> numbered_key(int n) {
-    switch (n) {
-        case 1:
-        case 7:
-            return kHome;
-        case 2:
-            return kInsert;
-        case 3:
-            return kDelete;
-        case 4:
-        case 8:
-            return kEnd;
-        case 5:
-            return kPageUp;
-        case 6:
-            return kPageDown;
-        default:
-            if (n >= 11 && n <= 15)
-                return function_key(n - 10);
-            if (n >= 17 && n <= 21)
-                return function_key(n - 11);
-            if (n == 23 || n == 24)
-                return function_key(n - 12);
-            return std::nullopt;
-    }
+    return key_codes([n](const KeyRow& row) {
+        return n > 0 && (row.numbers[0] == n || row.numbers[1] == n);
+    });
 }
 
 // The modifier given after a key's own number, as in ESC [ 1 ; 5 A.
@@ -234,8 +183,8 @@ Parsed parse_csi(std::string_view s, bool more_may_come) {
         // The linux console's F1 to F5, ESC [ [ A to E: the second '[' would end a CSI.
         if (n == 3)
             return incomplete_or_cut(n, more_may_come);
-        if (s[3] >= 'A' && s[3] <= 'E')
-            return named(4, function_key(s[3] - 'A' + 1), kNoModifier);
+        if (const auto key = linux_function_key(s[3]))
+            return named(4, *key, kNoModifier);
         return is_final_byte(s[3]) ? drop(4) : cut(3);
     }
     if (s[2] == 'M') {

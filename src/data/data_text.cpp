@@ -118,12 +118,19 @@ std::optional<std::string> read_pass_through_line(FieldReader& in) {
     return line;
 }
 
-// The text with every character of `dropped` left out.
+// The text with every character of `dropped` left out, made in one allocation of the
+// text's size, the runs between dropped characters copied whole: a pass-through part of
+// a megabyte is then one copy, not one grown a character at a time to twice its size.
 std::string without(std::string_view text, std::string_view dropped) {
     std::string kept;
-    for (char c : text)
-        if (dropped.find(c) == std::string_view::npos)
-            kept += c;
+    kept.reserve(text.size());
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t at = text.find_first_of(dropped, from);
+        const std::size_t end = at == std::string_view::npos ? text.size() : at;
+        kept.append(text, from, end - from);
+        from = end + 1;
+    }
     return kept;
 }
 

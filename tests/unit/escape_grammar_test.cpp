@@ -161,6 +161,14 @@ TEST(KeySequence, ModifiersThePcLacksDropTheWholeKey) {
           true);
 }
 
+// The numbers and letters between the keys' own name no key.
+TEST(KeySequence, NumbersAndLettersOfNoKeyDrop) {
+    check({dropped("\x1b[0~"), dropped("\x1b[9~"), dropped("\x1b[10~"), dropped("\x1b[16~"),
+           dropped("\x1b[22~"), dropped("\x1b[0^"), dropped("\x1b[e"), dropped("\x1bOe"),
+           dropped("\x1b[[@"), dropped("\x1b[T")},
+          true);
+}
+
 TEST(KeySequence, TheKeypadGivesWhatItsKeysShow) {
     const std::string digits_finals = "pqrstuvwxy";
     for (int d = 0; d < 10; ++d)

@@ -26,40 +26,14 @@ Key key_of_sequence(const std::string& bytes) {
 }  // namespace
 
 Key pc_key_for(int code) {
-    const auto plain = [](const ScanCodes& codes) {
-        return modified_key(codes, false, false, false);
-    };
-    switch (code) {
-        case KEY_UP:
-            return plain(kUp);
-        case KEY_DOWN:
-            return plain(kDown);
-        case KEY_LEFT:
-            return plain(kLeft);
-        case KEY_RIGHT:
-            return plain(kRight);
-        case KEY_HOME:
-            return plain(kHome);
-        case KEY_END:
-            return plain(kEnd);
-        case KEY_PPAGE:
-            return plain(kPageUp);
-        case KEY_NPAGE:
-            return plain(kPageDown);
-        case KEY_IC:
-            return plain(kInsert);
-        case KEY_DC:
-            return plain(kDelete);
-        case KEY_ENTER:
-            return Key(1, kEnter);
-        case KEY_BACKSPACE:
-            return Key(1, kBackspace);
-        default:
-            if (code >= KEY_F(1) && code <= KEY_F(12))
-                return plain(function_key(code - KEY_F(0)));
-            // Modified keys, which the descriptions name in ways of their own.
-            return key_of_sequence(sequence_of(code));
-    }
+    if (const KeyRow* row = key_row([code](const KeyRow& r) { return r.curses == code; }))
+        return modified_key(row->codes, false, false, false);
+    if (code == KEY_ENTER)
+        return Key(1, kEnter);
+    if (code == KEY_BACKSPACE)
+        return Key(1, kBackspace);
+    // Modified keys, which the descriptions name in ways of their own.
+    return key_of_sequence(sequence_of(code));
 }
 
 std::string sequence_of(int code) {

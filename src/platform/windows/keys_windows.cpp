@@ -24,18 +24,6 @@ constexpr std::uint16_t kVkLeftShift = 0xA0;  // to 0xA5, the right Alt
 constexpr std::uint16_t kVkRightMenu = 0xA5;
 
 constexpr std::uint16_t kVkTab = 0x09;
-constexpr std::uint16_t kVkPageUp = 0x21;  // VK_PRIOR
-constexpr std::uint16_t kVkPageDown = 0x22;
-constexpr std::uint16_t kVkEnd = 0x23;
-constexpr std::uint16_t kVkHome = 0x24;
-constexpr std::uint16_t kVkLeft = 0x25;
-constexpr std::uint16_t kVkUp = 0x26;
-constexpr std::uint16_t kVkRight = 0x27;
-constexpr std::uint16_t kVkDown = 0x28;
-constexpr std::uint16_t kVkInsert = 0x2D;
-constexpr std::uint16_t kVkDelete = 0x2E;
-constexpr std::uint16_t kVkF1 = 0x70;  // to F12, 0x7B
-constexpr std::uint16_t kVkF12 = 0x7B;
 
 constexpr std::uint32_t kRightAlt = 0x0001;
 constexpr std::uint32_t kLeftAlt = 0x0002;
@@ -44,44 +32,26 @@ constexpr std::uint32_t kLeftCtrl = 0x0008;
 constexpr std::uint32_t kShift = 0x0010;
 constexpr std::uint32_t kEnhancedKey = 0x0100;  // a key of its own, not of the keypad
 
+// The key table's row of a virtual key.
+const KeyRow* row_of(std::uint16_t vk) {
+    return key_row([vk](const KeyRow& row) { return row.virtual_key == vk; });
+}
+
 // The keys of the keypad's digits, with Num Lock on and off.
 bool is_keypad_digit(std::uint16_t vk) {
     constexpr std::uint16_t kVkClear = 0x0C;  // the 5 with Num Lock off
     constexpr std::uint16_t kVkNumpad0 = 0x60;
     constexpr std::uint16_t kVkNumpad9 = 0x69;
-    return (vk >= kVkNumpad0 && vk <= kVkNumpad9) || vk == kVkClear || vk == kVkInsert ||
-           (vk >= kVkPageUp && vk <= kVkDown);
+    if ((vk >= kVkNumpad0 && vk <= kVkNumpad9) || vk == kVkClear)
+        return true;
+    const KeyRow* row = row_of(vk);
+    return row != nullptr && row->keypad >= '0' && row->keypad <= '9';
 }
 
 // The scan codes of a cursor, editing or function key by its virtual key (the keypad's
 // with Num Lock off too, which the PC gives the same codes).
 std::optional<ScanCodes> pc_codes(std::uint16_t vk) {
-    switch (vk) {
-        case kVkUp:
-            return kUp;
-        case kVkDown:
-            return kDown;
-        case kVkLeft:
-            return kLeft;
-        case kVkRight:
-            return kRight;
-        case kVkHome:
-            return kHome;
-        case kVkEnd:
-            return kEnd;
-        case kVkPageUp:
-            return kPageUp;
-        case kVkPageDown:
-            return kPageDown;
-        case kVkInsert:
-            return kInsert;
-        case kVkDelete:
-            return kDelete;
-        default:
-            if (vk >= kVkF1 && vk <= kVkF12)
-                return function_key(vk - kVkF1 + 1);
-            return std::nullopt;
-    }
+    return key_codes([vk](const KeyRow& row) { return row.virtual_key == vk; });
 }
 
 bool is_modifier_or_lock(std::uint16_t vk) {
