@@ -29,9 +29,9 @@ keys Enter
 wait_for "ERASE CURRENT ASPECTS"
 sleep 0.3
 stop_recording
-LC_ALL=C grep -qF $' C\xe9N' "$WORK/output" ||
+LC_ALL=C grep -qF $'C\xe9N' "$WORK/output" ||
     fail_later "CP437 é is not sent as the Latin-1 é: $(LC_ALL=C grep -ao '# 1=.\{0,40\}' "$WORK/output" | od -An -c | head -3)"
-LC_ALL=C grep -qF $' \xe9?\xfc' "$WORK/output" ||
+LC_ALL=C grep -qF $'\xe9?\xfc' "$WORK/output" ||
     fail_later "é, α and ü are not sent as é, ? and ü: $(LC_ALL=C grep -ao '# 2=.\{0,40\}' "$WORK/output" | od -An -c | head -3)"
 LC_ALL=C grep -q $'\xe2' "$WORK/output" && fail_later "UTF-8 bytes were sent to an ISO-8859-1 terminal"
 # The frame in the terminal's line-drawing set (tmux shows the Latin-1 bytes of the

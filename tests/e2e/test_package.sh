@@ -75,7 +75,7 @@ field() { dpkg-deb -f "$1" "$2"; }
 [ -n "$(field "$deb" Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field "$deb" Description)" ] || fail "no Description"
 depends="$(field "$deb" Depends)"
-grep -Eq 'libncursesw6|libncurses' <<<"$depends" || fail "Depends lacks ncurses: '$depends'"
+grep -Eq 'libtinfo6|libncurses' <<<"$depends" || fail "Depends lacks the terminfo library: '$depends'"
 
 dpkg-deb -x "$deb" "$out/root"
 doc="$out/root/usr/share/doc/aspects"
@@ -108,8 +108,8 @@ id="$(build_id "$build/aspects")"
 [ "$(build_id "$program")" = "$id" ] || fail "the packaged program is not $build/aspects"
 sections="$(readelf -S -W "$program")"
 ! grep -Eq ' \.(debug_[a-z]+|symtab) ' <<<"$sections" || fail "the packaged program is not stripped"
-# Only the C library and curses are loaded at start: libstdc++ and libgcc are linked
-# in, and the program itself uses nothing of libm. The dynamic loader, which may be
+# Only the C library and the terminfo library are loaded at start: libstdc++ and
+# libgcc are linked in, and the program itself uses nothing of libm. The dynamic loader, which may be
 # named for its own few functions (thread-local storage, the unwinder's lookup), is
 # loaded in any case. A build under the sanitizers or with another C++ library
 # (RUNTIME_LINKED_IN=OFF) loads those runtimes as shared libraries instead.
@@ -118,8 +118,8 @@ needed="$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' |
 case "$arch" in
 # armhf's libstdc++, linked in, calls floor (its formatting of floating-point
 # numbers), which libm holds.
-armhf) expected_needed="libc.so.6 libm.so.6 libncursesw.so.6 libtinfo.so.6 " ;;
-*) expected_needed="libc.so.6 libncursesw.so.6 libtinfo.so.6 " ;;
+armhf) expected_needed="libc.so.6 libm.so.6 libtinfo.so.6 " ;;
+*) expected_needed="libc.so.6 libtinfo.so.6 " ;;
 esac
 if [ "${RUNTIME_LINKED_IN:-ON}" = ON ]; then
     [ "$needed" = "$expected_needed" ] ||

@@ -51,11 +51,9 @@ void disarm_crash_restore() {
     armed = 0;
 }
 
-void restore_terminal_after_crash() {
-    if (armed == 0)
-        return;
-    armed = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+namespace {
+
+void put_terminal_back() {
     std::size_t written = 0;
     while (written < reset_length) {
         const ssize_t n = write(terminal_fd, reset_bytes + written, reset_length - written);
@@ -69,6 +67,23 @@ void restore_terminal_after_crash() {
     // keep a crashing program from ending.
     if (modes_kept)
         tcsetattr(terminal_fd, TCSANOW, &kept_modes);
+}
+
+}  // namespace
+
+void restore_terminal_after_crash() {
+    if (armed == 0)
+        return;
+    armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    put_terminal_back();
+}
+
+void restore_terminal_for_stop() {
+    if (armed == 0)
+        return;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    put_terminal_back();
 }
 
 void remove_after_crash(const char* path) {

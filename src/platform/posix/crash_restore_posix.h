@@ -18,6 +18,9 @@ void disarm_crash_restore();
 // Restores the terminal once, if armed. Async-signal-safe: called from the handlers of
 // the crash signals.
 void restore_terminal_after_crash();
+// Restores the terminal, if armed, and stays armed: for a stop, after which the program
+// sets the terminal up again. Async-signal-safe.
+void restore_terminal_for_stop();
 
 // From now on until forgotten, a crash removes the file at path: the temporary file of
 // a save by rename, which holds only the new table not yet in place.

@@ -12,77 +12,77 @@ bool locale_has_glyph(char32_t glyph) {
     return std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state) != static_cast<std::size_t>(-1);
 }
 
-chtype line_drawing(char32_t glyph) {
+StandIn stand_in(char32_t glyph) {
     switch (glyph) {
         case U'\u2500':
         case U'\u2550':
-            return ACS_HLINE;
+            return {'q', '-'};
         case U'\u2502':
         case U'\u2551':
-            return ACS_VLINE;
+            return {'x', '|'};
         case U'\u250C':
         case U'\u2554':
         case U'\u2552':
         case U'\u2553':
-            return ACS_ULCORNER;
+            return {'l', '+'};
         case U'\u2510':
         case U'\u2557':
         case U'\u2555':
         case U'\u2556':
-            return ACS_URCORNER;
+            return {'k', '+'};
         case U'\u2514':
         case U'\u255A':
         case U'\u2558':
         case U'\u2559':
-            return ACS_LLCORNER;
+            return {'m', '+'};
         case U'\u2518':
         case U'\u255D':
         case U'\u255B':
         case U'\u255C':
-            return ACS_LRCORNER;
+            return {'j', '+'};
         case U'\u252C':
         case U'\u2566':
         case U'\u2564':
         case U'\u2565':
-            return ACS_TTEE;
+            return {'w', '+'};
         case U'\u2534':
         case U'\u2569':
         case U'\u2567':
         case U'\u2568':
-            return ACS_BTEE;
+            return {'v', '+'};
         case U'\u251C':
         case U'\u2560':
         case U'\u255E':
         case U'\u255F':
-            return ACS_LTEE;
+            return {'t', '+'};
         case U'\u2524':
         case U'\u2563':
         case U'\u2561':
         case U'\u2562':
-            return ACS_RTEE;
+            return {'u', '+'};
         case U'\u253C':
         case U'\u256C':
         case U'\u256A':
         case U'\u256B':
-            return ACS_PLUS;
+            return {'n', '+'};
         case U'\u2591':
         case U'\u2592':
         case U'\u2593':
-            return ACS_CKBOARD;
+            return {'a', ':'};
         case U'\u2588':
-            return ACS_BLOCK;
+            return {'0', '#'};
         case U'\u00B0':
-            return ACS_DEGREE;
+            return {'f', '\''};
         case U'\u00B1':
-            return ACS_PLMINUS;
+            return {'g', '#'};
         case U'\u2022':
         case U'\u00B7':
         case U'\u2219':
-            return ACS_BULLET;
+            return {'~', 'o'};
         case U'\u00A0':
-            return ' ';
+            return {0, ' '};
         default:
-            return glyph < 0x80 ? static_cast<chtype>(glyph) : '?';
+            return {0, glyph >= 0x20 && glyph < 0x7F ? static_cast<char>(glyph) : '?'};
     }
 }
 

@@ -1,21 +1,35 @@
-// The real terminal, through ncursesw: shows the virtual screen (CP437 glyphs as the
-// locale has them, else the line-drawing set), decodes keys into PC key texts,
-// and restores the terminal when it goes out of scope, whatever the way out.
-// Only the cells that differ from the last frame are put into curses' window, which
-// is refreshed only when something changed, so a key that changes nothing costs next
-// to nothing; keys are read blocking, so no CPU is used while the program waits.
+// The real terminal, through its terminfo description: shows the virtual screen (CP437
+// glyphs as the locale has them, else the line-drawing set), decodes keys into PC key
+// texts, and restores the terminal when it goes out of scope, whatever the way out.
+// The description's strings are looked up once at the start; each frame then sends only
+// the cells that differ (console/frame_writer), in one write, and nothing when nothing
+// changed. Keys are read from the terminal as bytes, blocking, so no CPU is used while
+// the program waits.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cwchar>
-#include <optional>
+#include <string>
 
 #include "console/escape_grammar.h"
+#include "console/frame_writer.h"
 #include "console/terminal.h"
 #include "notation/utf8_decoder.h"
 
 namespace aspects {
+
+// How long a key's bytes may lag: a lone ESC is the Esc key once no byte follows within
+// the first (ESCDELAY from the environment, in milliseconds, where it is set); once ESC
+// is followed by [ or O, each further byte of the sequence is awaited up to the second,
+// which no person typing Esc and a bracket comes near.
+struct KeyDelays {
+    int esc_ms;
+    int sequence_ms;
+};
+inline constexpr int kEscDelayMs = 200;
+inline constexpr int kSequenceDelayMs = 2000;
+// From the value of ESCDELAY, or null where it is not set.
+[[nodiscard]] KeyDelays key_delays(const char* escdelay);
 
 class CursesTerminal : public Terminal {
   public:
@@ -30,24 +44,29 @@ class CursesTerminal : public Terminal {
     void repaint() override;
 
   private:
-    // True, once the terminal is set up again, after the program was continued.
-    [[nodiscard]] bool set_up_again_if_continued();
-    [[nodiscard]] int read_character(wint_t* ch);
+    // True, once the terminal is set up again, after the program was continued or the
+    // window's size changed.
+    [[nodiscard]] bool set_up_again_if_needed();
+    // Waits up to timeout_ms (-1: for ever, letting the end signals through) for bytes
+    // and appends what came to pending_; false when none came.
+    bool take_input(int timeout_ms);
     [[nodiscard]] Key key_after_esc();
-    // Puts the cells of window row r, columns [from, to), from that row of the frame.
-    void put_span(const std::array<Cell, kColumns>& row, int r, int from, int to);
+    void drop_alt_character();
+    // The character that the next bytes make up; 0 while they are not complete.
+    [[nodiscard]] bool next_character(char32_t* ch);
+    void send(const std::string& bytes);
+    void set_modes();
 
-    void* screen_ = nullptr;  // the ncurses SCREEN
-    // The last frame handed to curses, row by row of its window, with the window's size
-    // and cursor then; a row not known (all of them, after a resize) is put again whole.
-    std::array<std::array<Cell, kColumns>, kRows> shown_{};
-    std::array<bool, kRows> shown_known_{};
-    int shown_lines_ = 0;
-    int shown_columns_ = 0;
-    int shown_cursor_row_ = -1;
-    int shown_cursor_column_ = -1;
-    std::array<bool, 256> glyph_shown_{};  // by CP437 byte: the locale has the glyph
-    bool colours_ = false;
+    TerminalCodes codes_;
+    ShownTerminal shown_;
+    std::string start_bytes_;  // smcup, enacs, smkx: the program's screen modes
+    std::string end_bytes_;    // how the program leaves them
+    std::string bell_;
+    int lines_ = 0;
+    int columns_ = 0;
+    KeyDelays delays_{};
+    std::string pending_;  // bytes read and not yet decoded
+    bool input_ended_ = false;
     LineEndState line_end_;
     std::chrono::steady_clock::time_point last_read_;  // when the last character came
     bool utf8_locale_ = false;
