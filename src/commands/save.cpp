@@ -149,6 +149,9 @@ Attempt try_save(Console& con, AspectTable& table, DataFile& file,
         attempt.result = Attempt::Result::Ask;
         return attempt;
     }
+    // The check's copy of the file is let go before the new text is made: a save holds
+    // one copy of a large file beside the table, not two.
+    std::string().swap(attempt.disk.text);
     show_message(con, kSaving);
     show_screen(con);  // the message stands while the file is written and synced
     attempt.written = save_data_file(table, file);

@@ -8,6 +8,9 @@ BoundedRead read_bounded(std::uint64_t size_before, const ReadSome& read_some, s
     text.clear();
     if (size_before > kMaxDataFileSize)
         return BoundedRead::TooLarge;
+    // Room for the size the file had, in one allocation: a text grown by doubling
+    // would hold half as much again of a large file, and copy it on the way.
+    text.reserve(static_cast<std::size_t>(size_before));
     std::array<char, 65536> buffer;
     for (;;) {
         const std::int64_t got = read_some(buffer.data(), buffer.size());

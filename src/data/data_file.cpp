@@ -39,6 +39,9 @@ FileWrite save_data_file(AspectTable& table, DataFile& file) {
     FileWrite written = file.store.replace(file.path, text);
     if (written.status != FileWrite::Status::Failed) {
         file.disk_text = std::move(text);
+        // The old text, which the move may leave here, is let go before the file is
+        // read again: a save of a large file holds one copy of it beside the table.
+        std::string().swap(text);
         table.saved = true;
         // The file the name leads to now: a new one where the save was by rename.
         FileRead now = file.store.read(file.path);

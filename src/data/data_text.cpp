@@ -118,19 +118,25 @@ std::optional<std::string> read_pass_through_line(FieldReader& in) {
     return line;
 }
 
-// The text with every character of `dropped` left out, made in one allocation of the
-// text's size, the runs between dropped characters copied whole: a pass-through part of
-// a megabyte is then one copy, not one grown a character at a time to twice its size.
-std::string without(std::string_view text, std::string_view dropped) {
-    std::string kept;
-    kept.reserve(text.size());
+// Appends the text to out with every character of `dropped` left out: out grows once,
+// by the text's size, and the runs between dropped characters are copied whole, so that
+// a pass-through part of a megabyte costs the one copy that the file's text needs, not
+// one grown a character at a time to twice its size.
+void append_without(std::string& out, std::string_view text, std::string_view dropped) {
+    out.reserve(out.size() + text.size());
     std::size_t from = 0;
     while (from < text.size()) {
         const std::size_t at = text.find_first_of(dropped, from);
         const std::size_t end = at == std::string_view::npos ? text.size() : at;
-        kept.append(text, from, end - from);
+        out.append(text, from, end - from);
         from = end + 1;
     }
+}
+
+// The text with every character of `dropped` left out.
+std::string without(std::string_view text, std::string_view dropped) {
+    std::string kept;
+    append_without(kept, text, dropped);
     return kept;
 }
 
@@ -412,7 +418,8 @@ std::string format_data_text(const AspectTable& table) {
     text += field_text(table.map) + "\r\n";
     for (const std::string& line : table.pass_through)
         text += pass_through_text(line) + "\r\n";
-    return text + without(table.after_pass_through, std::string_view(&kEndOfFile, 1));
+    append_without(text, table.after_pass_through, std::string_view(&kEndOfFile, 1));
+    return text;
 }
 
 }  // namespace aspects
