@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace aspects {
 
@@ -227,45 +228,42 @@ bool can_erase(const Drawing& d) {
     return d.codes.erase_gives_normal;
 }
 
-// The first column from which every cell of row r is wanted as a normal blank.
-int blank_from(const Drawing& d, int r) {
-    int c = d.shown.columns;
-    while (c > 0 && target(d, r, c - 1) == Cell{})
-        --c;
-    return c;
+using Span = FrameSpan;
+
+// Whether the rest of row r from column c is wanted as normal blanks, and erasing it
+// in one is shorter than writing the cells that differ there.
+bool erase_is_shorter(Drawing& d, int r, int c) {
+    if (!can_erase(d) || d.codes.erase_line.empty() || !(target(d, r, c) == Cell{}))
+        return false;
+    for (int k = c + 1; k < d.shown.columns; ++k)
+        if (!(target(d, r, k) == Cell{}))
+            return false;
+    int differing = 0;
+    for (int k = c; k < d.shown.columns; ++k)
+        differing += shown_cell(d, r, k) == Cell{} ? 0 : 1;
+    const std::size_t recolour = d.shown.colours == Colours::Normal ? 0 : d.codes.normal.size();
+    return static_cast<std::size_t>(differing) > d.codes.erase_line.size() + recolour;
 }
 
-void draw_row(Drawing& d, int r) {
-    const int columns = d.shown.columns;
-    int tail = -1;  // blank_from, worked out once it is needed
-    int c = 0;
-    while (c < columns) {
+void draw_row(Drawing& d, const Span& span) {
+    const int r = span.row;
+    int c = span.from;
+    while (c < span.to) {
         if (shown_cell(d, r, c) == target(d, r, c)) {
             ++c;
             continue;
         }
-        if (can_erase(d) && !d.codes.erase_line.empty()) {
-            if (tail < 0)
-                tail = blank_from(d, r);
-            if (c >= tail) {
-                // The rest of the row goes blank: erased in one, where that is less.
-                int last = columns - 1;
-                while (shown_cell(d, r, last) == Cell{})
-                    --last;
-                const std::size_t recolour =
-                    d.shown.colours == Colours::Normal ? 0 : d.codes.normal.size();
-                if (static_cast<std::size_t>(last - c + 1) > d.codes.erase_line.size() + recolour) {
-                    move_to(d, r, c);
-                    set_colours(d, Colours::Normal);
-                    d.out += d.codes.erase_line;
-                    for (int k = c; k < columns; ++k)
-                        shown_cell(d, r, k) = Cell{};
-                    return;
-                }
-            }
+        if (erase_is_shorter(d, r, c)) {
+            // The rest of the row goes blank: erased in one.
+            move_to(d, r, c);
+            set_colours(d, Colours::Normal);
+            d.out += d.codes.erase_line;
+            for (int k = c; k < d.shown.columns; ++k)
+                shown_cell(d, r, k) = Cell{};
+            return;
         }
         move_to(d, r, c);
-        while (c < columns && !(shown_cell(d, r, c) == target(d, r, c))) {
+        while (c < span.to && !(shown_cell(d, r, c) == target(d, r, c))) {
             put_cell(d, r, c, target(d, r, c));
             ++c;
         }
@@ -284,28 +282,28 @@ const std::array<Cell, kColumns>& screen_row(const Drawing& d, int r) {
     return r < d.view.rows ? d.screen.cells[d.view.top + r] : kBlankRow;
 }
 
-// Whether row r shows anything but what is wanted, cell by cell.
-bool row_differs(Drawing& d, int r) {
-    for (int c = 0; c < d.shown.columns; ++c)
-        if (!(shown_cell(d, r, c) == target(d, r, c)))
+// Whether the span shows anything but what is wanted, cell by cell.
+bool span_differs(Drawing& d, const Span& span) {
+    for (int c = span.from; c < span.to; ++c)
+        if (!(shown_cell(d, span.row, c) == target(d, span.row, c)))
             return true;
     return false;
 }
 
 // The rows, the screen's end erased in one where two or more rows below go blank.
-void draw_rows(Drawing& d, const std::vector<int>& changed) {
+void draw_rows(Drawing& d, const std::vector<Span>& changed) {
     int blank_below = d.shown.rows;
     if (can_erase(d) && !d.codes.erase_below.empty() && changed.size() >= 2) {
         while (blank_below > 0 && row_is_blank(d, blank_below - 1))
             --blank_below;
-        const auto below =
-            std::count_if(changed.begin(), changed.end(), [&](int r) { return r >= blank_below; });
+        const auto below = std::count_if(changed.begin(), changed.end(),
+                                         [&](const Span& span) { return span.row >= blank_below; });
         if (below < 2)
             blank_below = d.shown.rows;
     }
-    for (int r : changed)
-        if (r < blank_below)
-            draw_row(d, r);
+    for (const Span& span : changed)
+        if (span.row < blank_below)
+            draw_row(d, span);
     if (blank_below < d.shown.rows) {
         move_to(d, blank_below, 0);
         set_colours(d, Colours::Normal);
@@ -324,6 +322,29 @@ void clear_all(Drawing& d) {
     d.shown.cursor_row = 0;
     d.shown.cursor_column = 0;
     std::fill(d.shown.drawn_known.begin(), d.shown.drawn_known.end(), 0);
+}
+
+// The first and the last cell in which two rows that differ differ, found a word of
+// bytes at a time: a typed character costs a glance at the row, not a walk along it.
+std::pair<int, int> changed_cells(const std::array<Cell, kColumns>& a,
+                                  const std::array<Cell, kColumns>& b) {
+    static_assert(sizeof(Cell) == 3 && sizeof a % sizeof(std::uint64_t) == 0);
+    constexpr std::size_t kWords = sizeof a / sizeof(std::uint64_t);
+    const auto word = [](const std::array<Cell, kColumns>& row, std::size_t i) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, reinterpret_cast<const unsigned char*>(row.data()) + i * sizeof w,
+                    sizeof w);
+        return w;
+    };
+    std::size_t first = 0;
+    while (first + 1 < kWords && word(a, first) == word(b, first))
+        ++first;
+    std::size_t last = kWords - 1;
+    while (last > first && word(a, last) == word(b, last))
+        --last;
+    const int from = static_cast<int>(first * sizeof(std::uint64_t) / sizeof(Cell));
+    const int to = static_cast<int>(((last + 1) * sizeof(std::uint64_t) - 1) / sizeof(Cell));
+    return {from, std::min(to, kColumns - 1)};
 }
 
 // Every row shows what is wanted now, but where a cell was left unwritten.
@@ -410,15 +431,24 @@ std::string frame_update(ShownTerminal& shown, const Screen& screen, const Viewp
         clear_all(d);
     }
     // The rows not known to be as wanted, and of those the ones that differ.
-    std::vector<int> compared;
-    std::vector<int> changed;
+    std::vector<int>& compared = shown.compared;
+    std::vector<Span>& changed = shown.changed;
+    compared.clear();
+    changed.clear();
     for (int r = 0; r < shown.rows; ++r) {
         if (shown.drawn_known[r] != 0 && std::memcmp(shown.drawn[r].data(), screen_row(d, r).data(),
                                                      sizeof(Cell) * kColumns) == 0)
             continue;
         compared.push_back(r);
-        if (row_differs(d, r))
-            changed.push_back(r);
+        Span span{r, 0, shown.columns};
+        if (shown.drawn_known[r] != 0) {
+            // Only the cells of the screen's row that changed since it was drawn.
+            const auto [first, last] = changed_cells(screen_row(d, r), shown.drawn[r]);
+            span.from = std::min(first, shown.columns);
+            span.to = std::min(last + 1, shown.columns);
+        }
+        if (span_differs(d, span))
+            changed.push_back(span);
     }
     if (changed.empty()) {
         note_drawn(d, compared);
@@ -431,12 +461,12 @@ std::string frame_update(ShownTerminal& shown, const Screen& screen, const Viewp
         Drawing e{cleared, codes, screen, view, d.out};
         set_colours(e, Colours::Normal);
         clear_all(e);
-        std::vector<int> all;
+        std::vector<Span> all;
         std::vector<int> every;
         for (int r = 0; r < cleared.rows; ++r) {
             every.push_back(r);
-            if (row_differs(e, r))
-                all.push_back(r);
+            if (const Span span{r, 0, cleared.columns}; span_differs(e, span))
+                all.push_back(span);
         }
         draw_rows(e, all);
         note_drawn(e, every);

@@ -49,6 +49,14 @@ struct TerminalCodes {
     bool last_cell_safe = true;
 };
 
+// A row of the window with the columns [from, to) outside which it shows what is
+// wanted already.
+struct FrameSpan {
+    int row;
+    int from;
+    int to;
+};
+
 // What the terminal shows, as far as the writer knows.
 struct ShownTerminal {
     enum class Colours : std::uint8_t { Unknown, Normal, Highlight };
@@ -64,6 +72,10 @@ struct ShownTerminal {
     // below the viewport), where known, so that a row as it was is passed over at once.
     std::vector<std::array<Cell, kColumns>> drawn;
     std::vector<char> drawn_known;
+    // Room for the rows an update looks at and those it draws, kept from one update to
+    // the next so that a frame allocates nothing.
+    std::vector<int> compared;
+    std::vector<FrameSpan> changed;
 };
 inline constexpr Cell kUnknownCell{0, 0xFF, 0xFF};
 

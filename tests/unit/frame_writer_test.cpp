@@ -26,6 +26,7 @@ TerminalCodes xterm_codes(bool bce = true) {
     codes.right1 = "\x1b[C";
     codes.left1 = "\b";
     codes.up1 = "\x1b[A";
+    codes.down1 = "\n";
     codes.line_start = "\r";
     codes.erase_line = "\x1b[K";
     codes.erase_below = "\x1b[J";
@@ -69,6 +70,8 @@ struct Emulator {
             const char b = bytes[i];
             if (b == '\r') {
                 c = 0;
+            } else if (b == '\n') {
+                r = std::min(r + 1, rows - 1);  // a line feed alone, the column kept
             } else if (b == '\b') {
                 c = std::max(0, c - 1);
             } else if (b == '\x1b' && bytes[i + 1] == '(') {

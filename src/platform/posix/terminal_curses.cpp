@@ -159,9 +159,7 @@ TerminalCodes terminal_codes(bool utf8) {
     codes.right1 = bytes_of(cursor_right);
     codes.left1 = bytes_of(cursor_left);
     codes.up1 = bytes_of(cursor_up);
-    codes.down1 = bytes_of(cursor_down);
-    if (codes.down1 == "\n")
-        codes.down1.clear();  // the terminal's driver may make it a line end
+    codes.down1 = bytes_of(cursor_down);  // a line feed, which the driver passes as it is
     codes.line_start = bytes_of(carriage_return);
     if (codes.line_start.empty())
         codes.line_start = "\r";
@@ -265,13 +263,14 @@ CursesTerminal::CursesTerminal() {
     end_bytes_ = terminal_reset_bytes();
     bell_ = bytes_of(bell);
     delays_ = key_delays(std::getenv("ESCDELAY"));
-    // Keys as they come, unechoed, CR as CR, no flow control; Ctrl-C and Ctrl-Z keep
-    // their meaning.
+    // Keys as they come, unechoed, CR as CR, no flow control, and a line feed sent as it
+    // is; Ctrl-C and Ctrl-Z keep their meaning.
     shell_modes_known = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
     turn_off_flow_control(STDIN_FILENO);
     tcgetattr(STDIN_FILENO, &program_modes);
     program_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     program_modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+    program_modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONLRET);
     program_modes.c_cc[VMIN] = 1;
     program_modes.c_cc[VTIME] = 0;
     resized = 0;
@@ -354,8 +353,11 @@ bool CursesTerminal::set_up_again_if_needed() {
 
 bool CursesTerminal::take_input(int timeout_ms) {
     if (timeout_ms < 0) {
+        // A wait that a signal's handler cut short tells whether it was an end signal;
+        // one that comes after the wait is held back until the next.
         const InputWait waited = wait_for_input(STDIN_FILENO);
-        end_if_signalled();
+        if (waited != InputWait::Ready)
+            end_if_signalled();
         if (waited == InputWait::Failed)
             end_of_input("the terminal has gone away");
         if (waited != InputWait::Ready)
@@ -412,7 +414,9 @@ bool CursesTerminal::next_character(char32_t* ch) {
 }
 
 Key CursesTerminal::read_key() {
-    end_if_signalled();
+    // With no byte waiting, the wait below lets a pending end signal through at once.
+    if (!pending_.empty())
+        end_if_signalled();
     if (set_up_again_if_needed())
         return {};
     // Wake-ups that brought nothing a key could be made of, in a row: a terminal that
