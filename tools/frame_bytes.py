@@ -7,16 +7,20 @@
 #   step=LABEL bytes=N floor=N
 """Usage: frame_bytes.py PROGRAM DATA1.SEQ
 
-The least that draws a step, from the cells and cursor before it to those after:
-every run of changed cells on a row is reached by a cursor position (ESC [ row ; col
-H) unless the cursor already stands there, or by writing the unchanged cells between
-it and the run before, where that is shorter; each cell costs its UTF-8 bytes, and a
-change of colours ESC [ fg ; bg m (8 bytes) where they differ from the last sent. A
-row whose changed cells run to its end as normal blanks may be erased (ESC [ K). The
-colours at the start of a step are the normal ones, as every frame leaves them. At the
-end the cursor is put where the step leaves it. The first frame starts from a
-terminal of unknown colours, so it adds the normal colours and the clear (ESC [ 2 J)
-before the cells that are not blank.
+The least that draws a step, from the cells and cursor before it to those after, with
+the cheapest of xterm's moves for every move: a cursor position (ESC [ row ; col H),
+a column or a row alone (ESC [ col G, ESC [ row d), a move by n to either side, up or
+down (ESC [ n C, D, A, B; one step left as BS, one down as LF), CR to the row's start,
+or writing the unchanged cells on the way where that is shorter. Each cell costs its
+UTF-8 bytes, and a change of colours ESC [ fg ; bg m (8 bytes) only where they differ
+from the last sent. A row whose changed cells run to its end as normal blanks may be
+erased (ESC [ K), the rows below a point too (ESC [ J), the whole screen cleared
+(ESC [ H ESC [ 2 J) and drawn from blank, and lines may be inserted or deleted
+(ESC [ n L, ESC [ n M) to move the rows below them, whichever is least. The colours
+at the start of a step are the normal ones, as every frame leaves them. At the end the
+cursor is put where the step leaves it. The first frame starts from a terminal of
+unknown colours, so it adds the normal colours and the clear before the cells that
+are not blank.
 """
 
 import os
@@ -34,7 +38,8 @@ NORMAL = (37, 40)
 HIGHLIGHT = (30, 47)
 COLOUR_CHANGE = len("\033[37;40m")
 ERASE_LINE = len("\033[K")
-CLEAR = len("\033[2J")
+ERASE_BELOW = len("\033[J")
+CLEAR = len("\033[H\033[2J")
 
 # The steps of a session: a label and the tmux keys of the step. The add dialog is
 # 150 degrees, orb 5, name QUI, type 2, which the sample table takes as slot 7.
@@ -56,6 +61,8 @@ STEPS = [
     ("add: Enter, the main screen again", ["Enter"]),
     ("a key that does nothing (q)", ["q"]),
     ("Ctrl-L, the whole screen again", ["C-l"]),
+    ("erase: E, the question", ["e"]),
+    ("erase: N, the main screen again", ["n"]),
 ]
 
 
@@ -165,70 +172,159 @@ def parse_capture(text):
     return rows
 
 
-def cup(row, column):
-    return len("\033[%d;%dH" % (row + 1, column + 1))
-
-
 def cell_bytes(cell):
     return len(cell[0].encode("utf-8"))
 
 
-def move(cursor, target, row, colours):
-    """The least bytes that take the cursor to target: nothing where it stands there,
-    else a cursor position, or on the same row writing the cells of `row` on the way
-    where that is shorter; with the colours in force after it."""
+def digits(n):
+    return len(str(n))
+
+
+def cup(row, column):
+    return 4 + digits(row + 1) + digits(column + 1)
+
+
+def vertical(start, row):
+    """The least bytes from row `start` to `row`, the column kept."""
+    if start == row:
+        return 0
+    steps = abs(row - start)
+    ways = [3 + digits(row + 1), 3 + digits(steps)]  # VPA; CUU or CUD by n
+    ways.append(steps if row > start else 3 * steps)  # LF each; CUU1 each
+    return min(ways)
+
+
+def horizontal(start, column, row_cells, colours):
+    """The least bytes from column `start` to `column` on one row, and the colours in
+    force after them."""
+    if start == column:
+        return 0, colours
+    steps = abs(column - start)
+    ways = [(3 + digits(column + 1), colours), (3 + digits(steps), colours)]  # HPA; CUF, CUB
+    if column == 0:
+        ways.append((1, colours))  # CR
+    if column < start:
+        ways.append((steps, colours))  # BS each
+        ways.append((1 + (3 + digits(column) if column > 0 else 0), colours))  # CR, CUF
+    else:
+        ways.append((3 * steps, colours))  # CUF1 each
+        if row_cells is not None:
+            bridge, bridge_colours = 0, colours
+            for cell in row_cells[start:column]:
+                if cell[1] != bridge_colours:
+                    bridge += COLOUR_CHANGE
+                    bridge_colours = cell[1]
+                bridge += cell_bytes(cell)
+            ways.append((bridge, bridge_colours))
+    return min(ways)
+
+
+def move(cursor, target, old_row, colours):
+    """The least bytes that take the cursor to target, with the colours in force
+    after them. old_row: the cells of the target's row as the terminal shows them,
+    which may be written over on the way where they are as wanted."""
     if cursor == target:
         return 0, colours
-    jump = cup(*target)
-    if cursor[0] == target[0] and 0 <= cursor[1] < target[1]:
-        bridge = 0
-        bridge_colours = colours
-        for cell in row[cursor[1]:target[1]]:
-            if cell[1] != bridge_colours:
-                bridge += COLOUR_CHANGE
-                bridge_colours = cell[1]
-            bridge += cell_bytes(cell)
-        if bridge < jump:
-            return bridge, bridge_colours
-    return jump, colours
+    best = (cup(*target), colours)
+    if cursor[0] >= 0:
+        up_down = vertical(cursor[0], target[0])
+        along, after = horizontal(cursor[1], target[1], old_row, colours)
+        best = min(best, (up_down + along, after))
+    elif target[1] == 0:
+        best = min(best, (1 + 3 + digits(target[0] + 1), colours))  # CR, VPA
+    return best
+
+
+def row_update(old, new, r, cursor, colours):
+    """The least bytes that draw row r's changes, from the cursor; the cursor and the
+    colours after them."""
+    total = 0
+    changed = [c for c in range(COLUMNS) if old[c] != new[c]]
+    if not changed:
+        return 0, cursor, colours
+    last = max(changed)
+    blank_from = COLUMNS
+    while blank_from > 0 and new[blank_from - 1] == (" ", NORMAL):
+        blank_from -= 1
+    shown = list(old)
+    c = 0
+    while c <= last:
+        if shown[c] == new[c]:
+            c += 1
+            continue
+        # Over the cells already as wanted on the way, where they may be written.
+        bridge_row = [shown[k] if shown[k] == new[k] else None for k in range(COLUMNS)]
+        usable = None
+        if 0 <= cursor[1] < c and None not in bridge_row[cursor[1]:c]:
+            usable = bridge_row
+        cost, colours = move(cursor, (r, c), usable, colours)
+        total += cost
+        if c >= blank_from:
+            recolour = 0 if colours == NORMAL else COLOUR_CHANGE
+            if ERASE_LINE + recolour < sum(1 for k in range(c, last + 1) if shown[k] != new[k]):
+                total += recolour + ERASE_LINE
+                return total, (r, c), NORMAL
+        while c < COLUMNS and shown[c] != new[c]:
+            if new[c][1] != colours:
+                total += COLOUR_CHANGE
+                colours = new[c][1]
+            total += cell_bytes(new[c])
+            shown[c] = new[c]
+            c += 1
+        # After the last column the cursor waits to wrap: its place is not known.
+        cursor = (r, c) if c < COLUMNS else (-1, -1)
+    return total, cursor, colours
+
+
+def plain_update(before, after, cursor, colours, first_row=0):
+    """Rows from first_row on drawn one by one, the rows below a point erased in one
+    where that is less; the total, the cursor and the colours after."""
+    blank = [(" ", NORMAL)] * COLUMNS
+    blank_below = ROWS
+    while blank_below > first_row and after[blank_below - 1] == blank:
+        blank_below -= 1
+    best = None
+    for erase_at in sorted({blank_below, ROWS}):
+        total, cur, col = 0, cursor, colours
+        for r in range(first_row, erase_at):
+            cost, cur, col = row_update(before[r], after[r], r, cur, col)
+            total += cost
+        if erase_at < ROWS and any(before[r] != blank for r in range(erase_at, ROWS)):
+            cost, col = move(cur, (erase_at, 0), None, col)
+            total += cost + (0 if col == NORMAL else COLOUR_CHANGE) + ERASE_BELOW
+            cur, col = (erase_at, 0), NORMAL
+        if best is None or total < best[0]:
+            best = (total, cur, col)
+    return best
 
 
 def least_update(before, after, cursor_before, cursor_after):
     """The least bytes that turn the cells `before` into `after` and leave the cursor
     at cursor_after, as the module's text tells."""
-    total = 0
-    cursor = cursor_before
-    colours = NORMAL
+    blank = [(" ", NORMAL)] * COLUMNS
+    ways = []
+    # At the end every cell is as wanted: the cursor may pass over those of its row.
+    def to_end(cursor, colours):
+        return move(cursor, cursor_after, after[cursor_after[0]], colours)[0]
+
+    total, cursor, colours = plain_update(before, after, cursor_before, NORMAL)
+    ways.append(total + to_end(cursor, colours))
+    # The whole screen cleared and drawn from blank.
+    total, cursor, colours = plain_update([blank] * ROWS, after, (0, 0), NORMAL)
+    ways.append(CLEAR + total + to_end(cursor, colours))
+    # Lines inserted or deleted at a row, moving the rows below it.
     for r in range(ROWS):
-        old, new = before[r], after[r]
-        changed = [c for c in range(COLUMNS) if old[c] != new[c]]
-        c = 0
-        while changed and c < COLUMNS:
-            if old[c] == new[c]:
-                c += 1
-                continue
-            cost, colours = move(cursor, (r, c), new, colours)
-            total += cost
-            # The rest of the row blank and normal: erased in one, where that is less.
-            last = max(changed)
-            if all(cell == (" ", NORMAL) for cell in new[c:]):
-                recolour = 0 if colours == NORMAL else COLOUR_CHANGE
-                spaces = sum(1 for cell in new[c:last + 1])
-                if ERASE_LINE < spaces:
-                    total += recolour + ERASE_LINE
-                    colours = NORMAL
-                    cursor = (r, c)
-                    break
-            while c < COLUMNS and old[c] != new[c]:
-                if new[c][1] != colours:
-                    total += COLOUR_CHANGE
-                    colours = new[c][1]
-                total += cell_bytes(new[c])
-                c += 1
-            # After the last column the cursor waits to wrap: its place is not known.
-            cursor = (r, c) if c < COLUMNS else (-1, -1)
-    cost, colours = move(cursor, cursor_after, after[cursor_after[0]], colours)
-    return total + cost
+        for n in (1, 2, 3):
+            inserted = before[:r] + [blank] * n + before[r:ROWS - n]
+            deleted = before[:r] + before[r + n:] + [blank] * n
+            for shifted in (inserted, deleted):
+                if shifted == before:
+                    continue
+                cost, _ = move(cursor_before, (r, 0), None, NORMAL)
+                code = 3 if n == 1 else 3 + digits(n)
+                total, cursor, colours = plain_update(shifted, after, (r, 0), NORMAL)
+                ways.append(cost + code + total + to_end(cursor, colours))
+    return min(ways)
 
 
 def first_frame_floor(after, cursor_after):

@@ -13,6 +13,8 @@
   pty_run.py nano PROGRAM DIR        nano -I on DIR/DATA1.SEQ: time to its first
                                      screen (the file's last line and the help bar
                                      drawn); CPU and VmHWM at that screen
+  pty_run.py save PROGRAM DIR        aspects only: VmHWM at the main screen, once
+                                     DIR/DATA1.SEQ is loaded, and again after S saved it
 """
 
 import fcntl
@@ -209,9 +211,21 @@ def session(program, folder):
     print("exit_status=%d" % run.finish(b"d"))
 
 
+def save(program, folder):
+    run = Run(program, folder)
+    run.wait_for(PROMPT)
+    run.send(b"\r")
+    run.wait_for(MAIN_SCREEN)
+    run.drain()
+    print("load_vmhwm_kb=%d" % run.status_field("VmHWM"))
+    bytes_after(run, b"s")
+    print("save_vmhwm_kb=%d" % run.status_field("VmHWM"))
+    run.finish()
+
+
 def main():
     modes = {"startup": startup, "idle": idle, "session": session, "main": main_screen,
-             "nano": nano}
+             "nano": nano, "save": save}
     if len(sys.argv) != 4 or sys.argv[1] not in modes:
         sys.exit(__doc__)
     mode, program, folder = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]

@@ -1,7 +1,7 @@
 # What the program sends to the terminal, which no machine load changes: at most 160
 # bytes for the first frame, nothing for keys that change nothing at the main screen,
 # for the main screen drawn again on the cleared screen of the erase question (E,
-# then N) no more than for its first drawing, and at most 3 bytes for a character
+# then N) no more than for its first drawing, and 1 byte for a character
 # typed in a line entry, which the terminal shows as it is.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
@@ -56,6 +56,6 @@ wait_row 16 "# 7 ASPECT IN DDD.MM? 1"
 sleep 0.3
 stop_recording
 typed=$(bytes_of "$WORK/typed")
-[ "$typed" -le 3 ] || fail "a typed digit sent $typed bytes: $(cat -v "$WORK/typed")"
+[ "$typed" -eq 1 ] || fail "a typed digit sent $typed bytes: $(cat -v "$WORK/typed")"
 pass "a typed digit sent $typed bytes"
 finish
