@@ -8,6 +8,7 @@
 #include "console/word_wrap.h"
 #include "data/data_file.h"
 #include "notation/cp437.h"
+#include "notation/shown_name.h"
 
 namespace aspects {
 
@@ -96,7 +97,7 @@ bool may_write_over(Console& con, const std::string& question) {
 std::string question_for(const DataFile& file, const DiskCheck& disk) {
     if (disk.state == DiskCheck::State::Elsewhere)
         return "  " + utf8_to_cp437(last_name(file.path)) + " NOW LEADS TO ANOTHER FILE, " +
-               utf8_to_cp437(disk.leads_to) + ". SAVE (Y/N)?";
+               utf8_to_cp437(shown_name(disk.leads_to)) + ". SAVE (Y/N)?";
     return std::string(kChangedOnDisk);
 }
 

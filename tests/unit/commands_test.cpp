@@ -604,6 +604,25 @@ TEST_F(Commands, ANameThatNowLeadsElsewhereIsAskedAboutAgainWhenItMovesOn) {
     }
 }
 
+// The file a name now leads to is named as every message names a path: a newline in
+// it is shown as an escape, and the question keeps to its rows.
+TEST_F(Commands, TheFileANameNowLeadsToIsNamedWithoutItsControls) {
+    TestConsole local;
+    MemoryStore store;
+    store.found = "d/DATA1.SEQ";
+    store.files["d/DATA1.SEQ"] = {original, "2"};
+    store.places["d/DATA1.SEQ"] = {"q48", "/q\n8/DATA1.SEQ"};
+    DataFile file{store, "d/DATA1.SEQ", original, "1", "q47"};
+    make_unsaved_change();
+    draw_main_screen(local.con, table);
+    local.terminal.type("n");
+    EXPECT_FALSE(save_with_message(local.con, table, file));
+    ASSERT_EQ(local.terminal.frames_at_beeps.size(), 1u);
+    const Screen& shown = local.terminal.frames[local.terminal.frames_at_beeps[0] - 1];
+    EXPECT_EQ(cp437_to_utf8(row_text(shown, 12).substr(42)),
+              "'/q'$'\\n''8/DATA1.SEQ'. SAVE (Y/N)?   ");
+}
+
 // A lock that cannot be had writes nothing and keeps every edit, with the reason, as
 // any failed save; where the file system keeps no locks the save goes on without one.
 TEST_F(Commands, ALockNotHadWritesNothingAndNoLocksSavesAsBefore) {
