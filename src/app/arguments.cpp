@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "check/file_check.h"
+#include "notation/shown_name.h"
 
 namespace aspects {
 
@@ -57,7 +58,8 @@ ArgumentsAnswer check_of(const std::string& folder) {
 }
 
 ArgumentsAnswer refused(const std::string& unknown) {
-    return answer_of(2, {}, "aspects: unknown argument: " + unknown + "\n" + std::string(kUsage));
+    return answer_of(
+        2, {}, "aspects: unknown argument: " + shown_name(unknown) + "\n" + std::string(kUsage));
 }
 
 }  // namespace

@@ -103,6 +103,8 @@ TEST(Arguments, AnyOtherArgumentIsRefusedWithStatusTwo) {
         {{"--check", "--help"}, "--help"},
         {{"--CHECK"}, "--CHECK"},
         {{"data", "--check"}, "--check"},
+        // A second folder, whose name is shown as every message shows a path.
+        {{"data", "q\033[2J"}, "'q'$'\\033''[2J'"},
     };
     for (const auto& c : cases) {
         auto got = answer(c.args);
