@@ -79,9 +79,11 @@ std::vector<std::string> fit_words(std::string_view text, std::size_t width, std
         std::vector<std::string> wrapped = wrap_words(fitted, width);
         if (wrapped.size() <= rows)
             return wrapped;
-        // A long word is cut to one row, where it shows whole; the text a character at
-        // a time from what the rows would hold unbroken, so that as much shows as fits.
-        if (const auto [at, length] = longest_word(fitted, width); length > 0) {
+        // A long word is cut to one row, where it shows whole, if a row holds more than
+        // the ellipsis; the text a character at a time from what the rows would hold
+        // unbroken, so that as much shows as fits.
+        if (const auto [at, length] = longest_word(fitted, width);
+            length > 0 && width > kEllipsis.size()) {
             fitted.replace(at, length, without_middle(fitted.substr(at, length), width));
         } else if (fitted.size() > kEllipsis.size() + 1) {
             fitted = without_middle(fitted, std::min(fitted.size() - 1, rows * width));

@@ -24,8 +24,9 @@ inline constexpr std::string_view kEllipsis = "...";
 
 // The rows of text as wrap_words breaks it, at most `rows` of them (at least one).
 // Where it takes more, the words longer than a row (long paths), the longest first,
-// lose their middle to kEllipsis, down to a row's width each; where that is not
-// enough, the text loses its middle so. Its start and its end always show.
+// lose their middle to kEllipsis, down to a row's width each (where a row is wider
+// than kEllipsis); where that is not enough, the text loses its middle so. Its start and its end
+// always show.
 [[nodiscard]] std::vector<std::string> fit_words(std::string_view text, std::size_t width,
                                                  std::size_t rows);
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,21 @@ TEST(FitWords, ItsStartAndItsEndAlwaysShow) {
             EXPECT_EQ(shown.substr(shown.size() - 7), text.substr(text.size() - 7)) << shown;
             if (wrap_words(text, 38).size() > rows) {
                 EXPECT_NE(shown.find(kEllipsis), std::string::npos) << shown;
+            }
+        }
+    }
+}
+
+// Rows narrower than the ellipsis: a long word cannot lose its middle to one, and the
+// message still keeps to the rows and their width.
+TEST(FitWords, RowsNarrowerThanTheEllipsisAreKeptTo) {
+    for (const std::size_t width : {0u, 1u, 2u, 3u, 4u}) {
+        for (const std::size_t rows : {1u, 2u, 3u}) {
+            for (const char* text : {"/AAAAAAAA/BBBBBBBB", "NO: /A/B/C/DATA1.SEQ: END", "ABCDEF"}) {
+                const std::vector<std::string> fitted = fit_words(text, width, rows);
+                ASSERT_LE(fitted.size(), rows) << text << " " << width;
+                for (const std::string& row : fitted)
+                    EXPECT_LE(row.size(), std::max<std::size_t>(width, 1)) << text << " " << width;
             }
         }
     }
