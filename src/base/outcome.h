@@ -8,6 +8,10 @@
 //   acts on more than two cases (FileRead, FileWrite, DiskCheck, BoundedRead,
 //   InputWait, StoreResult); each case is named where a bool or an Outcome would
 //   leave a reader to guess which failure it was.
+// - A value with a reason beside it, empty while the value can be trusted: where a
+//   step that is cut short still gives what it found and the caller uses it (the
+//   names a folder's listing read before its error, the path where DATA1.SEQ would
+//   stand though a lookup could not finish: FolderNames, Entry, DataLookup).
 // - std::optional: a value that may be missing, where its absence has one meaning the
 //   caller knows and needs no words (the slot to add when fifteen are listed, the map
 //   of a claim that meets a taken cell). Never a failure in the value: no optional
