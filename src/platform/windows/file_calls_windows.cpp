@@ -53,6 +53,7 @@ const WindowsFileOps& windows_file_ops() {
         .find_next_file =
             +[](HANDLE search, WIN32_FIND_DATAW* found) { return FindNextFileW(search, found); },
         .find_close = +[](HANDLE search) { return FindClose(search); },
+        .get_drive_type = +[](const wchar_t* root) { return GetDriveTypeW(root); },
         .sleep = +[](DWORD milliseconds) { Sleep(milliseconds); },
         .lock_file =
             +[](HANDLE file, ULONGLONG offset, DWORD length) {

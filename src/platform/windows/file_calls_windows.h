@@ -44,6 +44,8 @@ struct WindowsFileOps {
     HANDLE (*find_first_file)(const wchar_t* pattern, WIN32_FIND_DATAW* found);
     BOOL (*find_next_file)(HANDLE search, WIN32_FIND_DATAW* found);
     BOOL (*find_close)(HANDLE search);
+    // GetDriveTypeW of a drive's root ("B:\\"): whether the letter names a drive.
+    UINT (*get_drive_type)(const wchar_t* root);
     void (*sleep)(DWORD milliseconds);
     // LockFileEx, exclusive and failing at once where another holds the range, and
     // UnlockFileEx, of length bytes at offset: the save's lock (save_lock_windows).

@@ -61,7 +61,7 @@ LocationQuestions windows_location_questions(const WindowsFileOps& ops) {
     host.syntax = PathSyntax::Windows;
     host.entry_at = [&ops](const std::string& path) { return entry_at(path, ops); };
     host.names_in = [&ops](const std::string& folder) { return names_in(folder, ops); };
-    host.drive_exists = drive_exists;
+    host.drive_exists = [&ops](char letter) { return drive_exists(letter, ops); };
     return host;
 }
 

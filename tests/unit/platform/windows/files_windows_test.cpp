@@ -70,6 +70,26 @@ TEST_F(WindowsFiles, DriveAnswersNameThePathsDosWould) {
     }
 }
 
+// Which letters name a drive is asked through the table: a drive mapped to B names
+// B's current folder, and a letter the system says names none the current folder.
+UINT g_drive_type = DRIVE_FIXED;
+
+TEST_F(WindowsFiles, TheDriveLettersAreAskedThroughTheTable) {
+    static const WindowsFileOps ops = [] {
+        WindowsFileOps drives = windows_file_ops();
+        drives.get_drive_type = +[](const wchar_t*) { return g_drive_type; };
+        return drives;
+    }();
+    WindowsFileStore drives(ops);
+    g_drive_type = DRIVE_REMOTE;  // B mapped to a share
+    EXPECT_TRUE(equals_ignoring_case(drives.data_path("b").path, "B:\\DATA1.SEQ"))
+        << drives.data_path("b").path;
+    g_drive_type = DRIVE_NO_ROOT_DIR;  // even the test's own drive gone
+    const std::string own{here_.path()[0], ':'};
+    EXPECT_TRUE(equals_ignoring_case(drives.data_path(own).path, here("DATA1.SEQ")))
+        << drives.data_path(own).path;
+}
+
 TEST_F(WindowsFiles, AFolderOfAUnicodeNameIsFound) {
     fs::create_directory(utf8_path("\xc3\x84ra"));  // Ära
     std::ofstream(utf8_path("\xc3\x84ra/DATA1.SEQ"), std::ios::binary)

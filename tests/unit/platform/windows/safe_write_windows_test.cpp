@@ -272,6 +272,7 @@ const WindowsFileOps kTestOps = {
     .find_first_file = windows_file_ops().find_first_file,  // the lookup, not a save's
     .find_next_file = windows_file_ops().find_next_file,
     .find_close = windows_file_ops().find_close,
+    .get_drive_type = windows_file_ops().get_drive_type,
     .sleep = test_sleep,
     // The save's lock, which replace_file_windows does not take.
     .lock_file = windows_file_ops().lock_file,
