@@ -16,6 +16,10 @@ constexpr int kMaxSingleSteps = 4;
 constexpr int kMaxBridge = 6;
 // A frame that changes this many rows or more is also tried on a cleared screen.
 constexpr int kRowsWorthAClear = 8;
+// A frame that changes this many rows or more is also tried with lines inserted or
+// deleted, by up to kMostLinesMoved, where that brings two rows or more in place.
+constexpr int kRowsWorthAShift = 3;
+constexpr int kMostLinesMoved = 3;
 
 using Colours = ShownTerminal::Colours;
 
@@ -363,6 +367,74 @@ void place_cursor(Drawing& d) {
     move_to(d, d.view.cursor_row, d.view.cursor_column);
 }
 
+// Draws every row not known to be as wanted, and places the cursor.
+void draw_rest(Drawing& d) {
+    std::vector<Span> spans;
+    std::vector<int> rows;
+    for (int r = 0; r < d.shown.rows; ++r) {
+        if (d.shown.drawn_known[r] != 0 &&
+            std::memcmp(d.shown.drawn[r].data(), screen_row(d, r).data(),
+                        sizeof(Cell) * kColumns) == 0)
+            continue;
+        rows.push_back(r);
+        if (const Span span{r, 0, d.shown.columns}; span_differs(d, span))
+            spans.push_back(span);
+    }
+    draw_rows(d, spans);
+    note_drawn(d, rows);
+    place_cursor(d);
+}
+
+// Whether row k of the screen is what the window's row `from` shows as it was drawn.
+bool drawn_as(const Drawing& d, const ShownTerminal& s, int from, int k) {
+    return s.drawn_known[from] != 0 &&
+           std::memcmp(s.drawn[from].data(), screen_row(d, k).data(), sizeof(Cell) * kColumns) == 0;
+}
+
+// Whether n lines inserted (or deleted) at row r would bring two rows or more to where
+// they are wanted that are not there now.
+bool shift_helps(const Drawing& d, const ShownTerminal& s, int r, int n, bool insert) {
+    int gained = 0;
+    for (int k = r; k < s.rows; ++k) {
+        const int from = insert ? k - n : k + n;
+        if (from >= r && from < s.rows && drawn_as(d, s, from, k) && !drawn_as(d, s, k, k))
+            ++gained;
+    }
+    return gained >= 2;
+}
+
+// n lines inserted (or deleted) at row r: the rows below move down (or up), and the
+// lines that come in are blank in the colours in force, normal ones.
+void shift_lines(Drawing& d, int r, int n, bool insert) {
+    move_to(d, r, 0);
+    set_colours(d, Colours::Normal);
+    const std::string& one = insert ? d.codes.insert_one : d.codes.delete_one;
+    const NumberedCode& many = insert ? d.codes.insert_many : d.codes.delete_many;
+    if (n > 1 && many.present())
+        append_code(d.out, many, n);
+    else
+        d.out += repeated(one, n);
+    ShownTerminal& s = d.shown;
+    const auto columns = static_cast<std::ptrdiff_t>(s.columns);
+    const auto row_at = [&](int k) { return s.cells.begin() + k * columns; };
+    const Cell blank = can_erase(d) ? Cell{} : kUnknownCell;
+    if (insert) {
+        std::move_backward(row_at(r), row_at(s.rows - n), row_at(s.rows));
+        std::fill(row_at(r), row_at(r + n), blank);
+        std::move_backward(s.drawn.begin() + r, s.drawn.end() - n, s.drawn.end());
+        std::move_backward(s.drawn_known.begin() + r, s.drawn_known.end() - n, s.drawn_known.end());
+        std::fill(s.drawn_known.begin() + r, s.drawn_known.begin() + r + n, 0);
+    } else {
+        std::move(row_at(r + n), row_at(s.rows), row_at(r));
+        std::fill(row_at(s.rows - n), row_at(s.rows), blank);
+        std::move(s.drawn.begin() + r + n, s.drawn.end(), s.drawn.begin() + r);
+        std::move(s.drawn_known.begin() + r + n, s.drawn_known.end(), s.drawn_known.begin() + r);
+        std::fill(s.drawn_known.end() - n, s.drawn_known.end(), 0);
+    }
+    s.cursor_row = r;
+    s.cursor_column = 0;
+}
+
 }  // namespace
 
 NumberedCode numbered_code(const char* capability, int numbers) {
@@ -455,35 +527,50 @@ std::string frame_update(ShownTerminal& shown, const Screen& screen, const Viewp
         place_cursor(d);
         return std::move(d.out);
     }
-    if (static_cast<int>(changed.size()) >= kRowsWorthAClear && !codes.clear.empty()) {
-        // Much of the screen changes: drawn on a cleared screen too, and the shorter taken.
-        ShownTerminal cleared = shown;
-        Drawing e{cleared, codes, screen, view, d.out};
-        set_colours(e, Colours::Normal);
-        clear_all(e);
-        std::vector<Span> all;
-        std::vector<int> every;
-        for (int r = 0; r < cleared.rows; ++r) {
-            every.push_back(r);
-            if (const Span span{r, 0, cleared.columns}; span_differs(e, span))
-                all.push_back(span);
-        }
-        draw_rows(e, all);
-        note_drawn(e, every);
-        place_cursor(e);
+    if (static_cast<int>(changed.size()) < kRowsWorthAShift) {
         draw_rows(d, changed);
         note_drawn(d, compared);
         place_cursor(d);
-        if (e.out.size() < d.out.size()) {
-            shown = std::move(cleared);
-            return std::move(e.out);
-        }
         return std::move(d.out);
     }
+    // Many rows change: drawn as they stand, and also on a cleared screen and with lines
+    // inserted or deleted where those promise less, and the shortest taken.
+    const ShownTerminal before = shown;
+    const std::string prefix = d.out;
     draw_rows(d, changed);
     note_drawn(d, compared);
     place_cursor(d);
-    return std::move(d.out);
+    std::string best = std::move(d.out);
+    ShownTerminal best_shown;
+    bool other = false;
+    const auto try_from = [&](auto prepare) {
+        ShownTerminal trial = before;
+        Drawing e{trial, codes, screen, view, prefix};
+        prepare(e);
+        draw_rest(e);
+        if (e.out.size() < best.size()) {
+            best = std::move(e.out);
+            best_shown = std::move(trial);
+            other = true;
+        }
+    };
+    if (static_cast<int>(changed.size()) >= kRowsWorthAClear && !codes.clear.empty()) {
+        try_from([](Drawing& e) {
+            set_colours(e, Colours::Normal);
+            clear_all(e);
+        });
+    }
+    for (const bool insert : {true, false}) {
+        if ((insert ? codes.insert_one : codes.delete_one).empty())
+            continue;
+        for (int r = 0; r < before.rows; ++r)
+            for (int n = 1; n <= kMostLinesMoved && n < before.rows - r; ++n)
+                if (shift_helps(d, before, r, n, insert))
+                    try_from([&](Drawing& e) { shift_lines(e, r, n, insert); });
+    }
+    if (other)
+        shown = std::move(best_shown);
+    return best;
 }
 
 }  // namespace aspects

@@ -1,7 +1,8 @@
 // The bytes that turn what the terminal shows into the next frame of the virtual
 // screen: only the cells that differ, each reached by the cheapest move the terminal
-// has, rows and the screen's end erased where they go blank, and a change of colours
-// only where the colours differ. Pure: the terminal's strings come in, bytes go out.
+// has, rows and the screen's end erased where they go blank, rows moved by inserting or
+// deleting lines where that is less, and a change of colours only where the colours
+// differ. Pure: the terminal's strings come in, bytes go out.
 #pragma once
 
 #include <array>
@@ -34,6 +35,10 @@ struct TerminalCodes {
     std::string right1, left1, up1, down1;       // cuf1, cub1, cuu1, cud1 (not a line feed)
     std::string line_start;                      // cr
     std::string erase_line, erase_below, clear;  // el, ed, clear
+    // il1, dl1, il, dl: lines inserted or deleted at the cursor's row move the rows
+    // below it, where a change moves rows (a row added to a table).
+    std::string insert_one, delete_one;
+    NumberedCode insert_many, delete_many;
     // Erasing fills with the colours in force (bce), or there are no colours: an erase
     // gives normal blanks. Else every blank is written.
     bool erase_gives_normal = false;

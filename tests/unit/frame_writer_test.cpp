@@ -31,6 +31,10 @@ TerminalCodes xterm_codes(bool bce = true) {
     codes.erase_line = "\x1b[K";
     codes.erase_below = "\x1b[J";
     codes.clear = "\x1b[H\x1b[2J";
+    codes.insert_one = "\x1b[L";
+    codes.delete_one = "\x1b[M";
+    codes.insert_many = numbered_code("\x1b[%p1%dL", 1);
+    codes.delete_many = numbered_code("\x1b[%p1%dM", 1);
     codes.erase_gives_normal = bce;
     codes.reset = "\x1b(B\x1b[m";
     codes.normal = "\x1b[37;40m";
@@ -123,6 +127,23 @@ struct Emulator {
                                 erase(k, 0);
                         }
                         break;
+                    case 'L':
+                    case 'M': {
+                        // Lines inserted or deleted at the cursor's row, the rest of the
+                        // screen below moving; the cursor to the row's start.
+                        const int n = std::min(n1, rows - r);
+                        for (int k = 0; k < n; ++k) {
+                            const int gone = bytes[j] == 'L' ? rows - 1 : r;
+                            const int in = bytes[j] == 'L' ? r : rows - 1;
+                            text.erase(text.begin() + gone);
+                            colour.erase(colour.begin() + gone);
+                            text.insert(text.begin() + in, std::string(columns, ' '));
+                            colour.insert(colour.begin() + in,
+                                          std::string(columns, bce ? pen : 'D'));
+                        }
+                        c = 0;
+                        break;
+                    }
                     case 'm':
                         if (n[0] == 37 && n.size() == 2 && n[1] == 40)
                             pen = 'N';
@@ -236,6 +257,22 @@ const std::vector<Step> kSteps = {
          screen_locate(s, 8, 1);
      }},
     {"the last column", [](Screen& s) { print_at(s, 2, 80, "Z"); }},
+    {"the busy screen once more", [](Screen& s) { s = busy_screen(); }},
+    {"a row added in the table, the rows below it moved down",
+     [](Screen& s) {
+         for (int r = 17; r > 8; --r)
+             s.cells[r] = s.cells[r - 1];
+         print_at(s, 8, 1, "|# N= |150 00 | QUI|  5 00| 2 |" + std::string(49, ' '));
+         screen_locate(s, 18, 1);
+     }},
+    {"two rows taken out of the table, the rows below moved up",
+     [](Screen& s) {
+         for (int r = 5; r < 23; ++r)
+             s.cells[r] = s.cells[r + 2];
+         print_at(s, 23, 1, std::string(80, ' '));
+         print_at(s, 24, 1, std::string(80, ' '));
+         screen_locate(s, 16, 1);
+     }},
 };
 
 TEST(FrameWriter, EveryFrameShowsTheScreenOnAnyWindow) {

@@ -166,6 +166,10 @@ TerminalCodes terminal_codes(bool utf8) {
     codes.erase_line = bytes_of(clr_eol);
     codes.erase_below = bytes_of(clr_eos);
     codes.clear = bytes_of(clear_screen);
+    codes.insert_one = bytes_of(insert_line);
+    codes.delete_one = bytes_of(delete_line);
+    codes.insert_many = numbered_code(present_capability(parm_insert_line), 1);
+    codes.delete_many = numbered_code(present_capability(parm_delete_line), 1);
     codes.reset = bytes_of(exit_attribute_mode);
     codes.start_line_drawing = bytes_of(enter_alt_charset_mode);
     codes.end_line_drawing = bytes_of(exit_alt_charset_mode);
