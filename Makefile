@@ -16,7 +16,7 @@ CONFIGURE = cmake -S . -DASPECTS_WERROR=ON
 # Checks the build dependencies of the sets named; as root installs what is missing.
 DEPS = bash tools/deps.sh
 
-.PHONY: all run test test-fast test-asan test-libcxx fuzz install package bench format clean
+.PHONY: all run test test-fast test-asan test-libcxx fuzz install uninstall package bench format clean
 .PHONY: deps deps-clang deps-bench deps-windows windows test-windows deps-cross test-cross
 
 all: $(BUILD)/aspects
@@ -77,6 +77,10 @@ fuzz: deps-clang
 
 install: $(BUILD)/aspects
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what `make install` put, with the same PREFIX and DESTDIR.
+uninstall:
+	bash tools/uninstall.sh $(BUILD) $(PREFIX)
 
 # The Debian package, built by CPack into $(BUILD)/aspects_<version>_<arch>.deb, and
 # its debug symbols into $(BUILD)/aspects-dbgsym_<version>_<arch>.ddeb.

@@ -4,7 +4,8 @@
 # what is missing with apt-get; otherwise it stops at once and names what is missing
 # with the command that installs it.
 # Usage: tools/deps.sh [SET...]   (no set: base)
-#   base     the build, the unit tests, the end-to-end tests in tmux, the package
+#   base     the build, the unit tests, the end-to-end tests in tmux (bwbasic for the
+#            test that a BASIC reads back what the program saves), the package
 #   clang    clang++ with libc++, its sanitizer and libFuzzer runtimes
 #   lintian  the package check
 #   bench    the benchmark's pseudo-terminal driver, nano to measure beside, and
@@ -16,7 +17,7 @@
 set -euo pipefail
 
 declare -A packages=(
-    [base]="cmake g++ make libncurses-dev libgtest-dev tmux locales procps file dpkg-dev strace attr"
+    [base]="cmake g++ make libncurses-dev libgtest-dev tmux locales procps file dpkg-dev strace attr bwbasic"
     [clang]="clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev"
     [lintian]="lintian"
     [bench]="python3 nano valgrind"

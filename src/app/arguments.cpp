@@ -3,15 +3,22 @@
 #include <utility>
 
 #include "check/file_check.h"
+#include "check/repair.h"
+#include "data/data_file.h"
 #include "notation/shown_name.h"
+#include "notation/text.h"
 
 namespace aspects {
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: aspects [FOLDER | --help | --version | --check [FOLDER]]\n";
+    "Usage: aspects [FOLDER | --help | --version | --check [FOLDER]]\n"
+    "       aspects --repair [--yes] [FOLDER]\n";
 constexpr std::string_view kCheck = "--check";
+constexpr std::string_view kRepair = "--repair";
+constexpr std::string_view kYes = "--yes";
+constexpr std::string_view kQuestion = "Repair DATA1.SEQ? (Y/N) ";
 
 bool is_option(const std::string& arg) {
     return arg.starts_with("-");
@@ -33,6 +40,10 @@ std::string help_text(std::string_view manual) {
         "  --check [FOLDER]  report what is wrong with DATA1.SEQ in FOLDER (default:\n"
         "                    the current folder) line by line, changing nothing;\n"
         "                    status 0 when it is sound, 1 when not\n"
+        "  --repair [--yes] [FOLDER]\n"
+        "                    rebuild the map of DATA1.SEQ from its records, and set the\n"
+        "                    count to the records found where it plainly disagrees;\n"
+        "                    shows the changes and asks first (--yes: without asking)\n"
         "  --help            show this help and end\n"
         "  --version         show the name and version and end\n"
         "\n"
@@ -62,6 +73,46 @@ ArgumentsAnswer refused(const std::string& unknown) {
         2, {}, "aspects: unknown argument: " + shown_name(unknown) + "\n" + std::string(kUsage));
 }
 
+// --repair [--yes] [FOLDER], --yes before or after the folder.
+ArgumentsAnswer repair_arguments(const std::vector<std::string>& args) {
+    std::string folder = ".";
+    bool folder_named = false;
+    bool yes = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == kYes && !yes) {
+            yes = true;
+        } else if (is_option(args[i]) || folder_named) {
+            return refused(args[i]);
+        } else {
+            folder = args[i];
+            folder_named = true;
+        }
+    }
+    ArgumentsAnswer answer;
+    answer.repair_folder = std::move(folder);
+    answer.yes = yes;
+    return answer;
+}
+
+// Writes the repaired table by the save key's own steps: under the save lock, the file
+// checked against the bytes read, then replaced through the store, which keeps its
+// owner, mode, ACL and links. Gives why nothing was written, or nothing.
+std::string write_repaired(AspectTable& table, DataFile& file, FileWrite& written) {
+    for (;;) {
+        const std::string locked = file.path;
+        const SaveLockHold hold(file);
+        const SaveCheck checked = check_before_save(hold, locked, table, file);
+        if (checked.result == SaveCheck::Result::Again)
+            continue;
+        if (checked.result == SaveCheck::Result::Failed)
+            return checked.reason;
+        if (needs_asking(checked.disk) || checked.disk.state == DiskCheck::State::Vanished)
+            return "the file changed on disk since it was read; nothing written";
+        written = save_data_file(table, file);
+        return written.status == FileWrite::Status::Failed ? written.reason : std::string();
+    }
+}
+
 }  // namespace
 
 std::optional<ArgumentsAnswer> answer_arguments(const std::vector<std::string>& args,
@@ -77,6 +128,8 @@ std::optional<ArgumentsAnswer> answer_arguments(const std::vector<std::string>& 
             return check_of(args[1]);
         return refused(args[2]);
     }
+    if (args[0] == kRepair)
+        return repair_arguments(args);
     if (args.size() == 1 && args[0] == "--help")
         return answer_of(0, help_text(manual));
     if (args.size() == 1 && args[0] == "--version")
@@ -99,6 +152,56 @@ ArgumentsAnswer answer_check(FileStore& files, const std::string& folder) {
     const FileCheck check = found.unfinished.empty() ? check_data_file_at(files, found.path)
                                                      : unreadable_check(found.unfinished);
     return answer_of(check.sound() ? 0 : 1, format_check(found.path, check));
+}
+
+ArgumentsAnswer answer_repair(FileStore& files, const std::string& folder, bool yes,
+                              const AskToRepair& ask) {
+    // Found as the check finds it; every answer ends with a line of the repair's own.
+    const DataLookup found = files.data_path_at(folder);
+    std::string name = shown_name(found.path);
+    std::string report;
+    const auto answer = [&](int status, std::string_view what, std::string_view more = {}) {
+        report.append(name).append(": ").append(what).append(more).append("\n");
+        return answer_of(status, std::move(report),
+                         status == 2 ? "aspects: no terminal to ask on; add --yes to repair "
+                                       "DATA1.SEQ\n"
+                                     : "");
+    };
+    if (!found.unfinished.empty())
+        return answer(1, found.unfinished, "; nothing to repair");
+    const FileRead read = files.read(found.path);
+    if (read.status != FileRead::Status::Read)
+        return answer(1, read.reason, "; nothing to repair");
+    RepairPlan plan = plan_repair(read.text);
+    report = format_repair_plan(found.path, plan);
+    if (plan.verdict != RepairPlan::Verdict::Repairable)
+        return answer_of(plan.verdict == RepairPlan::Verdict::Sound ? 0 : 1, std::move(report));
+    if (!yes && !ask)
+        return answer(2, "not repaired: nothing written");
+    if (!yes) {
+        const bool agreed = ask(report.append(kQuestion));
+        report.clear();
+        if (!agreed)
+            return answer(1, "not repaired: nothing written");
+    }
+
+    AspectTable& table = plan.table;
+    table.drive = folder;
+    DataFile file{files, found.path, read.text};
+    FileWrite written;
+    if (const std::string refused = write_repaired(table, file, written); !refused.empty())
+        return answer(1, "not repaired: ", refused);
+    std::string done = "repaired: wrote ";
+    if (plan.count_set)
+        done.append("the count ").append(std::to_string(*plan.count_set)).append(" and ");
+    done.append("the map, ")
+        .append(std::to_string(plan.changes.size()))
+        .append(plan.changes.size() == 1 ? " cell" : " cells")
+        .append(" changed; the records and the nine pass-through lines as they were");
+    if (written.status == FileWrite::Status::WrittenNotDurable)
+        done.append("; not synced: ").append(written.reason);
+    name = shown_name(file.path);  // where the check followed the file
+    return answer(0, done);
 }
 
 }  // namespace aspects

@@ -1,6 +1,6 @@
-// The entry point: answers --help, --version and --check, checks for a terminal, runs the
-// session on it (with the drive answer a folder argument gives), and carries out how the
-// session ended once the terminal is restored.
+// The entry point: answers --help, --version, --check and --repair, checks for a
+// terminal, runs the session on it (with the drive answer a folder argument gives), and
+// carries out how the session ended once the terminal is restored.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -30,6 +30,18 @@ int main(int argc, char** argv) {
         // A check reads DATA1.SEQ and writes nothing: no terminal, no signal handlers.
         if (answer->check_folder)
             *answer = answer_check(*open_file_store(), *answer->check_folder);
+        // A repair asks on the terminal where there is one, and writes as a save does.
+        if (answer->repair_folder) {
+            const AskToRepair ask = [](const std::string& shown) {
+                if (write_standard_output(shown).failed())
+                    return false;
+                char reply[16] = {};
+                return std::fgets(reply, sizeof reply, stdin) != nullptr &&
+                       (reply[0] == 'Y' || reply[0] == 'y');
+            };
+            *answer = answer_repair(*open_file_store(), *answer->repair_folder, answer->yes,
+                                    terminal_check().failed() ? AskToRepair() : ask);
+        }
         // An answer that did not reach standard output (closed, or a full disk) is no
         // answer: a caller that reads it must not take the status for success.
         if (const Outcome written = write_standard_output(answer->out); written.failed()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -25,6 +26,12 @@ constexpr const char* kRebuild = "aspects --repair rebuilds the map from the rec
 
 using Cells = std::set<int>;
 
+// A finding of the parts given, joined; a note where `note`.
+void add(std::vector<Finding>& findings, int line, std::initializer_list<std::string_view> parts,
+         bool note = false) {
+    findings.push_back({line, joined(parts), note});
+}
+
 bool is_blank(char c) {
     return c == ' ' || c == '\r' || c == '\n';
 }
@@ -43,23 +50,6 @@ std::string quoted(std::string_view cp437) {
 std::string shown_angle(double degrees) {
     const std::string shown = trim_spaces(degrees_to_text(degrees));
     return degrees < 0 ? "-" + shown : shown;
-}
-
-// "degree 5", "degrees 5 to 9", "degrees 1 to 3, 7 and 9 to 12".
-std::string degrees_text(const Cells& cells) {
-    std::vector<std::string> runs;
-    for (auto it = cells.begin(); it != cells.end();) {
-        const int first = *it;
-        int last = first;
-        while (++it != cells.end() && *it == last + 1)
-            last = *it;
-        runs.push_back(first == last ? std::to_string(first)
-                                     : std::to_string(first) + " to " + std::to_string(last));
-    }
-    std::string text = cells.size() == 1 ? "degree " : "degrees ";
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
-    return text;
 }
 
 // "is" and "it" for one degree, "are" and "them" for more.
@@ -88,17 +78,6 @@ Cells shared(const Cells& a, const Cells& b) {
     Cells both;
     std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(both, both.end()));
     return both;
-}
-
-// "aspect 3 (TRI, value 120.00, orb 8.00: degrees 112 to 128)", by the record rules.
-std::string aspect_text(const AspectTable& table, int slot) {
-    const std::string& record = table.slots[static_cast<std::size_t>(slot)];
-    const Angles angles = record_angles(record);
-    const Cells cells = covered(aspect_range(angles));
-    return "aspect " + std::to_string(slot) + " (" +
-           cp437_to_utf8(trim_spaces(record_name(record))) + ", value " +
-           shown_angle(angles.value) + ", orb " + shown_angle(angles.orb) + ": " +
-           (cells.empty() ? "no degree" : degrees_text(cells)) + ")";
 }
 
 // A field of the file by what it holds: the count, a record (of aspect `number`), the
@@ -167,8 +146,8 @@ std::string missing_from(FieldRef missing, int listed) {
                         : "pass-through lines " + std::to_string(first_line) + " to 9");
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
-    return text + (parts.size() == 1 && first_line == 9 ? " is" : " are") + " missing";
+        text.append(i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ").append(parts[i]);
+    return text.append(parts.size() == 1 && first_line == 9 ? " is" : " are").append(" missing");
 }
 
 // The load's refusal at the line where reading stopped; for a text that ended where a
@@ -177,10 +156,12 @@ Finding refusal(const DataTextLayout& layout, const Outcome& refused) {
     std::string what = refused.reason();
     if (layout.listed >= 0 && layout.ended_early) {
         const FieldRef missing = first_missing(layout);
-        what += ": it ends where " + field_name(missing) + " should be; " +
-                missing_from(missing, layout.listed);
+        what.append(": it ends where ")
+            .append(field_name(missing))
+            .append(" should be; ")
+            .append(missing_from(missing, layout.listed));
     }
-    return {layout.refusal_line, what + "; the program will not start with it"};
+    return {layout.refusal_line, what.append("; the program will not start with it")};
 }
 
 // The text of a quoted field that the field rules drop: what stands after its closing
@@ -208,29 +189,28 @@ void check_whole_line(std::string_view text, const DataTextLayout& layout, Field
                       const std::string& field, std::vector<Finding>& findings) {
     const std::size_t end = std::min(text.find_first_of("\r\n", span.start), layout.read_end);
     const int line = line_at(text, span.start);
-    const std::string head = "line " + std::to_string(line) + " holds more than " +
-                             field_name(which) + ", " + quoted(field) +
-                             ": the field rules end it at ";
+    const std::string head =
+        joined({"line ", std::to_string(line), " holds more than ", field_name(which), ", ",
+                quoted(field), ": the field rules end it at "});
     if (const std::string_view dropped = dropped_after_quote(text, span); !dropped.empty()) {
-        findings.push_back({line, head + "its closing double quote and drop " + quoted(dropped) +
-                                      ", which the next save leaves out"});
+        add(findings, line,
+            {head, "its closing double quote and drop ", quoted(dropped),
+             ", which the next save leaves out"});
         return;
     }
     if (next && next->start < end)
-        findings.push_back({line,
-                            head + "a comma and read " +
-                                quoted(text.substr(next->start, end - next->start)) + " as " +
-                                field_name(next_field(which, layout.listed)) +
-                                "; the next save writes each field on a line of its own",
-                            true});
+        add(findings, line,
+            {head, "a comma and read ", quoted(text.substr(next->start, end - next->start)), " as ",
+             field_name(next_field(which, layout.listed)),
+             "; the next save writes each field on a line of its own"},
+            true);
 }
 
 // What a change of the aspect's record needs first where the map disagrees with the
 // records: a change claims the new range against the map as it stands.
 std::string change_writes_anew(int slot, bool map_disagrees) {
-    return std::string("; ") +
-           (map_disagrees ? "once aspects --repair has rebuilt the map, " : "") +
-           "changing aspect " + std::to_string(slot) + " (C) writes its record anew";
+    return joined({"; ", map_disagrees ? "once aspects --repair has rebuilt the map, " : "",
+                   "changing aspect ", std::to_string(slot), " (C) writes its record anew"});
 }
 
 void check_records(std::string_view text, const AspectTable& table, const DataTextLayout& layout,
@@ -246,22 +226,20 @@ void check_records(std::string_view text, const AspectTable& table, const DataTe
             slot < layout.listed ? std::optional(layout.records[static_cast<std::size_t>(slot)])
                                  : layout.map;
         check_whole_line(text, layout, which, span, next, record, findings);
-        if (record.size() != kRecordLength)
-            findings.push_back({line, name + " has " + std::to_string(record.size()) +
-                                          " characters, not 16, " + "so its fields read as " +
-                                          aspect_text(table, slot) + ", type " +
-                                          quoted(record_type(record)) + remedy});
         const std::string type = record_type(record);
+        if (record.size() != kRecordLength)
+            add(findings, line,
+                {name, " has ", std::to_string(record.size()),
+                 " characters, not 16, so its fields read as ", aspect_text(table, slot), ", type ",
+                 quoted(type), remedy});
         if (!is_aspect_type(type))
-            findings.push_back(
-                {line, name + " has the type " + quoted(type) + ", not 1 to 4" + remedy});
+            add(findings, line, {name, " has the type ", quoted(type), ", not 1 to 4", remedy});
         const Angles angles = record_angles(record);
         if (!(angles.value >= 0 && angles.value <= kMaxStoredValue))
-            findings.push_back({line, name + " has the value " + shown_angle(angles.value) +
-                                          ", outside 0 to 180" + remedy});
+            add(findings, line,
+                {name, " has the value ", shown_angle(angles.value), ", outside 0 to 180", remedy});
         if (angles.orb < 0)
-            findings.push_back(
-                {line, name + " has a negative orb, " + shown_angle(angles.orb) + remedy});
+            add(findings, line, {name, " has a negative orb, ", shown_angle(angles.orb), remedy});
     }
 }
 
@@ -312,17 +290,16 @@ void check_map_length(const MapView& view, std::vector<Finding>& findings) {
         for (int i = static_cast<int>(size) + 1; i <= kMapCells; ++i)
             missing.insert(i);
         const bool one = missing.size() == 1;
-        findings.push_back(
-            {view.line,
-             "the map has " + std::to_string(size) + " cells, not 180: " + degrees_text(missing) +
-                 (one ? " has none, and counts" : " have none, and count") +
-                 " as taken, so no aspect can claim " + them(missing) + "; " + kRebuild});
+        add(findings, view.line,
+            {"the map has ", std::to_string(size), " cells, not 180: ", degrees_text(missing),
+             one ? " has none, and counts" : " have none, and count",
+             " as taken, so no aspect can claim ", them(missing), "; ", kRebuild});
     }
     if (size > kMapCells)
-        findings.push_back(
-            {view.line, "the map has " + std::to_string(size) +
-                            " cells, not 180: those after the 180th stand for no "
-                            "degree, and the next change of an aspect cuts them off"});
+        add(findings, view.line,
+            {"the map has ", std::to_string(size),
+             " cells, not 180: those after the 180th stand for no degree, and the next change "
+             "of an aspect cuts them off"});
 }
 
 // Characters that are no map cell, which count as taken.
@@ -332,10 +309,10 @@ void check_unknown_cells(const MapView& view, std::vector<Finding>& findings) {
         if (!is_map_cell(view.cells[i]))
             unknown.insert(static_cast<int>(i) + 1);
     if (!unknown.empty())
-        findings.push_back({view.line, degrees_text(unknown) + " of the map " + holds(unknown) +
-                                           quoted(cells_text(view.cells, unknown)) +
-                                           ", which marks no aspect but counts as taken; " +
-                                           kRebuild});
+        add(findings, view.line,
+            {degrees_text(unknown), " of the map ", holds(unknown),
+             quoted(cells_text(view.cells, unknown)),
+             ", which marks no aspect but counts as taken; ", kRebuild});
 }
 
 // Fills in who holds each cell; cells held by an aspect the file does not list.
@@ -349,12 +326,11 @@ void check_unlisted_holders(MapView& view, std::vector<Finding>& findings) {
         view.accounted.insert(mine.begin(), mine.end());
         if (listed || mine.empty())
             continue;
-        findings.push_back(
-            {view.line, degrees_text(mine) + " of the map " + std::string(are(mine)) +
-                            " held by aspect " + std::to_string(slot) +
-                            ", which is not listed (the file lists " +
-                            std::to_string(view.layout.listed) +
-                            "), so no other aspect can claim " + them(mine) + "; " + kRebuild});
+        add(findings, view.line,
+            {degrees_text(mine), " of the map ", are(mine), " held by aspect ",
+             std::to_string(slot), ", which is not listed (the file lists ",
+             std::to_string(view.layout.listed), "), so no other aspect can claim ", them(mine),
+             "; ", kRebuild});
     }
 }
 
@@ -366,12 +342,11 @@ void check_stray_edges(const MapView& view, std::vector<Finding>& findings) {
             !view.accounted.contains(static_cast<int>(i) + 1))
             stray.insert(static_cast<int>(i) + 1);
     if (!stray.empty())
-        findings.push_back({view.line, degrees_text(stray) + " of the map " + holds(stray) +
-                                           quoted(cells_text(view.cells, stray)) +
-                                           ", the edge of a range that no aspect's cells account "
-                                           "for, and " +
-                                           (stray.size() == 1 ? "counts" : "count") +
-                                           " as taken; " + kRebuild});
+        add(findings, view.line,
+            {degrees_text(stray), " of the map ", holds(stray),
+             quoted(cells_text(view.cells, stray)),
+             ", the edge of a range that no aspect's cells account for, and ",
+             stray.size() == 1 ? "counts" : "count", " as taken; ", kRebuild});
 }
 
 // Each listed aspect's cells against its record: marks its record's precision cannot
@@ -389,34 +364,31 @@ void check_listed_cells(const MapView& view, std::vector<Finding>& findings) {
                 std::string::npos)
                 outside.insert(i);
         if (!outside.empty())
-            findings.push_back(
-                {view.line, degrees_text(outside) + " of the map " + std::string(are(outside)) +
-                                " marked for " + aspect +
-                                ", outside its range, so no other aspect can claim " +
-                                them(outside) + "; " + kRebuild});
+            add(findings, view.line,
+                {degrees_text(outside), " of the map ", are(outside), " marked for ", aspect,
+                 ", outside its range, so no other aspect can claim ", them(outside), "; ",
+                 kRebuild});
         const Cells unmarked = minus(surely_held(view.table, slot), mine);
         if (unmarked.empty())
             continue;
         const std::string there = cells_text(view.cells, unmarked);
-        findings.push_back(
-            {view.line, degrees_text(unmarked) + " of " + aspect + " " +
-                            std::string(are(unmarked)) + " not marked for it in the map" +
-                            (there.empty() ? std::string(", which has no cells there")
-                             : there.find_first_not_of('0') == std::string::npos
-                                 ? std::string(", which has them free")
-                                 : " (it holds " + quoted(there) + " there)") +
-                            ", so the overlap rule does not keep other aspects off " +
-                            them(unmarked) + "; " + kRebuild});
+        const bool free = there.find_first_not_of('0') == std::string::npos;
+        add(findings, view.line,
+            {degrees_text(unmarked), " of ", aspect, " ", are(unmarked),
+             " not marked for it in the map",
+             there.empty() ? ", which has no cells there"
+             : free        ? ", which has them free"
+                           : " (it holds ",
+             there.empty() || free ? "" : quoted(there), there.empty() || free ? "" : " there)",
+             ", so the overlap rule does not keep other aspects off ", them(unmarked), "; ",
+             kRebuild});
     }
 }
 
-// The map against the records, by kind of finding.
+// The map against the records, by kind of finding: each is a reason to rebuild it.
 void check_map(std::string_view text, const AspectTable& table, const DataTextLayout& layout,
                std::vector<Finding>& findings) {
     MapView view{table, layout, line_at(text, layout.map->start), map_cells(table.map), {}, {}};
-    const std::optional<FieldPlace> next =
-        layout.pass_through.empty() ? std::nullopt : std::optional(layout.pass_through[0]);
-    check_whole_line(text, layout, {FieldRef::Kind::Map}, *layout.map, next, table.map, findings);
     check_map_length(view, findings);
     check_unknown_cells(view, findings);
     check_unlisted_holders(view, findings);
@@ -432,12 +404,11 @@ void check_overlaps(std::string_view text, const AspectTable& table, const DataT
             const Cells both = shared(surely_held(table, earlier), theirs);
             if (both.empty())
                 continue;
-            findings.push_back(
-                {line_at(text, layout.records[static_cast<std::size_t>(later - 1)].start),
-                 aspect_text(table, earlier) + " and " + aspect_text(table, later) + " share " +
-                     degrees_text(both) +
-                     ", which the overlap rule forbids; change one of them (C) so that their "
-                     "orbs do not meet"});
+            add(findings, line_at(text, layout.records[static_cast<std::size_t>(later - 1)].start),
+                {aspect_text(table, earlier), " and ", aspect_text(table, later), " share ",
+                 degrees_text(both),
+                 ", which the overlap rule forbids; change one of them (C) so that their orbs do "
+                 "not meet"});
         }
     }
 }
@@ -448,13 +419,11 @@ void check_pass_through(std::string_view text, const AspectTable& table,
     for (const FieldPlace& span : layout.pass_through)
         lines.insert(line_at(text, span.start));
     if (layout.pass_through_by_fields)
-        findings.push_back({*lines.begin(),
-                            "the nine pass-through fields stand on " +
-                                std::to_string(lines.size()) +
-                                (lines.size() == 1 ? " line" : " lines") +
-                                ", not one to a line; the next save writes each on a line of its "
-                                "own",
-                            true});
+        add(findings, *lines.begin(),
+            {"the nine pass-through fields stand on ", std::to_string(lines.size()),
+             lines.size() == 1 ? " line" : " lines",
+             ", not one to a line; the next save writes each on a line of its own"},
+            true);
     // By the field rules, what a quoted field drops, and a line end inside its quotes,
     // which a line cannot hold; read line by line, each line is kept whole.
     for (std::size_t i = 0; layout.pass_through_by_fields && i < layout.pass_through.size(); ++i) {
@@ -462,19 +431,20 @@ void check_pass_through(std::string_view text, const AspectTable& table,
         const int line = line_at(text, span.start);
         const std::string name = "pass-through field " + std::to_string(i + 1);
         if (const std::string_view dropped = dropped_after_quote(text, span); !dropped.empty())
-            findings.push_back({line, name + ", " + quoted(table.pass_through[i]) +
-                                          ", ends at its closing double quote: the field rules "
-                                          "drop " +
-                                          quoted(dropped) + ", which the next save leaves out"});
+            add(findings, line,
+                {name, ", ", quoted(table.pass_through[i]),
+                 ", ends at its closing double quote: the field rules drop ", quoted(dropped),
+                 ", which the next save leaves out"});
         const std::size_t close =
             text[span.start] == '"' ? text.find('"', span.start + 1) : std::string_view::npos;
         const std::string_view inside = close == std::string_view::npos
                                             ? std::string_view()
                                             : text.substr(span.start, close - span.start);
         if (inside.find_first_of("\r\n") != std::string_view::npos)
-            findings.push_back({line, name + " holds a line end inside its double quotes, "
-                                             "which a line cannot hold: the next save leaves it "
-                                             "out and joins the field's lines"});
+            add(findings, line,
+                {name,
+                 " holds a line end inside its double quotes, which a line cannot hold: the "
+                 "next save leaves it out and joins the field's lines"});
     }
     for (std::size_t i = layout.stop; i < layout.read_end; ++i)
         if (!is_blank(text[i])) {
@@ -493,21 +463,58 @@ void check_pass_through(std::string_view text, const AspectTable& table,
                             true});
 }
 
+// The findings by line, those of one line in the order found: an insertion sort, as
+// a report holds a few dozen at most, and one that keeps the program small.
+void in_line_order(std::vector<Finding>& findings) {
+    for (std::size_t i = 1; i < findings.size(); ++i)
+        for (std::size_t k = i; k > 0 && findings[k].line < findings[k - 1].line; --k)
+            std::swap(findings[k], findings[k - 1]);
+}
+
 // The count against the records: where the records run on past it, or stop short of
 // it, the map line is a record or a pass-through line, and every finding after it
 // would be a misreading.
 std::optional<Finding> check_count(std::string_view text, const DataTextLayout& layout, int found) {
     if (!layout.count)
         return std::nullopt;
-    return Finding{line_at(text, layout.count->start),
-                   "the count of aspects does not match the records: " + std::to_string(found) +
-                       (found == 1 ? " record stands" : " records stand") +
-                       " before the map, not " + std::to_string(std::max(layout.listed, 0)) +
-                       "; aspects --repair sets the count to " + std::to_string(found) +
-                       " and rebuilds the map"};
+    const std::string records = std::to_string(found);
+    return Finding{
+        line_at(text, layout.count->start),
+        joined({"the count of aspects does not match the records: ", records,
+                found == 1 ? " record stands" : " records stand", " before the map, not ",
+                std::to_string(std::max(layout.listed, 0)), "; aspects --repair sets the count to ",
+                records, " and rebuilds the map"})};
 }
 
 }  // namespace
+
+// "degree 5", "degrees 5 to 9", "degrees 1 to 3, 7 and 9 to 12".
+std::string degrees_text(const std::set<int>& cells) {
+    std::vector<std::string> runs;
+    for (auto it = cells.begin(); it != cells.end();) {
+        const int first = *it;
+        int last = first;
+        while (++it != cells.end() && *it == last + 1)
+            last = *it;
+        runs.push_back(first == last ? std::to_string(first)
+                                     : std::to_string(first) + " to " + std::to_string(last));
+    }
+    std::string text = cells.size() == 1 ? "degree " : "degrees ";
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        text.append(i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ").append(runs[i]);
+    return text;
+}
+
+// "aspect 3 (TRI, value 120.00, orb 8.00: degrees 112 to 128)", by the record rules.
+std::string aspect_text(const AspectTable& table, int slot) {
+    const std::string& record = table.slots[static_cast<std::size_t>(slot)];
+    const Angles angles = record_angles(record);
+    const Cells cells = covered(aspect_range(angles));
+    return joined({"aspect ", std::to_string(slot), " (",
+                   cp437_to_utf8(trim_spaces(record_name(record))), ", value ",
+                   shown_angle(angles.value), ", orb ", shown_angle(angles.orb), ": ",
+                   cells.empty() ? "no degree" : degrees_text(cells), ")"});
+}
 
 FileCheck check_data_text(std::string_view text) {
     FileCheck check;
@@ -528,14 +535,16 @@ FileCheck check_data_text(std::string_view text) {
         return check;
     std::vector<Finding> map_findings;
     check_map(text, table, layout, map_findings);
-    check.map_disagrees = std::any_of(map_findings.begin(), map_findings.end(),
-                                      [](const Finding& f) { return !f.note; });
+    check.map_disagrees = !map_findings.empty();
+    const std::optional<FieldPlace> after_map =
+        layout.pass_through.empty() ? std::nullopt : std::optional(layout.pass_through[0]);
+    check_whole_line(text, layout, {FieldRef::Kind::Map}, *layout.map, after_map, table.map,
+                     check.findings);
     check_records(text, table, layout, check.map_disagrees, check.findings);
     check_overlaps(text, table, layout, check.findings);
     check.findings.insert(check.findings.end(), map_findings.begin(), map_findings.end());
     check_pass_through(text, table, layout, check.findings);
-    std::stable_sort(check.findings.begin(), check.findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    in_line_order(check.findings);
     return check;
 }
 
@@ -553,27 +562,48 @@ FileCheck check_data_file_at(FileStore& files, const std::string& path) {
     return check_data_text(file.text);
 }
 
-std::string format_check(std::string_view path, const FileCheck& check) {
+std::string format_findings(std::string_view path, const FileCheck& check) {
     const std::string name = shown_name(path);
     std::string report;
     for (const Finding& finding : check.findings)
-        report += name + (finding.line > 0 ? ":" + std::to_string(finding.line) : "") + ": " +
-                  (finding.note ? "note: " : "") + finding.what + "\n";
+        report.append(name)
+            .append(finding.line > 0 ? ":" : "")
+            .append(finding.line > 0 ? std::to_string(finding.line) : "")
+            .append(": ")
+            .append(finding.note ? "note: " : "")
+            .append(finding.what)
+            .append("\n");
+    return report;
+}
+
+std::string format_check(std::string_view path, const FileCheck& check) {
+    const std::string name = shown_name(path);
+    std::string report = format_findings(path, check);
+    report.append(name);
     if (!check.loaded)
-        return report + name + ": not loaded: the start refuses this file\n";
+        return report.append(": not loaded: the start refuses this file\n");
     const std::string listed =
-        std::to_string(check.aspects) + (check.aspects == 1 ? " aspect" : " aspects");
+        joined({std::to_string(check.aspects), check.aspects == 1 ? " aspect" : " aspects"});
     const std::size_t notes = static_cast<std::size_t>(std::count_if(
         check.findings.begin(), check.findings.end(), [](const Finding& f) { return f.note; }));
     const std::size_t problems = check.findings.size() - notes;
     const std::string noted =
-        notes == 0 ? "" : std::to_string(notes) + (notes == 1 ? " note" : " notes");
+        notes == 0 ? "" : joined({std::to_string(notes), notes == 1 ? " note" : " notes"});
     if (problems == 0)
-        return report + name + ": sound: " + listed + ", and the map agrees with them" +
-               (notes == 0 ? "" : " (" + noted + ")") + "\n";
-    return report + name + ": " + std::to_string(problems) +
-           (problems == 1 ? " problem" : " problems") + " found" +
-           (notes == 0 ? "" : ", and " + noted) + " (" + listed + ")\n";
+        return report.append(": sound: ")
+            .append(listed)
+            .append(", and the map agrees with them")
+            .append(notes == 0 ? "" : " (")
+            .append(noted)
+            .append(notes == 0 ? "\n" : ")\n");
+    return report.append(": ")
+        .append(std::to_string(problems))
+        .append(problems == 1 ? " problem found" : " problems found")
+        .append(notes == 0 ? "" : ", and ")
+        .append(noted)
+        .append(" (")
+        .append(listed)
+        .append(")\n");
 }
 
 }  // namespace aspects

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/aspect_table.h"
 #include "data/file_store.h"
 
 namespace aspects {
@@ -50,6 +52,16 @@ struct FileCheck {
 // The file at path read through the store as the start reads it, then checked; a file
 // the store cannot read is one finding, the store's reason.
 [[nodiscard]] FileCheck check_data_file_at(FileStore& files, const std::string& path);
+
+// The words of a report: "degree 5", "degrees 5 to 9", "degrees 1 to 3, 7 and 9 to
+// 12"; and "aspect 3 (TRI, value 120 00, orb 8 00: degrees 112 to 128)", by the record
+// rules, angles as the screen shows them.
+[[nodiscard]] std::string degrees_text(const std::set<int>& degrees);
+[[nodiscard]] std::string aspect_text(const AspectTable& table, int slot);
+
+// "PATH:LINE: what" for each finding ("PATH: what" for the file as a whole,
+// "PATH:LINE: note: what" for a note), each ended by a line end.
+[[nodiscard]] std::string format_findings(std::string_view path, const FileCheck& check);
 
 // The report: "PATH:LINE: what" for each finding ("PATH: what" for the file as a whole,
 // "PATH:LINE: note: what" for a note), then one summary line, each ended by a line end.

@@ -129,24 +129,20 @@ Attempt try_save(Console& con, AspectTable& table, DataFile& file,
                  const std::optional<Agreed>& agreed) {
     const std::string locked = file.path;
     const SaveLockHold hold(file);
+    SaveCheck checked = check_before_save(hold, locked, table, file);
     Attempt attempt;
-    if (hold.lock().status == SaveLock::Status::Failed) {
-        attempt.written.reason = hold.lock().reason;
-        return attempt;
+    attempt.disk = std::move(checked.disk);
+    switch (checked.result) {
+        case SaveCheck::Result::Failed:
+            attempt.written.reason = std::move(checked.reason);
+            return attempt;
+        case SaveCheck::Result::Again:
+            attempt.result = Attempt::Result::Again;
+            return attempt;
+        case SaveCheck::Result::Write:
+            break;
     }
-    attempt.disk = check_data_file(table, file);
-    if (attempt.disk.state == DiskCheck::State::Unreadable) {
-        attempt.written.reason = attempt.disk.reason;
-        return attempt;
-    }
-    // The check followed the file to its new name: the lock goes there too.
-    if (file.path != locked) {
-        attempt.result = Attempt::Result::Again;
-        return attempt;
-    }
-    if ((attempt.disk.state == DiskCheck::State::Changed ||
-         attempt.disk.state == DiskCheck::State::Elsewhere) &&
-        !agreed_to(agreed, attempt.disk)) {
+    if (needs_asking(attempt.disk) && !agreed_to(agreed, attempt.disk)) {
         attempt.result = Attempt::Result::Ask;
         return attempt;
     }

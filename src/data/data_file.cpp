@@ -51,6 +51,27 @@ FileWrite save_data_file(AspectTable& table, DataFile& file) {
     return written;
 }
 
+SaveCheck check_before_save(const SaveLockHold& hold, const std::string& locked,
+                            const AspectTable& table, DataFile& file) {
+    SaveCheck checked;
+    if (hold.lock().status == SaveLock::Status::Failed) {
+        checked.reason = hold.lock().reason;
+        return checked;
+    }
+    checked.disk = check_data_file(table, file);
+    if (checked.disk.state == DiskCheck::State::Unreadable) {
+        checked.reason = checked.disk.reason;
+        return checked;
+    }
+    // The check followed the file to its new name: the lock goes there too.
+    checked.result = file.path != locked ? SaveCheck::Result::Again : SaveCheck::Result::Write;
+    return checked;
+}
+
+bool needs_asking(const DiskCheck& disk) {
+    return disk.state == DiskCheck::State::Changed || disk.state == DiskCheck::State::Elsewhere;
+}
+
 DiskCheck check_data_file(const AspectTable& table, DataFile& file) {
     // The name the folder gives for DATA1.SEQ now, in whatever case: another file
     // where the loaded one is still there, else the loaded one under its new name.

@@ -83,4 +83,23 @@ class [[nodiscard]] SaveLockHold {
     SaveLock lock_;
 };
 
+// What a save finds once it holds the lock (`hold`, taken on the path `locked`),
+// before it writes: the file checked by check_data_file, and what to do. Write: the
+// file may be written, after the question where needs_asking says so. Again: the
+// check followed the file to a new name, where the lock is to be taken anew. Failed:
+// the lock or the check failed, with the reason. The S key and --repair both save by
+// these steps.
+struct [[nodiscard]] SaveCheck {
+    enum class Result { Write, Again, Failed };
+    Result result = Result::Failed;
+    DiskCheck disk;
+    std::string reason;  // when Failed
+};
+[[nodiscard]] SaveCheck check_before_save(const SaveLockHold& hold, const std::string& locked,
+                                          const AspectTable& table, DataFile& file);
+
+// Whether a save asks before it writes over the file as checked: another program
+// changed it since it was last loaded or saved, or its name now leads elsewhere.
+[[nodiscard]] bool needs_asking(const DiskCheck& disk);
+
 }  // namespace aspects

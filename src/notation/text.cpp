@@ -36,4 +36,15 @@ std::string trim_spaces(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts)
+        size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
+
 }  // namespace aspects

@@ -1,7 +1,9 @@
 // Small pure helpers on byte texts that several parts share: ASCII letters, digits and
-// case folding, comparing regardless of case, and dropping the spaces around a text.
+// case folding, comparing regardless of case, dropping the spaces around a text, and
+// joining texts.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,9 @@ namespace aspects {
 
 // The text without the spaces before and after it.
 [[nodiscard]] std::string trim_spaces(std::string_view text);
+
+// The parts one after another: a message built as the list of its parts, by one
+// function, rather than by a chain of string temporaries at every place.
+[[nodiscard]] std::string joined(std::initializer_list<std::string_view> parts);
 
 }  // namespace aspects

@@ -23,7 +23,8 @@ grep -qxE "aspects [0-9]+\.[0-9]+\.[0-9]+" "$WORK/out.txt" ||
 status=$?
 [ "$status" = 2 ] || fail "-x without a terminal: status $status"
 [ "$(cat "$WORK/err.txt")" = "aspects: unknown argument: -x
-Usage: aspects [FOLDER | --help | --version | --check [FOLDER]]" ] || fail "-x: stderr \"$(cat "$WORK/err.txt")\""
+Usage: aspects [FOLDER | --help | --version | --check [FOLDER]]
+       aspects --repair [--yes] [FOLDER]" ] || fail "-x: stderr \"$(cat "$WORK/err.txt")\""
 [ ! -s "$WORK/out.txt" ] || fail "-x wrote to standard output"
 pass "without a terminal: --help and --version status 0, -x status 2"
 

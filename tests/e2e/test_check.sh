@@ -158,7 +158,53 @@ for args in "--check a b" "--check -x"; do
 done
 pass "a second folder or an option after --check: status 2"
 
+# --repair: without a terminal it needs --yes, and writes nothing until given it; with
+# it, the map is rebuilt through the save, and the check then finds the file sound.
+repair_folder=$(sample_file 7 140 142 | folder_with repair)
+chmod 640 "$repair_folder/DATA1.SEQ"
+before=$(folder_state "$repair_folder")
+folder=$repair_folder
+[ -z "${ASPECTS_WINE64:-}" ] || folder=$(windows_path "$folder")
+"${LAUNCHER[@]}" "$ASPECTS" --repair "$folder" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
+status=$?
+[ "$status" = 2 ] || fail "--repair without a terminal: status $status"
+grep -q "add --yes" "$WORK/err.txt" || fail "--repair without a terminal: $(cat "$WORK/err.txt")"
+[ "$(folder_state "$repair_folder")" = "$before" ] || fail "--repair without --yes wrote"
+"${LAUNCHER[@]}" "$ASPECTS" --repair --yes "$folder" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
+status=$?
+[ "$status" = 0 ] || fail "--repair --yes: status $status: $(cat "$WORK/out.txt" "$WORK/err.txt")"
+tr -d '\r' <"$WORK/out.txt" | grep -q 'DATA1.SEQ:8: the map at degrees 140 to 142, "777" to "000"$' ||
+    fail "--repair --yes: $(cat "$WORK/out.txt")"
+cmp -s "$WORK/repair/DATA1.SEQ" <(sample_file) || fail "--repair --yes wrote other bytes"
+if [ -z "${ASPECTS_WINE64:-}" ]; then
+    [ "$(stat -c %a "$WORK/repair/DATA1.SEQ")" = 640 ] || fail "--repair changed the mode"
+fi
+check "$WORK/repair"
+expect_report 0 ": sound: 6 aspects, and the map agrees with them"
+"${LAUNCHER[@]}" "$ASPECTS" --repair "$folder" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
+status=$?
+[ "$status" = 0 ] && grep -q "nothing to repair" "$WORK/out.txt" ||
+    fail "--repair of a sound file: status $status, $(cat "$WORK/out.txt")"
+pass "--repair: --yes needed without a terminal; with it the map rebuilt, the mode kept"
+
 posix_only_from_here "a FIFO"
+# On a terminal the repair asks first, after its report, and Y writes.
+asked_folder=$(sample_file 7 140 142 | folder_with asked)
+program_launcher=("${LAUNCHER[@]}")
+# shellcheck disable=SC2016
+LAUNCHER=(env "REPAIR_FOLDER=$asked_folder" sh -c 'exec "$@" --repair "$REPAIR_FOLDER"' sh
+    "${program_launcher[@]}")
+start_program "$WORK" 200 25
+wait_for "Repair DATA1.SEQ? (Y/N)"
+pane | grep -qF '"777" to "000"' || fail "the question comes without the changes"
+cmp -s "$asked_folder/DATA1.SEQ" <(sample_file 7 140 142) || fail "written before the answer"
+type_line Y
+expect_status 0
+wait_for "DATA1.SEQ: repaired: wrote the map, 3 cells changed"
+cmp -s "$asked_folder/DATA1.SEQ" <(sample_file) || fail "the answer Y did not repair"
+LAUNCHER=("${program_launcher[@]}")
+pass "on a terminal: the changes, the question, and Y repairs"
+
 # A FIFO in the place of DATA1.SEQ does not hold the check.
 mkfifo "$WORK/empty/DATA1.SEQ"
 timeout 5 "$ASPECTS" --check "$WORK/empty" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"

@@ -63,7 +63,7 @@ chmod +x "$work/bin/"*
 printf 'ID=ubuntu\nID_LIKE=debian\n' >"$work/ubuntu"
 printf 'ID=fedora\n' >"$work/fedora"
 
-base_set="cmake g++ make libncurses-dev libgtest-dev tmux locales procps file dpkg-dev strace attr"
+base_set="cmake g++ make libncurses-dev libgtest-dev tmux locales procps file dpkg-dev strace attr bwbasic"
 lock="-o DPkg::Lock::Timeout=600"
 
 # check NAME USER_ID OS INSTALLED STATUS STDERR APT_LOG -- SET...: runs the script with
@@ -90,11 +90,11 @@ check() {
 }
 
 check "all there" 1000 ubuntu "$base_set" 0 "" "" --
-check "base is the default set" 1000 ubuntu "cmake g++ make libncurses-dev libgtest-dev locales procps file dpkg-dev strace attr" 1 \
+check "base is the default set" 1000 ubuntu "cmake g++ make libncurses-dev libgtest-dev locales procps file dpkg-dev strace attr bwbasic" 1 \
     "deps: missing build dependencies: tmux
 deps: install them with: sudo apt-get install -y tmux" "" --
 check "a user is told the command" 1000 ubuntu \
-    "g++ make libncurses-dev libgtest-dev locales procps file dpkg-dev strace attr libclang-rt-14-dev libc++abi-14-dev" 1 \
+    "g++ make libncurses-dev libgtest-dev locales procps file dpkg-dev strace attr bwbasic libclang-rt-14-dev libc++abi-14-dev" 1 \
     "deps: missing build dependencies: cmake tmux clang libc++-14-dev
 deps: install them with: sudo apt-get install -y cmake tmux clang libc++-14-dev" "" \
     -- base clang base
@@ -102,7 +102,7 @@ check "lean set in its own command" 1000 ubuntu "$base_set wine wine64" 1 \
     "deps: missing build dependencies: lintian g++-mingw-w64-x86-64-posix
 deps: install them with: sudo apt-get install -y lintian && sudo apt-get install -y --no-install-recommends g++-mingw-w64-x86-64-posix" \
     "" -- windows lintian
-check "root installs" 0 ubuntu "g++ make libncurses-dev libgtest-dev locales procps file dpkg-dev strace attr wine64" 0 \
+check "root installs" 0 ubuntu "g++ make libncurses-dev libgtest-dev locales procps file dpkg-dev strace attr bwbasic wine64" 0 \
     "deps: installing: cmake tmux python3 nano valgrind g++-mingw-w64-x86-64-posix wine" \
     "$lock update
 $lock install -y cmake tmux python3 nano valgrind

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installing from the build folder: `cmake --install` into a fresh prefix gives the
-# program, its manual page (compressed), the licence and the sample table, and the
-# installed program runs.
+# program, its manual page (compressed), the licence, the sample table and the README
+# beside it, and the installed program runs; `make uninstall` with the same PREFIX
+# and DESTDIR removes every one of them, and nothing else.
 # Usage: bash test_install.sh PATH-TO-ASPECTS (its folder is the build folder).
 set -euo pipefail
 
@@ -9,7 +10,8 @@ binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 build="$(dirname "$binary")"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+destdir="$(mktemp -d)"
+trap 'rm -rf "$prefix" "$destdir"' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -31,11 +33,13 @@ cmp -s "$source_dir/docs/copyright" "$prefix/share/doc/aspects/copyright" ||
     fail "share/doc/aspects/copyright is missing or differs from docs/copyright"
 cmp -s "$source_dir/examples/DATA1.SEQ" "$prefix/share/doc/aspects/examples/DATA1.SEQ" ||
     fail "share/doc/aspects/examples/DATA1.SEQ is missing or differs from examples/DATA1.SEQ"
+cmp -s "$source_dir/README.md" "$prefix/share/doc/aspects/README.md" ||
+    fail "share/doc/aspects/README.md is missing or differs from README.md"
 
-# Nothing but these four files is installed.
+# Nothing but these five files is installed.
 installed="$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
-expected="./bin/aspects ./share/doc/aspects/copyright ./share/doc/aspects/examples/DATA1.SEQ "
-expected+="./share/man/man1/aspects.1.gz "
+expected="./bin/aspects ./share/doc/aspects/README.md ./share/doc/aspects/copyright "
+expected+="./share/doc/aspects/examples/DATA1.SEQ ./share/man/man1/aspects.1.gz "
 [ "$installed" = "$expected" ] || fail "installed files are: $installed"
 
 # The installed program finds its libraries and starts: without a terminal it says so
@@ -53,4 +57,21 @@ if command -v groff >/dev/null 2>&1; then
     warnings="$(gzip -dc "$prefix/share/man/man1/aspects.1.gz" | groff -man -Tutf8 -ww -z 2>&1)"
     [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
 fi
-echo "PASS: install into $prefix"
+# make uninstall with the same PREFIX removes the five files and the program's own
+# folder, and leaves another program's file in bin.
+touch "$prefix/bin/other-program"
+make -s -C "$source_dir" uninstall BUILD="$build" PREFIX="$prefix" >/dev/null ||
+    fail "make uninstall PREFIX=$prefix failed"
+left="$(cd "$prefix" && find . ! -type d | sort | tr '\n' ' ')"
+[ "$left" = "./bin/other-program " ] || fail "after make uninstall: $left"
+[ ! -e "$prefix/share/doc/aspects" ] || fail "share/doc/aspects is left after make uninstall"
+
+# The same with DESTDIR, as a package build stages it: the prefix inside DESTDIR.
+DESTDIR="$destdir" cmake --install "$build" --prefix /usr/local >/dev/null ||
+    fail "cmake --install with DESTDIR failed"
+[ -x "$destdir/usr/local/bin/aspects" ] || fail "DESTDIR: bin/aspects is not installed"
+make -s -C "$source_dir" uninstall BUILD="$build" PREFIX=/usr/local DESTDIR="$destdir" \
+    >/dev/null || fail "make uninstall with DESTDIR failed"
+left="$(cd "$destdir" && find . ! -type d | sort | tr '\n' ' ')"
+[ -z "$left" ] || fail "after make uninstall with DESTDIR: $left"
+echo "PASS: install into $prefix, and uninstall"

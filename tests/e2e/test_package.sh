@@ -57,7 +57,8 @@ ddeb="$out/aspects-dbgsym_${version}_${arch}.ddeb"
 
 # Exactly these files, the program executable and the others plain readable.
 files="$(dpkg-deb -c "$deb" | grep -v '^d' | awk '{ print $1, $6 }' | sort)"
-expected="-rw-r--r-- ./usr/share/doc/aspects/changelog.Debian.gz
+expected="-rw-r--r-- ./usr/share/doc/aspects/README.md
+-rw-r--r-- ./usr/share/doc/aspects/changelog.Debian.gz
 -rw-r--r-- ./usr/share/doc/aspects/copyright
 -rw-r--r-- ./usr/share/doc/aspects/examples/DATA1.SEQ
 -rw-r--r-- ./usr/share/lintian/overrides/aspects

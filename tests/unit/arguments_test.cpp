@@ -35,6 +35,7 @@ TEST(Arguments, HelpGoesToStandardOutput) {
          {"DATA1.SEQ", "C change an aspect, A add one, E erase all, S save, X exit",
           "Angles are typed DDD.MM", "12.30 is 12 degrees 30 minutes, 12.5 is 12 degrees 50",
           "  --check [FOLDER]  report what is wrong with DATA1.SEQ in FOLDER",
+          "  --repair [--yes] [FOLDER]\n                    rebuild the map of DATA1.SEQ",
           "FOLDER (or the path of DATA1.SEQ) answers the drive\nprompt",
           "The manual: man aspects\n"})
         EXPECT_NE(got->out.find(said), std::string::npos) << said;
@@ -113,7 +114,8 @@ TEST(Arguments, AnyOtherArgumentIsRefusedWithStatusTwo) {
         EXPECT_EQ(got->out, "") << c.named;
         EXPECT_EQ(got->err,
                   "aspects: unknown argument: " + c.named +
-                      "\nUsage: aspects [FOLDER | --help | --version | --check [FOLDER]]\n");
+                      "\nUsage: aspects [FOLDER | --help | --version | --check [FOLDER]]\n"
+                      "       aspects --repair [--yes] [FOLDER]\n");
         EXPECT_FALSE(got->check_folder.has_value()) << c.named;
     }
 }
