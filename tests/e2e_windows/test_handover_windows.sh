@@ -113,14 +113,29 @@ pass "without NoDefaultCurrentDirectoryInExePath: hostname.bat of the current fo
 end_session
 rm -f "$WORK/data/hostname.bat"
 
-# A name in quotes is the name inside them.
+# A name in quotes is the name inside them, with or without a folder, and a message
+# shows it so: quoted as every message quotes a name, not with the quotes typed.
 printf '@echo off\r\nexit 12\r\n' >"$WORK/data/my prog.bat"
-to_program_prompt
-type_line '"my prog"'
-expect_status 12
-pass "\"my prog\": my prog.bat runs"
-end_session
+for typed in '"my prog"' "'my prog'" '".\my prog"'; do
+    to_program_prompt
+    type_line "$typed"
+    expect_status 12
+    pass "$typed: my prog.bat runs"
+    end_session
+done
 rm -f "$WORK/data/my prog.bat"
+# typed|the name the message shows
+for case in "\"no such prog\"|'no such prog'" "'.\\no such'|'.\\no such'" \
+    "\"\"|''" "\"|'\"'"; do
+    typed=${case%%|*} shown=${case#*|}
+    to_program_prompt
+    type_line "$typed"
+    expect_status 127
+    grep -qF "aspects: cannot start $shown: File not found." "$WORK/stderr.txt" ||
+        fail "$typed: stderr holds \"$(cat "$WORK/stderr.txt")\", not the name $shown"
+    pass "$typed: status 127, the message names $shown"
+    end_session
+done
 
 to_program_prompt
 keys Enter

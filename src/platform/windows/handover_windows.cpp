@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/dos_names.h"
 #include "notation/cp437.h"
 #include "notation/shown_name.h"
 #include "platform/handover.h"
@@ -65,7 +66,9 @@ int carry_out(const Ending& ending) {
         case Ending::Kind::RunProgram:
             break;
     }
-    const std::string name = cp437_to_utf8(ending.text);
+    // A name in quotes is the name inside them, as at the drive prompt; messages show
+    // it so.
+    const std::string name(without_quotes(cp437_to_utf8(ending.text)));
     const std::string shown = shown_name(name);
     const auto found = resolve_program(
         name, environment(L"PATH"), environment(L"PATHEXT"),

@@ -72,7 +72,7 @@ std::vector<std::string> program_candidates(std::string_view typed, std::string_
                                             std::string_view path_ext,
                                             const std::function<bool(char letter)>& drive_exists,
                                             const CurrentFolderSearched& current_folder_searched) {
-    std::string name(without_quotes(trim_spaces(typed)));
+    std::string name = trim_spaces(typed);
     if (name.empty() || (has_drive_prefix(name) && name.size() == 2))
         return {};
     if (has_drive_prefix(name) && !drive_exists(ascii_upper(name[0])))

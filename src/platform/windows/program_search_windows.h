@@ -22,8 +22,8 @@ inline constexpr std::string_view kDefaultPathExt = ".COM;.EXE;.BAT;.CMD";
 // NoDefaultCurrentDirectoryInExePath is set); none given means it does.
 using CurrentFolderSearched = std::function<bool(const std::string& name)>;
 
-// The paths, in the order they are tried, that a typed name (UTF-8; one in double or
-// single quotes is the name inside them) may stand for:
+// The paths, in the order they are tried, that a typed name (UTF-8, without the quotes
+// the user may have typed around it) may stand for:
 // with a drive prefix ("B:Q47") only that drive's current folder, or the current
 // folder when there is no such drive, as at the drive prompt; with a "\" or "/"
 // only that path; otherwise the current folder where current_folder_searched says so,

@@ -82,16 +82,6 @@ bool test_is_file(const std::string& path) {
     return false;
 }
 
-// A name in quotes, as a file manager pastes a path, is the name inside them.
-TEST(ProgramCandidates, ANameInQuotesIsTheNameInsideThem) {
-    for (const char* typed : {"\"my prog\"", "'my prog'", "  \"my prog\"  "})
-        EXPECT_EQ(joined(program_candidates(typed, "C:\\BIN", ".EXE", test_drive_exists)),
-                  ".\\my prog.EXE | C:\\BIN\\my prog.EXE")
-            << typed;
-    EXPECT_EQ(joined(program_candidates("\"C:\\My Tools\\run\"", "", ".EXE", test_drive_exists)),
-              "C:\\My Tools\\run.EXE");
-}
-
 // Where the system says that the search leaves out the current folder (the variable
 // NoDefaultCurrentDirectoryInExePath is set), PATH alone is searched, as cmd.exe does;
 // the system is asked about the name as typed.
