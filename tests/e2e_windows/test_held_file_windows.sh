@@ -1,14 +1,16 @@
 # A DATA1.SEQ that another program holds without sharing it for a moment, as a virus
 # scanner does, under Wine: the load at start and the check read before a save wait
-# for it to let go, as the save itself does, instead of failing at once.
+# for it to let go, as the save itself does, instead of failing at once; a DATA1.SEQ it
+# holds open for longer, letting it be written but not deleted, is written in place.
 # shellcheck source=../e2e/lib.sh
 . "$(dirname "$0")/../e2e/lib.sh" "$1"
 
-# hold FILE MILLISECONDS: another program holds FILE for that long; returns once it does.
+# hold FILE MILLISECONDS [read|write]: another program holds FILE for that long, sharing
+# it as hold_probe.cpp says; returns once it does.
 hold() {
     local tries=$((WAIT_SECONDS * 10))
     env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "$ASPECTS_WINE64" "${HOLD_PROBE:?the hold probe}" \
-        "$(windows_path "$1")" "$(windows_path "$WORK")\\held" "$2" >/dev/null 2>&1 &
+        "$(windows_path "$1")" "$(windows_path "$WORK")\\held" "$2" ${3:+"$3"} >/dev/null 2>&1 &
     until [ -e "$WORK/held" ]; do
         tries=$((tries - 1))
         [ $tries -gt 0 ] || fail "the hold probe did not take $1"
@@ -36,5 +38,22 @@ wait_for_file "$WORK/data/DATA1.SEQ" "$WORK/erased.seq" "the save of a held DATA
 ! pane | grep -q "NOT SAVED" || fail "the save of a held DATA1.SEQ says NOT SAVED"
 [ "$(ls -A "$WORK/data")" = "DATA1.SEQ" ] || fail "the save left files: $(ls -A "$WORK/data")"
 pass "a DATA1.SEQ held by another program for 600 ms when S is pressed is checked and saved"
+wait
+
+# Held open for longer than the save waits, by a program that lets it be written but not
+# deleted: the replace cannot take its place, so the file itself is written, behind a
+# copy that is gone afterwards; it is the same file as before.
+cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/DATA1.SEQ"
+inode=$(stat -c %i "$WORK/data/DATA1.SEQ")
+hold "$WORK/data/DATA1.SEQ" 6000 write
+keys S
+wait_for "FILE CHANGED ON DISK"
+keys y
+wait_for_file "$WORK/data/DATA1.SEQ" "$WORK/erased.seq" "the save of a DATA1.SEQ held open did not write it"
+[ -e "$WORK/held" ] || fail "the hold probe let go before the save ended"
+! pane | grep -q "NOT SAVED" || fail "the save of a DATA1.SEQ held open says NOT SAVED"
+[ "$(ls -A "$WORK/data")" = "DATA1.SEQ" ] || fail "the save left files: $(ls -A "$WORK/data")"
+[ "$(stat -c %i "$WORK/data/DATA1.SEQ")" = "$inode" ] || fail "the save replaced the file held open"
+pass "a DATA1.SEQ held open that may be written but not deleted is written in place"
 wait
 finish

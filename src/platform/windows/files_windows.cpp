@@ -102,6 +102,12 @@ FileRead WindowsFileStore::read_whole(const std::string& path) {
     FileRead file;
     // A folder of the name is told as such; opening it would only be denied.
     const std::wstring name = long_path_form(to_wide(path));
+    // A path that no file system takes is too long, though the calls say only that
+    // they did not find it.
+    if (beyond_path_limits(name)) {
+        file.reason = system_message(ERROR_FILENAME_EXCED_RANGE);
+        return file;
+    }
     if (const DWORD attributes = ops_.get_attributes(name.c_str());
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         file.reason = kNotRegularFile;

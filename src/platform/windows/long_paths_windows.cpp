@@ -16,6 +16,11 @@ constexpr std::size_t kMaxPath = 260;
 // which leaves room for an 8.3 name in it under MAX_PATH.
 constexpr std::size_t kPlainPathLimit = kMaxPath - 12;
 
+// The longest name of a file or folder on NTFS, FAT's long names, exFAT and UDF alike,
+// and the longest path of the long form, in UTF-16 units.
+constexpr std::size_t kMaxNameLength = 255;
+constexpr std::size_t kMaxLongPath = 32767;
+
 bool starts_with(const std::wstring& text, std::wstring_view start) {
     return text.compare(0, start.size(), start) == 0;
 }
@@ -41,6 +46,21 @@ std::wstring plain_path(const std::wstring& path) {
     if (starts_with(path, kLongPrefix))
         return path.substr(kLongPrefix.size());
     return path;
+}
+
+bool beyond_path_limits(const std::wstring& path) {
+    if (path.size() > kMaxLongPath)
+        return true;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find_first_of(L"\\/", start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        if (end - start > kMaxNameLength)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace aspects

@@ -1,6 +1,6 @@
 // Paths as the Windows file calls take them whatever their length, and as the user
-// reads them: the \\?\ form and back. Pure text rules, so that they are tested on
-// every platform.
+// reads them: the \\?\ form and back, and the lengths no file system takes. Pure text rules, so
+// that they are tested on every platform.
 #pragma once
 
 #include <string>
@@ -14,5 +14,11 @@ namespace aspects {
 // A path as the user reads it: without the \\?\ that long_path_form or the system put
 // before it.
 [[nodiscard]] std::wstring plain_path(const std::wstring& path);
+
+// Whether a path is longer than any Windows file system takes: one of its names (a
+// file's or a folder's) longer than 255 characters, or the whole longer than the 32767
+// of the long form. Such a path names nothing, and the file calls say only that they
+// did not find it.
+[[nodiscard]] bool beyond_path_limits(const std::wstring& path);
 
 }  // namespace aspects

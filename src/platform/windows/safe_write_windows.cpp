@@ -379,11 +379,13 @@ ByRename replace_by_rename(const Target& target, std::string_view bytes,
     // From here the temporary file is DATA1.SEQ, or may hold the only copy of the new
     // table on the disk: a crash leaves it.
     removed_after_crash.forget();
-    // A file the user may write but not delete (a share that grants Write but not
-    // Modify) cannot be replaced, as ReplaceFileW asks to delete it: it is still there,
-    // untouched, and is written in place instead.
-    if (error == ERROR_ACCESS_DENIED && is_there(target.path, ops) == true &&
-        is_there(*backup, ops) == false) {
+    // A file that the user may write but not delete (a share that grants Write but not
+    // Modify), or that another program holds open without letting it be deleted, cannot
+    // be replaced, as ReplaceFileW opens it to delete it: where it is still there,
+    // untouched, it is written in place instead.
+    const bool not_deletable = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                               error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+    if (not_deletable && is_there(target.path, ops) == true && is_there(*backup, ops) == false) {
         remove_made_file(temp, ops);
         return {false, {}, true};
     }
@@ -457,6 +459,10 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
 
 FileWrite replace_file_windows(const std::wstring& path, std::string_view bytes,
                                const WindowsFileOps& ops) {
+    // A path that no file system takes is too long, though the calls say only that
+    // they did not find it, or that the folder is missing.
+    if (beyond_path_limits(path))
+        return failed(ERROR_FILENAME_EXCED_RANGE);
     Target target;
     if (auto refused = find_target(path, ops, target))
         return *refused;

@@ -245,6 +245,26 @@ TEST_F(WindowsFiles, AMissingFileOrFolderIsMissingWithTheSystemsReason) {
     expect_same_table(table, busy_table());
 }
 
+// A path too long for any file system, by one name or as a whole, is said to be so at
+// the load and at the save, not taken for a file or folder that is not there.
+TEST_F(WindowsFiles, APathTooLongSaysSo) {
+    std::string whole = here(std::string(200, 'd'));
+    while (whole.size() < 33000)
+        whole += "\\" + std::string(200, 'd');
+    const std::string too_long = system_message(ERROR_FILENAME_EXCED_RANGE);
+    for (const std::string& folder : {here(std::string(300, 'p')), whole}) {
+        const std::string path = folder + "\\DATA1.SEQ";
+        const FileRead read = files.read(path);
+        EXPECT_EQ(read.status, FileRead::Status::Failed) << path.size();
+        EXPECT_EQ(read.reason, too_long);
+        const FileWrite write = files.replace(path, "new");
+        EXPECT_EQ(write.status, FileWrite::Status::Failed) << path.size();
+        EXPECT_EQ(write.reason, too_long);
+    }
+    EXPECT_EQ(here_.listing(), "");
+    EXPECT_NE(too_long, system_message(ERROR_PATH_NOT_FOUND));
+}
+
 TEST_F(WindowsFiles, AFolderOfTheNameCannotBeReadOrReplaced) {
     fs::create_directory("DATA1.SEQ");
     const FileRead read = files.read(here("DATA1.SEQ"));

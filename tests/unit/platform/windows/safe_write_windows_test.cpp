@@ -206,8 +206,10 @@ BOOL test_replace_file(const wchar_t* replaced, const wchar_t* replacement, cons
             SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
             return FALSE;
         case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
             // The old file could not be opened for deletion: nothing moved.
-            SetLastError(ERROR_ACCESS_DENIED);
+            SetLastError(g_injection.replace_error);
             return FALSE;
         case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
             // The old file has gone to the backup name; the new one stays where it was.
@@ -521,20 +523,24 @@ TEST_F(WindowsSave, Error1176LeavesTheOldFileAndDeletesOnlyTheTemporaryOne) {
     EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile));
 }
 
-// A file the user may write but not delete, which ReplaceFileW cannot open to replace
-// it, is written in place behind a copy of its old content; no file is left beside it.
+// A file the user may write but not delete, or that another program holds without
+// letting it be deleted, which ReplaceFileW cannot open to replace it, is written in
+// place behind a copy of its old content; no file is left beside it.
 TEST_F(WindowsSave, AFileThatMayBeWrittenButNotDeletedIsWrittenInPlace) {
-    g_injection.replace_error = ERROR_ACCESS_DENIED;
-    const FileWrite result = save(Kind::OldFile);
-    EXPECT_EQ(result.status, FileWrite::Status::Written) << result.reason;
-    EXPECT_EQ(read_bytes(data()), kNew);
-    EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile));
-    const std::vector<std::string>& calls = g_injection.calls;
-    const auto replace = std::find(calls.begin(), calls.end(), "replace_file");
-    ASSERT_NE(replace, calls.end());
-    // After it: the copy made and flushed, then the file itself cut and written.
-    EXPECT_NE(std::find(replace, calls.end(), "create_file"), calls.end());
-    EXPECT_NE(std::find(replace, calls.end(), "set_end_of_file"), calls.end());
+    for (const DWORD error :
+         {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_UNABLE_TO_REMOVE_REPLACED}) {
+        g_injection.replace_error = error;
+        const FileWrite result = save(Kind::OldFile);
+        EXPECT_EQ(result.status, FileWrite::Status::Written) << error << ": " << result.reason;
+        EXPECT_EQ(read_bytes(data()), kNew) << error;
+        EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile)) << error;
+        const std::vector<std::string>& calls = g_injection.calls;
+        const auto replace = std::find(calls.begin(), calls.end(), "replace_file");
+        ASSERT_NE(replace, calls.end()) << error;
+        // After it: the copy made and flushed, then the file itself cut and written.
+        EXPECT_NE(std::find(replace, calls.end(), "create_file"), calls.end()) << error;
+        EXPECT_NE(std::find(replace, calls.end(), "set_end_of_file"), calls.end()) << error;
+    }
 }
 
 TEST_F(WindowsSave, Error1177PutsTheOldFileBackFromItsBackupName) {
@@ -685,17 +691,22 @@ TEST_F(WindowsSave, AReplaceHeldUpForAMomentIsTriedAgain) {
     }
 }
 
-TEST_F(WindowsSave, AReplaceHeldUpForMoreThanASecondFails) {
+// Held up for more than a second, a new file's move fails and leaves nothing; an old
+// file, untouched by the replace, is written in place instead, as one that may not be
+// deleted is.
+TEST_F(WindowsSave, AReplaceHeldUpForMoreThanASecondFailsOrWritesInPlace) {
     for (const Kind kind : {Kind::NewFile, Kind::OldFile}) {
         g_injection = Injection{};
         g_injection.busy_replaces = 1000;
         const FileWrite result = save(kind);
-        EXPECT_EQ(result.status, FileWrite::Status::Failed);
-        EXPECT_EQ(result.reason, system_message(ERROR_SHARING_VIOLATION));
         EXPECT_EQ(g_injection.slept, 1000u);
-        EXPECT_EQ(fs::exists(data()), kind == Kind::OldFile);
-        if (kind == Kind::OldFile) {
-            EXPECT_EQ(read_bytes(data()), kOld);
+        if (kind == Kind::NewFile) {
+            EXPECT_EQ(result.status, FileWrite::Status::Failed);
+            EXPECT_EQ(result.reason, system_message(ERROR_SHARING_VIOLATION));
+            EXPECT_FALSE(fs::exists(data()));
+        } else {
+            EXPECT_EQ(result.status, FileWrite::Status::Written) << shown(result);
+            EXPECT_EQ(read_bytes(data()), kNew);
         }
         EXPECT_EQ(names_in(folder_.path()).size(), kind == Kind::OldFile ? 1u : 0u);
     }

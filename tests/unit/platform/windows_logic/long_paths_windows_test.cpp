@@ -52,5 +52,31 @@ TEST(WindowsLongPaths, ThePlainFormDropsTheLongPrefix) {
     }
 }
 
+// A name of more than 255 characters anywhere in the path, or a whole path of more
+// than 32767, is beyond what any file system takes; a name of 255 is not, whatever the
+// separators, and neither is a long path of short names.
+TEST(WindowsLongPaths, NamesAndPathsBeyondTheLimitsAreTold) {
+    const std::wstring name(255, L'n');
+    std::wstring whole = L"\\\\?\\C:";
+    while (whole.size() + 1 + name.size() <= 32767)
+        whole += L"\\" + name;
+    struct Case {
+        std::wstring path;
+        bool beyond;
+    };
+    const Case cases[] = {
+        {L"C:\\" + name + L"\\DATA1.SEQ", false},
+        {L"C:/" + name + L"/" + name, false},
+        {name, false},
+        {whole, false},
+        {L"C:\\" + name + L"n\\DATA1.SEQ", true},
+        {L"C:/q/" + name + L"n", true},
+        {name + L"n", true},
+        {whole + L"\\" + name, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(beyond_path_limits(c.path), c.beyond) << c.path.size();
+}
+
 }  // namespace
 }  // namespace aspects::testing
