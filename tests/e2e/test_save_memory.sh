@@ -8,6 +8,7 @@ if readelf -d "$ASPECTS" 2>/dev/null | grep -Eq 'lib(asan|ubsan|tsan)'; then
     echo "SKIP [$TEST_NAME]: a sanitizer's runtime keeps freed memory on purpose"
     exit 77
 fi
+skip_under_emulator "the peak memory in /proc is the emulator's, whose code cache grows with every path the program takes"
 mkdir -p "$WORK/data"
 # The sample table, then lines after its pass-through lines up to just under 1 MiB.
 {
