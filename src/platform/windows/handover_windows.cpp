@@ -70,10 +70,8 @@ int carry_out(const Ending& ending) {
     // it so.
     const std::string name(without_quotes(cp437_to_utf8(ending.text)));
     const std::string shown = shown_name(name);
-    const auto found = resolve_program(
-        name, environment(L"PATH"), environment(L"PATHEXT"),
-        [](char letter) { return drive_exists(letter, windows_file_ops()); }, is_program_file,
-        searches_current_folder);
+    const auto found = resolve_program(name, environment(L"PATH"), environment(L"PATHEXT"),
+                                       windows_program_search_questions());
     if (!found) {
         write_error_line("cannot start " + shown + ": " +
                          system_message(ERROR_FILE_NOT_FOUND, shown));

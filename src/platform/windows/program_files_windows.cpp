@@ -4,6 +4,7 @@
 
 #include "platform/windows/long_paths_windows.h"
 #include "platform/windows/text_windows.h"
+#include "platform/windows/volumes_windows.h"
 
 namespace aspects {
 
@@ -14,6 +15,11 @@ bool is_program_file(const std::string& path) {
 
 bool searches_current_folder(const std::string& name) {
     return NeedCurrentDirectoryForExePathW(to_wide(name).c_str()) != FALSE;
+}
+
+ProgramSearchQuestions windows_program_search_questions() {
+    return {[](char letter) { return drive_exists(letter, windows_file_ops()); }, is_program_file,
+            searches_current_folder};
 }
 
 }  // namespace aspects

@@ -1,8 +1,11 @@
-// Whether a path names a file that a program can be started from, as the file system
-// tells it: the check behind the search for a typed program name.
+// The system's answers to the search for a typed program (program_search_windows):
+// whether a path names a file that a program can be started from, and whether the
+// search looks in the current folder; and all of them as the search's questions.
 #pragma once
 
 #include <string>
+
+#include "platform/windows/program_search_windows.h"
 
 namespace aspects {
 
@@ -13,5 +16,9 @@ namespace aspects {
 // system asks programs that search for themselves to tell it: not while the variable
 // NoDefaultCurrentDirectoryInExePath is set (NeedCurrentDirectoryForExePathW).
 [[nodiscard]] bool searches_current_folder(const std::string& name);
+
+// The search's questions answered by this system: drive_exists (volumes_windows, by
+// the real file calls), is_program_file and searches_current_folder.
+[[nodiscard]] ProgramSearchQuestions windows_program_search_questions();
 
 }  // namespace aspects

@@ -70,12 +70,11 @@ std::string_view extension_of(std::string_view name) {
 
 std::vector<std::string> program_candidates(std::string_view typed, std::string_view path_env,
                                             std::string_view path_ext,
-                                            const std::function<bool(char letter)>& drive_exists,
-                                            const CurrentFolderSearched& current_folder_searched) {
+                                            const ProgramSearchQuestions& system) {
     std::string name = trim_spaces(typed);
     if (name.empty() || (has_drive_prefix(name) && name.size() == 2))
         return {};
-    if (has_drive_prefix(name) && !drive_exists(ascii_upper(name[0])))
+    if (has_drive_prefix(name) && !system.drive_exists(ascii_upper(name[0])))
         name = ".\\" + name.substr(2);
     std::vector<std::string> extensions = startable_extensions(path_ext);
     if (extensions.empty())
@@ -86,7 +85,7 @@ std::vector<std::string> program_candidates(std::string_view typed, std::string_
     std::vector<std::string> places = {""};
     if (!has_drive_prefix(name) && name.find_first_of("\\/") == std::string::npos) {
         places.clear();
-        if (!current_folder_searched || current_folder_searched(name))
+        if (system.current_folder_searched(name))
             places.push_back(".\\");
         for (std::string& folder : split_list(path_env))
             places.push_back(std::move(folder));
@@ -125,12 +124,9 @@ Outcome batch_check(std::string_view path) {
 
 std::optional<std::string> resolve_program(std::string_view typed, std::string_view path_env,
                                            std::string_view path_ext,
-                                           const std::function<bool(char letter)>& drive_exists,
-                                           const std::function<bool(const std::string&)>& is_file,
-                                           const CurrentFolderSearched& current_folder_searched) {
-    for (const std::string& candidate :
-         program_candidates(typed, path_env, path_ext, drive_exists, current_folder_searched)) {
-        if (is_file(candidate))
+                                           const ProgramSearchQuestions& system) {
+    for (const std::string& candidate : program_candidates(typed, path_env, path_ext, system)) {
+        if (system.is_file(candidate))
             return candidate;
     }
     return std::nullopt;

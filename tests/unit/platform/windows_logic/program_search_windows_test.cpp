@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "notation/text.h"
 
@@ -18,9 +20,15 @@ std::string joined(const std::vector<std::string>& parts) {
     return text;
 }
 
-// Drives B, C and D exist; A does not.
-bool test_drive_exists(char letter) {
-    return letter >= 'B' && letter <= 'D';
+// Drives B, C and D exist; A does not. No path is a file unless is_file is given, and
+// the current folder is searched unless current_folder_searched says otherwise.
+ProgramSearchQuestions test_system(
+    std::function<bool(const std::string& path)> is_file = nullptr,
+    std::function<bool(const std::string& name)> current_folder_searched = nullptr) {
+    return {[](char letter) { return letter >= 'B' && letter <= 'D'; },
+            is_file ? std::move(is_file) : [](const std::string&) { return false; },
+            current_folder_searched ? std::move(current_folder_searched)
+                                    : [](const std::string&) { return true; }};
 }
 
 TEST(ProgramCandidates, FollowTheDosLoadersOrder) {
@@ -67,7 +75,7 @@ TEST(ProgramCandidates, FollowTheDosLoadersOrder) {
         {"B:", "C:\\BIN", ".EXE", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(joined(program_candidates(c.typed, c.path, c.ext, test_drive_exists)), c.expected)
+        EXPECT_EQ(joined(program_candidates(c.typed, c.path, c.ext, test_system())), c.expected)
             << '"' << c.typed << "\" PATH=" << c.path << " PATHEXT=" << c.ext;
 }
 
@@ -91,20 +99,22 @@ TEST(ProgramCandidates, TheCurrentFolderIsSearchedOnlyWhereTheSystemSaysSo) {
         asked = name;
         return false;
     };
-    EXPECT_EQ(joined(program_candidates("hostname", "C:\\BIN", ".BAT", test_drive_exists, never)),
-              "C:\\BIN\\hostname.BAT");
+    EXPECT_EQ(
+        joined(program_candidates("hostname", "C:\\BIN", ".BAT", test_system(nullptr, never))),
+        "C:\\BIN\\hostname.BAT");
     EXPECT_EQ(asked, "hostname");
     const auto always = [](const std::string&) { return true; };
-    EXPECT_EQ(joined(program_candidates("hostname", "C:\\BIN", ".BAT", test_drive_exists, always)),
-              ".\\hostname.BAT | C:\\BIN\\hostname.BAT");
+    EXPECT_EQ(
+        joined(program_candidates("hostname", "C:\\BIN", ".BAT", test_system(nullptr, always))),
+        ".\\hostname.BAT | C:\\BIN\\hostname.BAT");
     // A name with a drive or a folder names its place, whatever the system says.
     EXPECT_EQ(
-        joined(program_candidates(".\\hostname", "C:\\BIN", ".BAT", test_drive_exists, never)),
+        joined(program_candidates(".\\hostname", "C:\\BIN", ".BAT", test_system(nullptr, never))),
         ".\\hostname.BAT");
     const auto is_file = [](const std::string& path) { return path == ".\\hostname.BAT"; };
-    EXPECT_EQ(resolve_program("hostname", "C:\\BIN", ".BAT", test_drive_exists, is_file, never),
+    EXPECT_EQ(resolve_program("hostname", "C:\\BIN", ".BAT", test_system(is_file, never)),
               std::nullopt);
-    EXPECT_EQ(resolve_program("hostname", "C:\\BIN", ".BAT", test_drive_exists, is_file, always),
+    EXPECT_EQ(resolve_program("hostname", "C:\\BIN", ".BAT", test_system(is_file, always)),
               ".\\hostname.BAT");
 }
 
@@ -124,7 +134,7 @@ TEST(ProgramCandidates, TheFirstCandidateThatIsAFileWins) {
                           {"notes", std::nullopt},
                           {"notes.txt", std::nullopt},
                           {"missing", std::nullopt}}) {
-        const auto found = resolve_program(c.typed, path_env, ext, test_drive_exists, test_is_file);
+        const auto found = resolve_program(c.typed, path_env, ext, test_system(test_is_file));
         ASSERT_EQ(found.has_value(), c.found.has_value()) << c.typed;
         if (found) {
             EXPECT_TRUE(equals_ignoring_case(*found, *c.found)) << c.typed << ": " << *found;
@@ -133,12 +143,12 @@ TEST(ProgramCandidates, TheFirstCandidateThatIsAFileWins) {
 }
 
 TEST(ProgramCandidates, AScriptThatCreateProcessCannotStartIsNotFound) {
-    EXPECT_EQ(resolve_program("tool", "", ".COM;.EXE;.BAT;.CMD;.VBS;.JS", test_drive_exists,
-                              test_is_file),
-              std::nullopt);
-    EXPECT_EQ(resolve_program("tool.js", "", ".COM;.EXE;.BAT;.CMD;.VBS;.JS", test_drive_exists,
-                              test_is_file),
-              std::nullopt);
+    EXPECT_EQ(
+        resolve_program("tool", "", ".COM;.EXE;.BAT;.CMD;.VBS;.JS", test_system(test_is_file)),
+        std::nullopt);
+    EXPECT_EQ(
+        resolve_program("tool.js", "", ".COM;.EXE;.BAT;.CMD;.VBS;.JS", test_system(test_is_file)),
+        std::nullopt);
 }
 
 TEST(BatchRefusal, ABatchFileWhosePathCmdWouldRewriteIsNotStarted) {
