@@ -61,40 +61,41 @@ inline constexpr ScanCodes kDelete{83, 83, 147, 163};
 
 // The cursor, editing and function keys, a row each: the PC's scan codes and what
 // each keyboard sends for the key. Every decoder of keys reads its column here: the
-// escape-sequence grammar, the ncurses key codes and the Windows console's keys.
+// escape-sequence grammar and the Windows console's keys. The terminfo column names
+// the key's sequence in a terminal's description, which the grammar reads as this key.
 struct KeyRow {
     ScanCodes codes;
     char final = 0;                  // of ESC [ and ESC O: ESC [ A, ESC O P; 0 for none
     char rxvt_final = 0;             // rxvt's arrows: ESC [ a with Shift, ESC O a with Ctrl
     char linux_final = 0;            // the linux console's ESC [ [ A to E
     unsigned char numbers[2]{};      // n of ESC [ n ~; 0 for none
-    int curses = 0;                  // ncurses' key code: KEY_UP and the like
+    const char* terminfo = "";       // the key's capability: kcuu1 and the like
     unsigned short virtual_key = 0;  // the Windows virtual key: VK_UP and the like
     char keypad = 0;                 // the keypad key that gives it with Num Lock off; 0 for none
 };
 inline constexpr KeyRow kKeyRows[] = {
-    {kUp, 'A', 'a', 0, {}, 0403, 0x26, '8'},
-    {kDown, 'B', 'b', 0, {}, 0402, 0x28, '2'},
-    {kRight, 'C', 'c', 0, {}, 0405, 0x27, '6'},
-    {kLeft, 'D', 'd', 0, {}, 0404, 0x25, '4'},
-    {kHome, 'H', 0, 0, {1, 7}, 0406, 0x24, '7'},
-    {kEnd, 'F', 0, 0, {4, 8}, 0550, 0x23, '1'},
-    {kPageUp, 0, 0, 0, {5}, 0523, 0x21, '9'},
-    {kPageDown, 0, 0, 0, {6}, 0522, 0x22, '3'},
-    {kInsert, 0, 0, 0, {2}, 0513, 0x2D, '0'},
-    {kDelete, 0, 0, 0, {3}, 0512, 0x2E, '.'},
-    {function_key(1), 'P', 0, 'A', {11}, 0411, 0x70},
-    {function_key(2), 'Q', 0, 'B', {12}, 0412, 0x71},
-    {function_key(3), 'R', 0, 'C', {13}, 0413, 0x72},
-    {function_key(4), 'S', 0, 'D', {14}, 0414, 0x73},
-    {function_key(5), 0, 0, 'E', {15}, 0415, 0x74},
-    {function_key(6), 0, 0, 0, {17}, 0416, 0x75},
-    {function_key(7), 0, 0, 0, {18}, 0417, 0x76},
-    {function_key(8), 0, 0, 0, {19}, 0420, 0x77},
-    {function_key(9), 0, 0, 0, {20}, 0421, 0x78},
-    {function_key(10), 0, 0, 0, {21}, 0422, 0x79},
-    {function_key(11), 0, 0, 0, {23}, 0423, 0x7A},
-    {function_key(12), 0, 0, 0, {24}, 0424, 0x7B},
+    {kUp, 'A', 'a', 0, {}, "kcuu1", 0x26, '8'},
+    {kDown, 'B', 'b', 0, {}, "kcud1", 0x28, '2'},
+    {kRight, 'C', 'c', 0, {}, "kcuf1", 0x27, '6'},
+    {kLeft, 'D', 'd', 0, {}, "kcub1", 0x25, '4'},
+    {kHome, 'H', 0, 0, {1, 7}, "khome", 0x24, '7'},
+    {kEnd, 'F', 0, 0, {4, 8}, "kend", 0x23, '1'},
+    {kPageUp, 0, 0, 0, {5}, "kpp", 0x21, '9'},
+    {kPageDown, 0, 0, 0, {6}, "knp", 0x22, '3'},
+    {kInsert, 0, 0, 0, {2}, "kich1", 0x2D, '0'},
+    {kDelete, 0, 0, 0, {3}, "kdch1", 0x2E, '.'},
+    {function_key(1), 'P', 0, 'A', {11}, "kf1", 0x70},
+    {function_key(2), 'Q', 0, 'B', {12}, "kf2", 0x71},
+    {function_key(3), 'R', 0, 'C', {13}, "kf3", 0x72},
+    {function_key(4), 'S', 0, 'D', {14}, "kf4", 0x73},
+    {function_key(5), 0, 0, 'E', {15}, "kf5", 0x74},
+    {function_key(6), 0, 0, 0, {17}, "kf6", 0x75},
+    {function_key(7), 0, 0, 0, {18}, "kf7", 0x76},
+    {function_key(8), 0, 0, 0, {19}, "kf8", 0x77},
+    {function_key(9), 0, 0, 0, {20}, "kf9", 0x78},
+    {function_key(10), 0, 0, 0, {21}, "kf10", 0x79},
+    {function_key(11), 0, 0, 0, {23}, "kf11", 0x7A},
+    {function_key(12), 0, 0, 0, {24}, "kf12", 0x7B},
 };
 
 // The first row for which matches(row) holds; null when none does.
