@@ -48,8 +48,10 @@ std::string escapes_of(std::string_view bytes) {
     return escapes;
 }
 
+// A control character, C0 or C1, or one that breaks a line as a line feed does: the
+// line and paragraph separators, which GNU tools escape too.
 bool is_control(char32_t ch) {
-    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F) || ch == 0x2028 || ch == 0x2029;
 }
 
 // The name cut into characters, each byte of no whole character a piece of its own.

@@ -22,8 +22,9 @@ inline constexpr NameSyntax kHostNameSyntax = NameSyntax::Posix;
 // - in single quotes when it does (a space, "$", "*", "#" or "~" in front and the like),
 //   a single quote inside as '\'' ('my disk/DATA1.SEQ');
 // - in double quotes where a single quote is all that needs them ("it's here");
-// - with each run of control characters, of C1 controls and of bytes that are no
-//   UTF-8 outside the quotes as $'...', in C escapes (\n, \t, \a) or three octal
+// - with each run of control characters, of C1 controls, of the line and paragraph
+//   separators (U+2028, U+2029) and of bytes that are no UTF-8 outside the quotes as
+//   $'...', in C escapes (\n, \t, \a) or three octal
 //   digits (\033): 'e'$'\033'']2;X'. Every other character of UTF-8 stands as it is.
 // An empty name is ''.
 [[nodiscard]] std::string shown_name(std::string_view name, NameSyntax syntax = kHostNameSyntax);

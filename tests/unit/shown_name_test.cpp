@@ -51,6 +51,16 @@ TEST(ShownName, QuotesAndEscapesANameAsGnuLsDoes) {
          "'a'$'\\377''b'"},
         {"a\x9B", "'a'$'\\233'"},
         {"a'\nb", "'a'\\'''$'\\n''b'"},
+        // The line and paragraph separators, which split a line as a line feed does for
+        // whatever reads the report by Unicode's line breaks.
+        {"c\xE2\x80\xA8"
+         "d",
+         "'c'$'\\342\\200\\250''d'"},
+        {"p\xE2\x80\xA9", "'p'$'\\342\\200\\251'"},
+        // A surrogate, an overlong form and a code past U+10FFFF are no UTF-8.
+        {"s\xED\xA0\x80", "'s'$'\\355\\240\\200'"},
+        {"o\xC0\x80", "'o'$'\\300\\200'"},
+        {"r\xF4\x90\x80\x80", "'r'$'\\364\\220\\200\\200'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown_name(c.name, NameSyntax::Posix), c.shown) << c.name;
