@@ -549,6 +549,50 @@ TEST_F(SafeWrite, ALinkOfAnotherUserToAFolderInAStickyFolderIsNotFollowed) {
     EXPECT_EQ(read_bytes(mine + "/DATA1.SEQ"), kNew);
 }
 
+// Links that lead to links: each one is judged in the folder that holds it, by the
+// owners that Linux compares, the link's and the sticky folder's. The user's own link
+// elsewhere that leads to another user's link in the sticky folder is not followed on
+// through it; a link of the folder's owner is followed, another's there is not.
+TEST_F(SafeWrite, EachLinkOfAChainIsJudgedInItsOwnFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link or a folder to another user needs root";
+    const std::string shared = folder("shared");
+    const std::string mine = folder("mine");
+    const std::string real = folder("real");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink(real, shared + "/q47");
+    fs::create_symlink(shared + "/q47", mine + "/via");
+    fs::create_symlink("../shared/q47", mine + "/up");
+    struct Case {
+        uid_t folder_owner, link_owner;
+        const char* path;  // under the test's folder
+        bool followed;
+    };
+    const Case cases[] = {
+        {0, 4711, "/mine/via/DATA1.SEQ", false},
+        {0, 4711, "/mine/up/DATA1.SEQ", false},
+        {0, 0, "/mine/via/DATA1.SEQ", true},
+        {4711, 4711, "/mine/via/DATA1.SEQ", true},
+        {4711, 4711, "/mine/up/../real/DATA1.SEQ", true},
+        {4711, 4712, "/mine/via/DATA1.SEQ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ", folder of " + std::to_string(c.folder_owner) +
+                     ", link of " + std::to_string(c.link_owner));
+        ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, c.folder_owner), 0);
+        ASSERT_EQ(::lchown((shared + "/q47").c_str(), c.link_owner, c.link_owner), 0);
+        const FileWrite result = replace_file(root_.path() + c.path, kNew);
+        if (c.followed) {
+            EXPECT_TRUE(written(result)) << result.reason;
+            EXPECT_EQ(read_bytes(real + "/DATA1.SEQ"), kNew);
+        } else {
+            EXPECT_EQ(result.reason, std::strerror(EACCES));
+        }
+        fs::remove(real + "/DATA1.SEQ");
+        EXPECT_TRUE(names_in(real).empty());
+    }
+}
+
 // A file that cannot be replaced but may be written, as a bind mount of DATA1.SEQ
 // (rename says EBUSY), is rewritten in place behind a copy, and keeps its inode.
 TEST_F(SafeWrite, AFileThatCannotBeReplacedIsWrittenInPlace) {
