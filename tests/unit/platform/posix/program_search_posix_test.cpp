@@ -137,9 +137,25 @@ TEST_F(Programs, AProgramThatCannotStartEndsWith127Or126) {
 TEST_F(Programs, ANameInQuotesIsTheNameInsideThem) {
     folder.write("my prog", "#!/bin/sh\nexit 6\n");
     chmod("my prog", 0755);
-    for (const char* typed : {"\"my prog\"", "'my prog'"}) {
+    for (const char* typed : {"\"my prog\"", "'my prog'", "\"./my prog\""}) {
         const ChildRun run = hand_over(typed);
         EXPECT_EQ(exit_status(run), 6) << typed << ": " << run.err;
+    }
+    // A message shows the name inside the quotes, quoted as every message quotes a name;
+    // empty quotes are an empty name, and a lone quote is a name of its own.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"\"no such prog\"", "'no such prog'"},
+                 {"'./no such'", "'./no such'"},
+                 {"\"\"", "''"},
+                 {"\"", "'\"'"}};
+    for (const auto& c : cases) {
+        const ChildRun run = hand_over(c.typed);
+        EXPECT_EQ(exit_status(run), 127) << c.typed;
+        EXPECT_EQ(run.err, std::string("aspects: cannot start ") + c.shown + ": " +
+                               std::strerror(ENOENT) + "\n")
+            << c.typed;
     }
 }
 
