@@ -101,38 +101,37 @@ bool needs_quotes(std::string_view bytes, std::size_t index, NameSyntax syntax) 
     return std::string_view(" !\"$&'()*;<=>?[^`|").find(c) != std::string_view::npos;
 }
 
-}  // namespace
+// How a name is to be quoted: not at all, in double quotes, which hold it as it is, or in
+// single quotes with its escapes between them.
+enum class Quoting { None, Double, Single };
 
-std::string shown_name(std::string_view name, NameSyntax syntax) {
-    const std::vector<Piece> pieces = pieces_of(name);
-    bool quoted = name.empty();
+Quoting quoting_of(const std::vector<Piece>& pieces, NameSyntax syntax) {
+    bool quoted = pieces.empty();
     bool escaped = false;
-    // Where a single quote is the one character that needs quotes beside spaces and a
-    // "#" or "~" in front, the name goes in double quotes, which hold it as it is.
-    bool double_quotes = false;
+    bool single_quote = false;  // a "'" that needs quoting
+    // Whether all that needs quotes is a single quote, a space or a "#" or "~" in front,
+    // which double quotes hold as they are.
+    bool double_quotes_hold_it = true;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::string_view bytes = pieces[i].bytes;
         escaped = escaped || !pieces[i].escape.empty();
         if (!needs_quotes(bytes, i, syntax))
             continue;
         quoted = true;
-        if (bytes == "'")
-            double_quotes = true;
+        single_quote = single_quote || bytes == "'";
+        double_quotes_hold_it = double_quotes_hold_it &&
+                                std::string_view("' #~").find(bytes[0]) != std::string_view::npos;
     }
-    if (!quoted && !escaped)
-        return std::string(name);
-    if (double_quotes && !escaped) {
-        bool plain = true;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const std::string_view bytes = pieces[i].bytes;
-            plain = plain && (bytes.size() != 1 ||
-                              std::string_view("' #~").find(bytes[0]) != std::string_view::npos ||
-                              !needs_quotes(bytes, i, syntax));
-        }
-        if (plain)
-            return "\"" + std::string(name) + "\"";
-    }
-    // In single quotes, each run of escapes between them as $'...'.
+    if (escaped)
+        return Quoting::Single;
+    if (!quoted)
+        return Quoting::None;
+    return single_quote && double_quotes_hold_it ? Quoting::Double : Quoting::Single;
+}
+
+// In single quotes, a single quote inside as '\'', and each run of escapes between them
+// as $'...'.
+std::string in_single_quotes(const std::vector<Piece>& pieces) {
     std::string shown = "'";
     bool in_escapes = false;
     for (const Piece& piece : pieces) {
@@ -149,6 +148,21 @@ std::string shown_name(std::string_view name, NameSyntax syntax) {
         shown += piece.bytes == "'" ? "'\\''" : std::string(piece.bytes);
     }
     return shown + "'";
+}
+
+}  // namespace
+
+std::string shown_name(std::string_view name, NameSyntax syntax) {
+    const std::vector<Piece> pieces = pieces_of(name);
+    switch (quoting_of(pieces, syntax)) {
+        case Quoting::None:
+            return std::string(name);
+        case Quoting::Double:
+            return "\"" + std::string(name) + "\"";
+        case Quoting::Single:
+            break;
+    }
+    return in_single_quotes(pieces);
 }
 
 }  // namespace aspects
