@@ -90,6 +90,28 @@ int start_program(int fd, const std::string& path, char* const argv[]) {
     return errno;
 }
 
+// A runnable text file without a "#!" line is a script of the system's shell, as
+// execvp and every shell take it: the shell is given the file to read (the one checked
+// and opened as fd, where it was; else the one at path), and the typed name is never
+// parsed as a command. Returns errno when it could not start, ENOEXEC where the file is
+// no text.
+int start_shell_script(int fd, const std::string& path, const std::string& name) {
+    int error = ENOEXEC;
+    const int text_fd =
+        fd >= 0 ? fd : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (text_fd >= 0 && reads_as_text(text_fd)) {
+        const std::string by_descriptor = fd >= 0 ? name_for_interpreter(fd) : std::string();
+        const std::string& script_name = by_descriptor.empty() ? path : by_descriptor;
+        std::vector<char*> script = {const_cast<char*>(name.c_str()),
+                                     const_cast<char*>(script_name.c_str()), nullptr};
+        execv("/bin/sh", script.data());
+        error = errno;
+    }
+    if (text_fd >= 0 && text_fd != fd)
+        ::close(text_fd);
+    return error;
+}
+
 }  // namespace
 
 int carry_out(const Ending& ending) {
@@ -126,23 +148,8 @@ int carry_out(const Ending& ending) {
     std::vector<char*> argv = {const_cast<char*>(name.c_str()), nullptr};
     std::fflush(nullptr);
     int error = start_program(fd, *path, argv.data());
-    if (error == ENOEXEC) {
-        // A runnable text file without a "#!" line is a script of the system's shell, as
-        // execvp and every shell take it: the shell is given the file to read (the one
-        // checked, where it was), and the typed name is never parsed as a command.
-        const int text_fd =
-            fd >= 0 ? fd : ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (text_fd >= 0 && reads_as_text(text_fd)) {
-            const std::string by_descriptor = fd >= 0 ? name_for_interpreter(fd) : std::string();
-            const std::string& script_name = by_descriptor.empty() ? *path : by_descriptor;
-            std::vector<char*> script = {const_cast<char*>(name.c_str()),
-                                         const_cast<char*>(script_name.c_str()), nullptr};
-            execv("/bin/sh", script.data());
-            error = errno;
-        }
-        if (text_fd >= 0 && text_fd != fd)
-            ::close(text_fd);
-    }
+    if (error == ENOEXEC)
+        error = start_shell_script(fd, *path, name);
     if (fd >= 0)
         ::close(fd);
     // The file was found, so any failure now is one of running it: its interpreter
