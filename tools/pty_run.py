@@ -15,6 +15,9 @@
                                      drawn); CPU and VmHWM at that screen
   pty_run.py save PROGRAM DIR        aspects only: VmHWM at the main screen, once
                                      DIR/DATA1.SEQ is loaded, and again after S saved it
+  pty_run.py blocked PROGRAM DIR     aspects only, on a terminal left non-blocking:
+                                     Ctrl-L sent many times while nothing is read;
+                                     how many of the repaints then arrive whole
 """
 
 import fcntl
@@ -43,9 +46,12 @@ CTRL_X = b"\x18"
 class Run:
     """One program on its own pseudo-terminal; everything it writes is counted."""
 
-    def __init__(self, program, folder, args=()):
+    def __init__(self, program, folder, args=(), non_blocking=False):
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        if non_blocking:
+            # As another program sharing the terminal may leave it.
+            fcntl.fcntl(slave, fcntl.F_SETFL, fcntl.fcntl(slave, fcntl.F_GETFL) | os.O_NONBLOCK)
         env = dict(os.environ, TERM="xterm", LC_ALL="C.UTF-8", LANG="C.UTF-8")
         env.pop("TMUX", None)
         self.started = time.perf_counter()
@@ -223,9 +229,27 @@ def save(program, folder):
     run.finish()
 
 
+REPAINTS = 200  # far more than the terminal's buffer holds unread
+
+
+def blocked(program, folder):
+    run = Run(program, folder, non_blocking=True)
+    run.wait_for(PROMPT)
+    run.send(b"\r")
+    run.wait_for(MAIN_SCREEN)
+    run.drain()
+    mark = len(run.output)
+    run.send(b"\x0c" * REPAINTS)
+    time.sleep(1.0)
+    run.drain()
+    print("repaints_sent=%d" % REPAINTS)
+    print("repaints_whole=%d" % run.output.count(MAIN_SCREEN, mark))
+    print("exit_status=%d" % run.finish())
+
+
 def main():
     modes = {"startup": startup, "idle": idle, "session": session, "main": main_screen,
-             "nano": nano, "save": save}
+             "nano": nano, "save": save, "blocked": blocked}
     if len(sys.argv) != 4 or sys.argv[1] not in modes:
         sys.exit(__doc__)
     mode, program, folder = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]

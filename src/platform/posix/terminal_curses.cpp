@@ -320,6 +320,15 @@ void CursesTerminal::send(const std::string& bytes) {
         const ssize_t n = write(STDOUT_FILENO, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A terminal left non-blocking by another program that shares it: a full
+            // output buffer is waited out, as a blocking write would, so that no byte
+            // of a frame is lost and the screen stays as the program believes it is.
+            pollfd room{STDOUT_FILENO, POLLOUT, 0};
+            if (poll(&room, 1, -1) < 0 && errno != EINTR)
+                return;
+            continue;
+        }
         if (n <= 0)
             return;  // a terminal gone away shows up at the next read
         written += static_cast<std::size_t>(n);
