@@ -230,7 +230,7 @@ void install_handler(int sig, void (*handler)(int), struct sigaction& before, bo
 }  // namespace
 
 KeyDelays key_delays(const char* escdelay) {
-    KeyDelays delays{kEscDelayMs, kSequenceDelayMs};
+    KeyDelays delays{kEscDelayMs, kSequenceDelayMs, kEscDelayMs};
     if (escdelay == nullptr || *escdelay == '\0')
         return delays;
     char* end = nullptr;
@@ -240,6 +240,8 @@ KeyDelays key_delays(const char* escdelay) {
     delays.esc_ms = static_cast<int>(ms < kMaxDelayMs ? ms : kMaxDelayMs);
     if (delays.sequence_ms < 2 * delays.esc_ms)
         delays.sequence_ms = 2 * delays.esc_ms;
+    if (delays.line_feed_ms < delays.esc_ms)
+        delays.line_feed_ms = delays.esc_ms;
     return delays;
 }
 
@@ -463,9 +465,9 @@ Key CursesTerminal::read_key() {
     }
     // A LF that had to be waited for well after its CR was typed on its own, as Ctrl-J:
     // an Enter of its own. One that a paste sends with the CR is already waiting, or
-    // comes within the time a sequence's rest may take when the two travel apart.
+    // comes soon after it when the two travel apart.
     const auto now = std::chrono::steady_clock::now();
-    if (had_to_wait && now - last_read_ > std::chrono::milliseconds(delays_.esc_ms))
+    if (had_to_wait && now - last_read_ > std::chrono::milliseconds(delays_.line_feed_ms))
         line_end_.after_cr = false;
     last_read_ = now;
     // Each character read tells whether a LF after it belongs to its line end.

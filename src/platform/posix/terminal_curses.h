@@ -21,10 +21,13 @@ namespace aspects {
 // How long a key's bytes may lag: a lone ESC is the Esc key once no byte follows within
 // the first (ESCDELAY from the environment, in milliseconds, where it is set); once ESC
 // is followed by [ or O, each further byte of the sequence is awaited up to the second,
-// which no person typing Esc and a bracket comes near.
+// which no person typing Esc and a bracket comes near. A LF that comes within the
+// third of a CR belongs to its line end, however short ESCDELAY makes the first: a
+// paste's CR LF may travel apart.
 struct KeyDelays {
     int esc_ms;
     int sequence_ms;
+    int line_feed_ms;
 };
 inline constexpr int kEscDelayMs = 200;
 inline constexpr int kSequenceDelayMs = 2000;

@@ -199,6 +199,12 @@ TEST(SlowLink, KeysSplitByPausesAreOneKeyEach) {
          {{"\x1b", 150}, {"[Az", 0}},
          "30",
          "27 | 91 | 65 | 122"},
+        {"a pasted CR LF split, ESCDELAY 0", {{"\r", 30}, {"\nz", 0}}, "0", "13 | 122"},
+        {"a pasted CR LF split, ESCDELAY 10", {{"\r", 60}, {"\nz", 0}}, "10", "13 | 122"},
+        {"Ctrl-J typed well after an Enter, ESCDELAY 0",
+         {{"\r", 400}, {"\nz", 0}},
+         "0",
+         "13 | 13 | 122"},
     };
     for (const auto& c : cases) {
         const Typed typed = type_over_pty(c.pieces, c.escdelay);
@@ -224,18 +230,20 @@ TEST(SlowLink, EscDelayFromTheEnvironment) {
         const char* value;
         int esc_ms;
         int sequence_ms;
-    } cases[] = {{nullptr, kEscDelayMs, kSequenceDelayMs},
-                 {"", kEscDelayMs, kSequenceDelayMs},
-                 {"25", 25, kSequenceDelayMs},
-                 {"0", 0, kSequenceDelayMs},
-                 {"1500", 1500, 3000},
-                 {"-5", kEscDelayMs, kSequenceDelayMs},
-                 {"12ms", kEscDelayMs, kSequenceDelayMs},
-                 {"99999999", 60000, 120000}};
+        int line_feed_ms;
+    } cases[] = {{nullptr, kEscDelayMs, kSequenceDelayMs, kEscDelayMs},
+                 {"", kEscDelayMs, kSequenceDelayMs, kEscDelayMs},
+                 {"25", 25, kSequenceDelayMs, kEscDelayMs},
+                 {"0", 0, kSequenceDelayMs, kEscDelayMs},
+                 {"1500", 1500, 3000, 1500},
+                 {"-5", kEscDelayMs, kSequenceDelayMs, kEscDelayMs},
+                 {"12ms", kEscDelayMs, kSequenceDelayMs, kEscDelayMs},
+                 {"99999999", 60000, 120000, 60000}};
     for (const auto& c : cases) {
         const KeyDelays delays = key_delays(c.value);
         EXPECT_EQ(delays.esc_ms, c.esc_ms) << (c.value ? c.value : "unset");
         EXPECT_EQ(delays.sequence_ms, c.sequence_ms) << (c.value ? c.value : "unset");
+        EXPECT_EQ(delays.line_feed_ms, c.line_feed_ms) << (c.value ? c.value : "unset");
     }
 }
 
