@@ -1,12 +1,15 @@
 #include "platform/windows/crash_restore_windows.h"
 
+#include <cxxabi.h>
 #include <windows.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 namespace aspects {
 
@@ -40,8 +43,8 @@ void on_abort(int) {
     _exit(kAbortStatus);
 }
 
-// The runtime's own handler then says which exception it was, on the console that is
-// now back, and aborts.
+// The runtime's handler (below) then says which exception it was, on the console that
+// is now back, and aborts.
 [[noreturn]] void on_terminate() {
     remove_temporary_file_after_crash();
     restore_console_after_crash();
@@ -97,3 +100,24 @@ bool remove_temporary_file_after_crash() {
 }
 
 }  // namespace aspects
+
+// The C++ runtime's handler for an exception that no one catches, in place of
+// libstdc++'s verbose one: the same report on stderr, with the type's name as the
+// compiler spells it. The verbose handler links in the runtime's demangler, 45 KB of
+// aspects.exe, for a line that only a crash prints.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    if (const std::type_info* type = abi::__cxa_current_exception_type()) {
+        std::fprintf(stderr, "terminate called after throwing an instance of '%s'\n", type->name());
+        try {
+            throw;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "  what():  %s\n", error.what());
+        } catch (...) {
+        }
+    } else {
+        std::fputs("terminate called without an active exception\n", stderr);
+    }
+    std::abort();
+}
+}  // namespace __gnu_cxx
