@@ -477,13 +477,16 @@ void in_line_order(std::vector<Finding>& findings) {
 std::optional<Finding> check_count(std::string_view text, const DataTextLayout& layout, int found) {
     if (!layout.count)
         return std::nullopt;
+    // The count as the file writes it: "-3" where it lists fewer than none.
+    const std::string_view count =
+        text.substr(layout.count->start, layout.count->end - layout.count->start);
     const std::string records = std::to_string(found);
     return Finding{
         line_at(text, layout.count->start),
         joined({"the count of aspects does not match the records: ", records,
                 found == 1 ? " record stands" : " records stand", " before the map, not ",
-                std::to_string(std::max(layout.listed, 0)), "; aspects --repair sets the count to ",
-                records, " and rebuilds the map"})};
+                count.substr(0, number_prefix_length(count)),
+                "; aspects --repair sets the count to ", records, " and rebuilds the map"})};
 }
 
 }  // namespace

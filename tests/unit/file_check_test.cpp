@@ -229,6 +229,13 @@ TEST(FileCheck, EachFileGivesItsReport) {
           "program will not start with it",
           ": not loaded: the start refuses this file"},
          false},
+        {"a count below zero before six records",
+         file_of(kSampleRecords, kSampleMap).replace(0, 3, "-3 "),
+         {":1: the count of aspects does not match the records: 6 records stand before the map, "
+          "not -3; aspects --repair sets the count to 6 and rebuilds the map",
+          ":1: the file lists -3 aspects; 0 to 15 fit; the program will not start with it",
+          ": not loaded: the start refuses this file"},
+         false},
         {"a value above 180 and a negative orb",
          file_of({"8.00001200.00CON", "-2.000290.000SQR"}, std::string(180, '0')),
          {":2: the record of aspect 1 has the value 200 00, outside 0 to 180; changing aspect "
