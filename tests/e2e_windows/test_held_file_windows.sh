@@ -6,11 +6,12 @@
 . "$(dirname "$0")/../e2e/lib.sh" "$1"
 
 # hold FILE MILLISECONDS [read|write]: another program holds FILE for that long, sharing
-# it as hold_probe.cpp says; returns once it does.
+# it as hold_probe.cpp says; returns once it does, with its process in HOLD_PID.
 hold() {
     local tries=$((WAIT_SECONDS * 10))
     env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "$ASPECTS_WINE64" "${HOLD_PROBE:?the hold probe}" \
         "$(windows_path "$1")" "$(windows_path "$WORK")\\held" "$2" ${3:+"$3"} >/dev/null 2>&1 &
+    HOLD_PID=$!
     until [ -e "$WORK/held" ]; do
         tries=$((tries - 1))
         [ $tries -gt 0 ] || fail "the hold probe did not take $1"
@@ -45,7 +46,9 @@ wait
 # copy that is gone afterwards; it is the same file as before.
 cp "$EXAMPLES/DATA1.SEQ" "$WORK/data/DATA1.SEQ"
 inode=$(stat -c %i "$WORK/data/DATA1.SEQ")
-hold "$WORK/data/DATA1.SEQ" 6000 write
+# Held for a minute, far longer than the save can take however slow the machine; let go
+# once the file is seen written.
+hold "$WORK/data/DATA1.SEQ" 60000 write
 keys S
 wait_for "FILE CHANGED ON DISK"
 keys y
@@ -54,6 +57,7 @@ wait_for_file "$WORK/data/DATA1.SEQ" "$WORK/erased.seq" "the save of a DATA1.SEQ
 ! pane | grep -q "NOT SAVED" || fail "the save of a DATA1.SEQ held open says NOT SAVED"
 [ "$(ls -A "$WORK/data")" = "DATA1.SEQ" ] || fail "the save left files: $(ls -A "$WORK/data")"
 [ "$(stat -c %i "$WORK/data/DATA1.SEQ")" = "$inode" ] || fail "the save replaced the file held open"
+kill "$HOLD_PID"
 pass "a DATA1.SEQ held open that may be written but not deleted is written in place"
 wait
 finish
