@@ -1,6 +1,6 @@
 // Paths as the Windows file calls take them whatever their length, and as the user
-// reads them: the \\?\ form and back, and the lengths no file system takes. Pure text rules, so
-// that they are tested on every platform.
+// reads them: the \\?\ form and back, and the lengths no file system takes. Pure text
+// rules, so that they are tested on every platform.
 #pragma once
 
 #include <string>

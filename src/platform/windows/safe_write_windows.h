@@ -4,7 +4,8 @@
 //
 // The life cycle of a save on Windows:
 //
-// 1. A folder or a read-only file of the name is refused, as opening it for writing
+// 1. A path that no file system takes (long_paths_windows) is refused as too long. A
+//    folder or a read-only file of the name is refused, as opening it for writing
 //    would be. An existing file is opened to learn its kind, its hard links and its
 //    final path (GetFinalPathNameByHandleW), the file that symbolic links and junctions
 //    lead to; that file is the one replaced, so that a link stays a link. Where the
@@ -32,12 +33,14 @@
 // 5. Once the new file is in place, the backup is deleted.
 //
 // A file with other hard links, or whose final path is unknown, is rewritten in place
-// instead, so that every name sees the new table: its old content is copied to a
-// flushed ASPxxxxxx.TMP beside it (or held in memory only, where the folder takes no
-// new file), which a crash deletes while it is written, since the old file is whole
-// then; then the file is truncated, written and flushed. On a failure the old content is written
-// back and the copy deleted; where that fails too, the reason names the copy. An old file in a
-// folder that takes no new file is rewritten in place the same way.
+// instead, so that every name sees the new table; so is one that the replace cannot
+// delete though it may be written (access denied, or held open without
+// FILE_SHARE_DELETE for longer than the wait). Its old content is copied to a flushed
+// ASPxxxxxx.TMP beside it (or held in memory only, where the folder takes no new file),
+// which a crash deletes while it is written, since the old file is whole then; then the
+// file is truncated, written and flushed. On a failure the old content is written back
+// and the copy deleted; where that fails too, the reason names the copy. An old file in
+// a folder that takes no new file is rewritten in place the same way.
 //
 // No path has a fixed size: every name is a std::wstring, and a long one is used in its
 // \\?\ form.
