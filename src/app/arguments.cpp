@@ -145,17 +145,17 @@ std::optional<ArgumentsAnswer> answer_arguments(const std::vector<std::string>& 
     return refused(taken_alone ? args[1] : args[0]);
 }
 
-ArgumentsAnswer answer_check(FileStore& files, const std::string& folder) {
+ArgumentsAnswer answer_check(FileStore& files, const std::string& folder, AngleForm form) {
     // Found as the drive answer finds it: the path of the file itself names its folder,
     // and the name is matched in any case.
     const DataLookup found = files.data_path_at(folder);
-    const FileCheck check = found.unfinished.empty() ? check_data_file_at(files, found.path)
+    const FileCheck check = found.unfinished.empty() ? check_data_file_at(files, found.path, form)
                                                      : unreadable_check(found.unfinished);
     return answer_of(check.sound() ? 0 : 1, format_check(found.path, check));
 }
 
 ArgumentsAnswer answer_repair(FileStore& files, const std::string& folder, bool yes,
-                              const AskToRepair& ask) {
+                              const AskToRepair& ask, AngleForm form) {
     // Found as the check finds it; every answer ends with a line of the repair's own.
     const DataLookup found = files.data_path_at(folder);
     std::string name = shown_name(found.path);
@@ -172,7 +172,7 @@ ArgumentsAnswer answer_repair(FileStore& files, const std::string& folder, bool 
     const FileRead read = files.read(found.path);
     if (read.status != FileRead::Status::Read)
         return answer(1, read.reason, "; nothing to repair");
-    RepairPlan plan = plan_repair(read.text);
+    RepairPlan plan = plan_repair(read.text, form);
     report = format_repair_plan(found.path, plan);
     if (plan.verdict != RepairPlan::Verdict::Repairable)
         return answer_of(plan.verdict == RepairPlan::Verdict::Sound ? 0 : 1, std::move(report));

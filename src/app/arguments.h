@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/file_check.h"
 #include "data/file_store.h"
 
 namespace aspects {
@@ -44,8 +45,10 @@ struct ArgumentsAnswer {
 
 // The check of DATA1.SEQ in the folder (or at the path of the file itself), found and
 // read as the start finds and reads it, and nothing written: the report on standard
-// output, status 0 when the file is sound and 1 when it is not or cannot be loaded.
-[[nodiscard]] ArgumentsAnswer answer_check(FileStore& files, const std::string& folder);
+// output, its angles in `form`, status 0 when the file is sound and 1 when it is not or cannot be
+// loaded.
+[[nodiscard]] ArgumentsAnswer answer_check(FileStore& files, const std::string& folder,
+                                           AngleForm form = AngleForm::Screen);
 
 // Shows the text (the repair's report and its question) on the terminal and reads the
 // answer: true for Y.
@@ -60,6 +63,7 @@ using AskToRepair = std::function<bool(const std::string& shown)>;
 // word on --yes on standard error, without a terminal and without --yes. `out` holds
 // what follows the question where it was asked.
 [[nodiscard]] ArgumentsAnswer answer_repair(FileStore& files, const std::string& folder, bool yes,
-                                            const AskToRepair& ask);
+                                            const AskToRepair& ask,
+                                            AngleForm form = AngleForm::Screen);
 
 }  // namespace aspects

@@ -27,9 +27,11 @@ int main(int argc, char** argv) {
     // Answered before the terminal is touched, with or without one.
     auto answer = answer_arguments(program_arguments(argc, argv), ASPECTS_VERSION, kManual);
     if (answer && !answer->drive) {
+        // Angles with their signs where the output shows UTF-8.
+        const AngleForm angle_form = output_is_utf8() ? AngleForm::Signs : AngleForm::Screen;
         // A check reads DATA1.SEQ and writes nothing: no terminal, no signal handlers.
         if (answer->check_folder)
-            *answer = answer_check(*open_file_store(), *answer->check_folder);
+            *answer = answer_check(*open_file_store(), *answer->check_folder, angle_form);
         // A repair asks on the terminal where there is one, and writes as a save does.
         if (answer->repair_folder) {
             const AskToRepair ask = [](const std::string& shown) {
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
                        (reply[0] == 'Y' || reply[0] == 'y');
             };
             *answer = answer_repair(*open_file_store(), *answer->repair_folder, answer->yes,
-                                    terminal_check().failed() ? AskToRepair() : ask);
+                                    terminal_check().failed() ? AskToRepair() : ask, angle_form);
         }
         // An answer that did not reach standard output (closed, or a full disk) is no
         // answer: a caller that reads it must not take the status for success.

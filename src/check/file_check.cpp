@@ -45,13 +45,6 @@ std::string quoted(std::string_view cp437) {
     return "\"" + cp437_to_utf8(cp437) + "\"";
 }
 
-// An angle as the screen shows it, degrees and minutes: 60 degrees 20 minutes is
-// "60 20".
-std::string shown_angle(double degrees) {
-    const std::string shown = trim_spaces(degrees_to_text(degrees));
-    return degrees < 0 ? "-" + shown : shown;
-}
-
 // "is" and "it" for one degree, "are" and "them" for more.
 std::string_view are(const Cells& cells) {
     return cells.size() == 1 ? "is" : "are";
@@ -214,7 +207,7 @@ std::string change_writes_anew(int slot, bool map_disagrees) {
 }
 
 void check_records(std::string_view text, const AspectTable& table, const DataTextLayout& layout,
-                   bool map_disagrees, std::vector<Finding>& findings) {
+                   bool map_disagrees, AngleForm form, std::vector<Finding>& findings) {
     for (int slot = 1; slot <= layout.listed; ++slot) {
         const std::string& record = table.slots[static_cast<std::size_t>(slot)];
         const FieldRef which{FieldRef::Kind::Record, slot};
@@ -230,16 +223,18 @@ void check_records(std::string_view text, const AspectTable& table, const DataTe
         if (record.size() != kRecordLength)
             add(findings, line,
                 {name, " has ", std::to_string(record.size()),
-                 " characters, not 16, so its fields read as ", aspect_text(table, slot), ", type ",
-                 quoted(type), remedy});
+                 " characters, not 16, so its fields read as ", aspect_text(table, slot, form),
+                 ", type ", quoted(type), remedy});
         if (!is_aspect_type(type))
             add(findings, line, {name, " has the type ", quoted(type), ", not 1 to 4", remedy});
         const Angles angles = record_angles(record);
         if (!(angles.value >= 0 && angles.value <= kMaxStoredValue))
             add(findings, line,
-                {name, " has the value ", shown_angle(angles.value), ", outside 0 to 180", remedy});
+                {name, " has the value ", angle_text(angles.value, form), ", outside 0 to 180",
+                 remedy});
         if (angles.orb < 0)
-            add(findings, line, {name, " has a negative orb, ", shown_angle(angles.orb), remedy});
+            add(findings, line,
+                {name, " has a negative orb, ", angle_text(angles.orb, form), remedy});
     }
 }
 
@@ -277,6 +272,7 @@ Cells surely_held(const AspectTable& table, int slot) {
 struct MapView {
     const AspectTable& table;
     const DataTextLayout& layout;
+    AngleForm form;
     int line = 0;
     std::string_view cells;
     std::array<Cells, kSlotCount> held{};
@@ -355,7 +351,7 @@ void check_listed_cells(const MapView& view, std::vector<Finding>& findings) {
     for (int slot = 1; slot <= view.layout.listed; ++slot) {
         const RecordReach reach = record_reach(view.table.slots[static_cast<std::size_t>(slot)]);
         const Cells& mine = view.held[static_cast<std::size_t>(slot)];
-        const std::string aspect = aspect_text(view.table, slot);
+        const std::string aspect = aspect_text(view.table, slot, view.form);
         // A cell its record's own precision cannot explain: no claim within its reach
         // puts that mark there.
         Cells outside;
@@ -387,8 +383,9 @@ void check_listed_cells(const MapView& view, std::vector<Finding>& findings) {
 
 // The map against the records, by kind of finding: each is a reason to rebuild it.
 void check_map(std::string_view text, const AspectTable& table, const DataTextLayout& layout,
-               std::vector<Finding>& findings) {
-    MapView view{table, layout, line_at(text, layout.map->start), map_cells(table.map), {}, {}};
+               AngleForm form, std::vector<Finding>& findings) {
+    MapView view{table, layout, form, line_at(text, layout.map->start), map_cells(table.map),
+                 {},    {}};
     check_map_length(view, findings);
     check_unknown_cells(view, findings);
     check_unlisted_holders(view, findings);
@@ -397,7 +394,7 @@ void check_map(std::string_view text, const AspectTable& table, const DataTextLa
 }
 
 void check_overlaps(std::string_view text, const AspectTable& table, const DataTextLayout& layout,
-                    std::vector<Finding>& findings) {
+                    AngleForm form, std::vector<Finding>& findings) {
     for (int later = 2; later <= layout.listed; ++later) {
         const Cells theirs = surely_held(table, later);
         for (int earlier = 1; earlier < later; ++earlier) {
@@ -405,8 +402,8 @@ void check_overlaps(std::string_view text, const AspectTable& table, const DataT
             if (both.empty())
                 continue;
             add(findings, line_at(text, layout.records[static_cast<std::size_t>(later - 1)].start),
-                {aspect_text(table, earlier), " and ", aspect_text(table, later), " share ",
-                 degrees_text(both),
+                {aspect_text(table, earlier, form), " and ", aspect_text(table, later, form),
+                 " share ", degrees_text(both),
                  ", which the overlap rule forbids; change one of them (C) so that their orbs do "
                  "not meet"});
         }
@@ -471,6 +468,21 @@ void in_line_order(std::vector<Finding>& findings) {
             std::swap(findings[k], findings[k - 1]);
 }
 
+// A count with text after its number ("6abc") reads as the number, and the next save
+// writes the number alone.
+void check_count_text(std::string_view text, const AspectTable& table, const DataTextLayout& layout,
+                      std::vector<Finding>& findings) {
+    std::string_view field =
+        text.substr(layout.count->start, layout.count->end - layout.count->start);
+    if (field.ends_with(","))
+        field.remove_suffix(1);
+    if (number_prefix_length(field) < field.size())
+        add(findings, line_at(text, layout.count->start),
+            {"the count ", quoted(field), " reads as ", trim_spaces(number_text(table.count)),
+             "; the next save writes ", quoted(number_item(table.count))},
+            true);
+}
+
 // The count against the records: where the records run on past it, or stop short of
 // it, the map line is a record or a pass-through line, and every finding after it
 // would be a misreading.
@@ -509,17 +521,24 @@ std::string degrees_text(const std::set<int>& cells) {
 }
 
 // "aspect 3 (TRI, value 120.00, orb 8.00: degrees 112 to 128)", by the record rules.
-std::string aspect_text(const AspectTable& table, int slot) {
+std::string angle_text(double degrees, AngleForm form) {
+    std::string shown = trim_spaces(degrees_to_text(degrees));
+    if (form == AngleForm::Signs)
+        shown.replace(shown.find(' '), 1, "\u00B0").append("\u2032");
+    return degrees < 0 ? "-" + shown : shown;
+}
+
+std::string aspect_text(const AspectTable& table, int slot, AngleForm form) {
     const std::string& record = table.slots[static_cast<std::size_t>(slot)];
     const Angles angles = record_angles(record);
     const Cells cells = covered(aspect_range(angles));
     return joined({"aspect ", std::to_string(slot), " (",
                    cp437_to_utf8(trim_spaces(record_name(record))), ", value ",
-                   shown_angle(angles.value), ", orb ", shown_angle(angles.orb), ": ",
+                   angle_text(angles.value, form), ", orb ", angle_text(angles.orb, form), ": ",
                    cells.empty() ? "no degree" : degrees_text(cells), ")"});
 }
 
-FileCheck check_data_text(std::string_view text) {
+FileCheck check_data_text(std::string_view text, AngleForm form) {
     FileCheck check;
     AspectTable table;
     init_table(table);
@@ -537,15 +556,16 @@ FileCheck check_data_text(std::string_view text) {
     if (check.records_found)
         return check;
     std::vector<Finding> map_findings;
-    check_map(text, table, layout, map_findings);
+    check_map(text, table, layout, form, map_findings);
     check.map_disagrees = !map_findings.empty();
     const std::optional<FieldPlace> after_map =
         layout.pass_through.empty() ? std::nullopt : std::optional(layout.pass_through[0]);
     check_whole_line(text, layout, {FieldRef::Kind::Map}, *layout.map, after_map, table.map,
                      check.findings);
-    check_records(text, table, layout, check.map_disagrees, check.findings);
-    check_overlaps(text, table, layout, check.findings);
+    check_records(text, table, layout, check.map_disagrees, form, check.findings);
+    check_overlaps(text, table, layout, form, check.findings);
     check.findings.insert(check.findings.end(), map_findings.begin(), map_findings.end());
+    check_count_text(text, table, layout, check.findings);
     check_pass_through(text, table, layout, check.findings);
     in_line_order(check.findings);
     return check;
@@ -557,12 +577,12 @@ FileCheck unreadable_check(const std::string& reason) {
     return check;
 }
 
-FileCheck check_data_file_at(FileStore& files, const std::string& path) {
+FileCheck check_data_file_at(FileStore& files, const std::string& path, AngleForm form) {
     // The store's read is the start's, with its size and kind limits.
     const FileRead file = files.read(path);
     if (file.status != FileRead::Status::Read)
         return unreadable_check(file.reason);
-    return check_data_text(file.text);
+    return check_data_text(file.text, form);
 }
 
 std::string format_findings(std::string_view path, const FileCheck& check) {

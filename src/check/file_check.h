@@ -43,21 +43,27 @@ struct FileCheck {
     }
 };
 
+// How a report writes an angle: as the screen shows it, degrees and minutes ("51 26"),
+// or with the degree and minute signs where the output is UTF-8 ("51°26′").
+enum class AngleForm { Screen, Signs };
+[[nodiscard]] std::string angle_text(double degrees, AngleForm form);
+
 // The findings for the bytes of a DATA1.SEQ, read by the load's rules.
-[[nodiscard]] FileCheck check_data_text(std::string_view text);
+[[nodiscard]] FileCheck check_data_text(std::string_view text, AngleForm form = AngleForm::Screen);
 
 // A file that cannot be read for the reason: one finding, the reason.
 [[nodiscard]] FileCheck unreadable_check(const std::string& reason);
 
 // The file at path read through the store as the start reads it, then checked; a file
 // the store cannot read is one finding, the store's reason.
-[[nodiscard]] FileCheck check_data_file_at(FileStore& files, const std::string& path);
+[[nodiscard]] FileCheck check_data_file_at(FileStore& files, const std::string& path,
+                                           AngleForm form = AngleForm::Screen);
 
 // The words of a report: "degree 5", "degrees 5 to 9", "degrees 1 to 3, 7 and 9 to
 // 12"; and "aspect 3 (TRI, value 120 00, orb 8 00: degrees 112 to 128)", by the record
-// rules, angles as the screen shows them.
+// rules, its angles in the form given.
 [[nodiscard]] std::string degrees_text(const std::set<int>& degrees);
-[[nodiscard]] std::string aspect_text(const AspectTable& table, int slot);
+[[nodiscard]] std::string aspect_text(const AspectTable& table, int slot, AngleForm form);
 
 // "PATH:LINE: what" for each finding ("PATH: what" for the file as a whole,
 // "PATH:LINE: note: what" for a note), each ended by a line end.

@@ -26,7 +26,7 @@ Cells range_cells(const AspectTable& table, int slot) {
 }
 
 // Every pair of listed records whose ranges share a degree, in table order.
-std::vector<std::string> overlapping_pairs(const AspectTable& table) {
+std::vector<std::string> overlapping_pairs(const AspectTable& table, AngleForm form) {
     std::vector<std::string> pairs;
     const int listed = rounded_count(table);
     for (int later = 2; later <= listed; ++later)
@@ -37,9 +37,9 @@ std::vector<std::string> overlapping_pairs(const AspectTable& table) {
                 if (theirs.contains(i))
                     both.insert(i);
             if (!both.empty())
-                pairs.push_back(aspect_text(table, earlier)
+                pairs.push_back(aspect_text(table, earlier, form)
                                     .append(" and ")
-                                    .append(aspect_text(table, later))
+                                    .append(aspect_text(table, later, form))
                                     .append(" share ")
                                     .append(degrees_text(both)));
         }
@@ -95,9 +95,9 @@ std::vector<std::string> change_runs(const std::vector<CellChange>& changes) {
 
 }  // namespace
 
-RepairPlan plan_repair(std::string_view text) {
+RepairPlan plan_repair(std::string_view text, AngleForm form) {
     RepairPlan plan;
-    plan.check = check_data_text(text);
+    plan.check = check_data_text(text, form);
     if (!plan.check.map_disagrees && !plan.check.records_found) {
         plan.verdict =
             plan.check.loaded ? RepairPlan::Verdict::Sound : RepairPlan::Verdict::Refused;
@@ -117,7 +117,7 @@ RepairPlan plan_repair(std::string_view text) {
     plan.map_line = line_at(text, layout.map->start);
     const std::optional<std::string> map = rebuilt_map(plan.table);
     if (!map) {
-        plan.overlaps = overlapping_pairs(plan.table);
+        plan.overlaps = overlapping_pairs(plan.table, form);
         plan.verdict = RepairPlan::Verdict::Overlapping;
         return plan;
     }

@@ -42,7 +42,7 @@ struct RepairPlan {
 // first set to the records found where records_before_map finds them. A file whose
 // map the check finds in agreement with its records, and whose count is right, is
 // Sound, whatever the map's edges that the records' precision explains.
-[[nodiscard]] RepairPlan plan_repair(std::string_view text);
+[[nodiscard]] RepairPlan plan_repair(std::string_view text, AngleForm form = AngleForm::Screen);
 
 // The report before the question: the findings, then what the repair changes (the
 // count, and each run of map cells with its degrees, before and after), or why the

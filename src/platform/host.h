@@ -22,6 +22,10 @@ namespace aspects {
 // the reason when the text did not all arrive (a closed output, a full disk).
 [[nodiscard]] Outcome write_standard_output(std::string_view text);
 
+// Whether standard output shows UTF-8 text as such: on POSIX where the user's locale
+// has that character set, on Windows where it is a console, which is written through
+// the wide calls (a file gets the bytes, for whatever reads them).
+[[nodiscard]] bool output_is_utf8();
 // Takes the user's locale for the terminal's character set and the system's messages.
 void prepare_locale();
 // Whether the program can run here: it fails without a terminal on standard input and

@@ -12,7 +12,11 @@ check() {
     if [ -n "${ASPECTS_WINE64:-}" ]; then
         folder=$(windows_path "$folder")
     fi
-    "${LAUNCHER[@]}" "$ASPECTS" --check "$folder" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
+    # Angles as the screen shows them: on POSIX a locale without UTF-8 (under Wine the
+    # report goes to a file, which gets them so, and the locale is Wine's for the name).
+    local locale=(LC_ALL=C)
+    [ -z "${ASPECTS_WINE64:-}" ] || locale=()
+    env "${locale[@]}" "${LAUNCHER[@]}" "$ASPECTS" --check "$folder" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
     status=$?
     tr -d '\r' <"$WORK/out.txt" | sed 's/^.*[Dd][Aa][Tt][Aa]1\.[Ss][Ee][Qq]//' >"$WORK/report.txt"
 }
@@ -188,6 +192,12 @@ status=$?
 pass "--repair: --yes needed without a terminal; with it the map rebuilt, the mode kept"
 
 posix_only_from_here "a FIFO"
+# Where the locale's character set is UTF-8, the angles carry their signs.
+LC_ALL=C.UTF-8 "$ASPECTS" --check "$WORK/lacking" </dev/null >"$WORK/out.txt" 2>&1
+grep -qF "aspect 3 (TRI, value 120°00′, orb 8°00′: degrees 112 to 128)" "$WORK/out.txt" ||
+    fail "in a UTF-8 locale: $(cat "$WORK/out.txt")"
+pass "in a UTF-8 locale the angles carry the degree and minute signs"
+
 # On a terminal the repair asks first, after its report, and Y writes.
 asked_folder=$(sample_file 7 140 142 | folder_with asked)
 program_launcher=("${LAUNCHER[@]}")

@@ -7,6 +7,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/aspect_table.h"
@@ -236,6 +237,11 @@ TEST(FileCheck, EachFileGivesItsReport) {
           ":1: the file lists -3 aspects; 0 to 15 fit; the program will not start with it",
           ": not loaded: the start refuses this file"},
          false},
+        {"a count with text after its number",
+         " 0abc \r\n" + std::string(180, '0') + "\r\n" + nine_lines("\r\n"),
+         {":1: note: the count \"0abc\" reads as 0; the next save writes \" 0 \"",
+          ": sound: 0 aspects, and the map agrees with them (1 note)"},
+         true},
         {"a value above 180 and a negative orb",
          file_of({"8.00001200.00CON", "-2.000290.000SQR"}, std::string(180, '0')),
          {":2: the record of aspect 1 has the value 200 00, outside 0 to 180; changing aspect "
@@ -429,6 +435,24 @@ TEST(FileCheck, AMarkBeyondTheRecordsPrecisionIsAFinding) {
           with_cells(exact, 52, "**"), with_cells(exact, 54, "0"), with_cells(exact, 66, "0"),
           with_cells(exact, 60, "+")})
         EXPECT_FALSE(check_data_text(file_of({record}, map)).sound()) << map;
+}
+
+// Where the output is UTF-8 the angles carry the degree and minute signs, negative
+// ones their minus; else they stand as the screen shows them.
+TEST(FileCheck, AnglesAreWrittenInTheFormAsked) {
+    const std::string text = file_of({"-2.000290.000SQR"}, std::string(180, '0'));
+    EXPECT_EQ(format_check("D", check_data_text(text, AngleForm::Signs)),
+              "D:2: the record of aspect 1 has a negative orb, -2\u00B000\u2032; changing "
+              "aspect 1 (C) writes its record anew\nD: 1 problem found (1 aspect)\n");
+    EXPECT_EQ(format_check("D", check_data_text(text, AngleForm::Screen)),
+              "D:2: the record of aspect 1 has a negative orb, -2 00; changing aspect 1 (C) "
+              "writes its record anew\nD: 1 problem found (1 aspect)\n");
+    for (const auto& [degrees, screen, signs] : {std::tuple{120.5, "120 30", "120\u00B030\u2032"},
+                                                 {0.999, "1 00", "1\u00B000\u2032"},
+                                                 {59.999, "60 00", "60\u00B000\u2032"}}) {
+        EXPECT_EQ(angle_text(degrees, AngleForm::Screen), screen);
+        EXPECT_EQ(angle_text(degrees, AngleForm::Signs), signs);
+    }
 }
 
 TEST(FileCheck, AFileTheStoreCannotReadIsOneFindingAndNotLoaded) {

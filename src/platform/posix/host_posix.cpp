@@ -1,5 +1,6 @@
 // The host services of the entry point on POSIX: the arguments and standard output,
 // the curses terminal on standard input and output, and the POSIX file store.
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,11 @@ Outcome write_standard_output(std::string_view text) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
         return Outcome::failure(std::strerror(errno));
     return Outcome::done();
+}
+
+bool output_is_utf8() {
+    std::setlocale(LC_CTYPE, "");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 void prepare_locale() {

@@ -58,6 +58,11 @@ Outcome write_standard_output(std::string_view text) {
     return Outcome::done();
 }
 
+bool output_is_utf8() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 void prepare_locale() {
     // Nothing to choose: the console and the file names are reached through the
     // wide (UTF-16) calls only, whatever the code pages.
