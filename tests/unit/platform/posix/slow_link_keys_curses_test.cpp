@@ -51,7 +51,8 @@ std::string shown(const Key& key) {
 
 struct Piece {
     std::string bytes;
-    int pause_ms;  // after the bytes
+    int pause_ms;             // after the bytes
+    int resize_every_ms = 0;  // during the pause, a SIGWINCH this often; 0 for none
 };
 
 struct Typed {
@@ -135,7 +136,14 @@ Typed type_over_pty(const std::vector<Piece>& pieces, const char* escdelay) {
     for (const Piece& piece : pieces) {
         EXPECT_EQ(write(master, piece.bytes.data(), piece.bytes.size()),
                   static_cast<ssize_t>(piece.bytes.size()));
-        collect(piece.pause_ms);
+        if (piece.resize_every_ms == 0) {
+            collect(piece.pause_ms);
+            continue;
+        }
+        for (int waited = 0; waited < piece.pause_ms; waited += piece.resize_every_ms) {
+            kill(child, SIGWINCH);
+            collect(piece.resize_every_ms);
+        }
     }
     collect(5000);
     for (std::size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1)
@@ -223,6 +231,16 @@ TEST(SlowLink, ALoneEscActsWithinItsDelay) {
     const Typed quick = type_over_pty({{"\x1b", 1500}, {"z", 0}}, "20");
     ASSERT_EQ(joined(quick.keys), "27 | 122");
     EXPECT_LT(quick.first_key_ms, kEscDelayMs);
+}
+
+TEST(SlowLink, AResizeStormDoesNotHoldALoneEscBack) {
+    // A resize every 50 ms, as while a window's corner is dragged, for 1.5 s after the
+    // ESC: the resizes are taken only in the wait for a key, so none of them restarts
+    // the wait for the byte after the ESC.
+    const Typed typed = type_over_pty({{"\x1b", 1500, 50}, {"z", 0}}, nullptr);
+    ASSERT_EQ(joined(typed.keys), "27 | 122");
+    EXPECT_LT(typed.first_key_ms, kEscDelayMs + 400);
+    EXPECT_TRUE(typed.ended);
 }
 
 TEST(SlowLink, EscDelayFromTheEnvironment) {
