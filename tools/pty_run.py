@@ -15,6 +15,9 @@
                                      drawn); CPU and VmHWM at that screen
   pty_run.py save PROGRAM DIR        aspects only: VmHWM at the main screen, once
                                      DIR/DATA1.SEQ is loaded, and again after S saved it
+  pty_run.py padding PROGRAM DIR     aspects only: a session to the main screen and out
+                                     again on terminals whose descriptions ask for
+                                     padding: the pad bytes and padding marks sent
   pty_run.py blocked PROGRAM DIR     aspects only, on a terminal left non-blocking:
                                      Ctrl-L sent many times while nothing is read;
                                      how many of the repaints then arrive whole
@@ -46,13 +49,13 @@ CTRL_X = b"\x18"
 class Run:
     """One program on its own pseudo-terminal; everything it writes is counted."""
 
-    def __init__(self, program, folder, args=(), non_blocking=False):
+    def __init__(self, program, folder, args=(), non_blocking=False, term="xterm"):
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         if non_blocking:
             # As another program sharing the terminal may leave it.
             fcntl.fcntl(slave, fcntl.F_SETFL, fcntl.fcntl(slave, fcntl.F_GETFL) | os.O_NONBLOCK)
-        env = dict(os.environ, TERM="xterm", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        env = dict(os.environ, TERM=term, LC_ALL="C.UTF-8", LANG="C.UTF-8")
         env.pop("TMUX", None)
         self.started = time.perf_counter()
         pid = os.fork()
@@ -229,6 +232,29 @@ def save(program, folder):
     run.finish()
 
 
+# Descriptions with padding in the strings the program sends ($<2> in vt100's sgr0,
+# $<5> in its cup); a pseudo-terminal's speed makes tputs give pad bytes for them.
+PADDED_TERMS = ("vt100", "vt220", "xterm", "linux", "screen", "ansi")
+
+
+def padding(program, folder):
+    for term in PADDED_TERMS:
+        for ending in (b"xd", None):  # the exit menu's D, and SIGTERM
+            run = Run(program, folder, term=term)
+            run.wait_for(PROMPT)
+            run.send(b"\r")
+            run.wait_for(MAIN_SCREEN)
+            run.drain()
+            if ending is not None:
+                bytes_after(run, ending[:1], b"Exit to")
+                run.finish(ending[1:])
+            else:
+                run.finish()
+            how = "keys" if ending else "signal"
+            print("term=%s end=%s pad_bytes=%d padding_marks=%d"
+                  % (term, how, run.output.count(b"\0"), run.output.count(b"$<")))
+
+
 REPAINTS = 200  # far more than the terminal's buffer holds unread
 
 
@@ -249,7 +275,7 @@ def blocked(program, folder):
 
 def main():
     modes = {"startup": startup, "idle": idle, "session": session, "main": main_screen,
-             "nano": nano, "save": save, "blocked": blocked}
+             "nano": nano, "save": save, "blocked": blocked, "padding": padding}
     if len(sys.argv) != 4 or sys.argv[1] not in modes:
         sys.exit(__doc__)
     mode, program, folder = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]

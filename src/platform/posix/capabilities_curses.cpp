@@ -6,6 +6,28 @@
 
 namespace aspects {
 
+namespace {
+
+std::string* collected = nullptr;  // where tputs puts its bytes, while it runs
+
+int collect(int ch) {
+    collected->push_back(static_cast<char>(ch));
+    return ch;
+}
+
+}  // namespace
+
+std::string capability_bytes(const char* capability) {
+    std::string bytes;
+    if (present_capability(capability) == nullptr)
+        return bytes;
+    collected = &bytes;
+    tputs(capability, 1, collect);
+    collected = nullptr;
+    std::erase(bytes, '\0');
+    return bytes;
+}
+
 const char* present_capability(const char* capability) {
     return capability == nullptr || capability == reinterpret_cast<const char*>(-1) ? nullptr
                                                                                     : capability;

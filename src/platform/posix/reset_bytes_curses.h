@@ -1,6 +1,6 @@
 // The bytes that take the terminal out of the program's screen modes (the alternate
 // screen, keypad mode, attributes, a hidden cursor), read from its terminfo entry,
-// each capability through tputs, which drops its padding marks.
+// each capability without its padding.
 #pragma once
 
 #include <string>

@@ -76,26 +76,10 @@ void end_if_signalled() {
         end_of_input("ended by a signal");
 }
 
-// The bytes of a capability as tputs gives them, padding dropped; empty when absent.
-std::string* collected = nullptr;
-int collect(int ch) {
-    collected->push_back(static_cast<char>(ch));
-    return ch;
-}
-std::string bytes_of(const char* capability) {
-    std::string bytes;
-    if (present_capability(capability) == nullptr)
-        return bytes;
-    collected = &bytes;
-    tputs(capability, 1, collect);
-    collected = nullptr;
-    std::erase(bytes, '\0');  // pad bytes, which no terminal of today needs
-    return bytes;
-}
 std::string colour_bytes(const char* capability, int colour) {
     if (present_capability(capability) == nullptr)
         return {};
-    return bytes_of(tiparm(capability, colour));
+    return capability_bytes(tiparm(capability, colour));
 }
 
 // Two changes of attributes in one, where both are ESC [ ... m: ESC [ 37 m and ESC [ 40 m
@@ -156,23 +140,23 @@ TerminalCodes terminal_codes(bool utf8) {
     codes.left = numbered_code(present_capability(parm_left_cursor), 1);
     codes.up = numbered_code(present_capability(parm_up_cursor), 1);
     codes.down = numbered_code(present_capability(parm_down_cursor), 1);
-    codes.right1 = bytes_of(cursor_right);
-    codes.left1 = bytes_of(cursor_left);
-    codes.up1 = bytes_of(cursor_up);
-    codes.down1 = bytes_of(cursor_down);  // a line feed, which the driver passes as it is
-    codes.line_start = bytes_of(carriage_return);
+    codes.right1 = capability_bytes(cursor_right);
+    codes.left1 = capability_bytes(cursor_left);
+    codes.up1 = capability_bytes(cursor_up);
+    codes.down1 = capability_bytes(cursor_down);  // a line feed, which the driver passes as it is
+    codes.line_start = capability_bytes(carriage_return);
     if (codes.line_start.empty())
         codes.line_start = "\r";
-    codes.erase_line = bytes_of(clr_eol);
-    codes.erase_below = bytes_of(clr_eos);
-    codes.clear = bytes_of(clear_screen);
-    codes.insert_one = bytes_of(insert_line);
-    codes.delete_one = bytes_of(delete_line);
+    codes.erase_line = capability_bytes(clr_eol);
+    codes.erase_below = capability_bytes(clr_eos);
+    codes.clear = capability_bytes(clear_screen);
+    codes.insert_one = capability_bytes(insert_line);
+    codes.delete_one = capability_bytes(delete_line);
     codes.insert_many = numbered_code(present_capability(parm_insert_line), 1);
     codes.delete_many = numbered_code(present_capability(parm_delete_line), 1);
-    codes.reset = bytes_of(exit_attribute_mode);
-    codes.start_line_drawing = bytes_of(enter_alt_charset_mode);
-    codes.end_line_drawing = bytes_of(exit_alt_charset_mode);
+    codes.reset = capability_bytes(exit_attribute_mode);
+    codes.start_line_drawing = capability_bytes(enter_alt_charset_mode);
+    codes.end_line_drawing = capability_bytes(exit_alt_charset_mode);
     if (codes.end_line_drawing.empty())
         codes.start_line_drawing.clear();
     // Normal text is light grey on black and the highlight black on light grey, both
@@ -192,9 +176,9 @@ TerminalCodes terminal_codes(bool utf8) {
         codes.erase_gives_normal = back_color_erase;
     } else {
         codes.normal = codes.reset;
-        codes.highlight = bytes_of(enter_reverse_mode);
+        codes.highlight = capability_bytes(enter_reverse_mode);
         if (codes.highlight.empty())
-            codes.highlight = bytes_of(enter_standout_mode);
+            codes.highlight = capability_bytes(enter_standout_mode);
         codes.erase_gives_normal = true;
     }
     if (codes.clear.empty() && codes.erase_below.empty())
@@ -265,9 +249,10 @@ CursesTerminal::CursesTerminal() {
         throw std::runtime_error(std::string("terminal type '") + (term ? term : "") +
                                  "' cannot place the cursor");
     }
-    start_bytes_ = bytes_of(enter_ca_mode) + bytes_of(ena_acs) + bytes_of(keypad_xmit);
+    start_bytes_ =
+        capability_bytes(enter_ca_mode) + capability_bytes(ena_acs) + capability_bytes(keypad_xmit);
     end_bytes_ = terminal_reset_bytes();
-    bell_ = bytes_of(bell);
+    bell_ = capability_bytes(bell);
     delays_ = key_delays(std::getenv("ESCDELAY"));
     // Keys as they come, unechoed, CR as CR, no flow control, and a line feed sent as it
     // is; Ctrl-C and Ctrl-Z keep their meaning.
@@ -296,7 +281,7 @@ CursesTerminal::~CursesTerminal() {
     std::string bytes;
     if (lines_ > 0) {
         bytes += codes_.reset;
-        bytes += tiparm(cursor_address, lines_ - 1, 0);
+        bytes += capability_bytes(tiparm(cursor_address, lines_ - 1, 0));
     }
     bytes += end_bytes_;
     send(bytes);

@@ -23,7 +23,7 @@ TEST(ResetBytes, FromTheTerminalDescription) {
     for (const Case& c : {
              Case{"xterm-256color",
                   "\033(B\033[m\033[?12l\033[?25h\033[?1l\033>\033[?1049l\033[23;0;0t"},
-             // sgr0 is "\E[m\017$<2>": the padding mark is dropped (or sent as pad bytes).
+             // sgr0 is "\E[m\017$<2>": the padding mark is dropped, and no pad bytes sent.
              Case{"vt100", "\033[m\017\033[?1l\033>"},
          }) {
         int error = 0;
@@ -31,8 +31,7 @@ TEST(ResetBytes, FromTheTerminalDescription) {
             ADD_FAILURE() << "no terminal description for " << c.term;
             continue;
         }
-        std::string bytes = terminal_reset_bytes();
-        std::erase(bytes, '\0');  // pad bytes, where the speed asks for them
+        const std::string bytes = terminal_reset_bytes();
         EXPECT_EQ(bytes, c.expected) << c.term;
         del_curterm(cur_term);
     }
