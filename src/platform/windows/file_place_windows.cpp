@@ -39,18 +39,6 @@ std::optional<std::wstring> final_path_at(const std::wstring& path, DWORD flags,
     return final;
 }
 
-// The folder of a path with its separator, so that a drive's root stays its root
-// folder ("\\?\R:\"), not the drive's volume ("\\?\R:").
-std::wstring folder_part(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
-std::wstring name_part(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 void note_place(const std::wstring& path, const WindowsFileOps& ops, FileRead& read) {

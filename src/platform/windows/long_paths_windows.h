@@ -1,6 +1,6 @@
 // Paths as the Windows file calls take them whatever their length, and as the user
-// reads them: the \\?\ form and back, and the lengths no file system takes. Pure text
-// rules, so that they are tested on every platform.
+// reads them: the \\?\ form and back, the lengths no file system takes, and a path's
+// folder and name. Pure text rules, so that they are tested on every platform.
 #pragma once
 
 #include <string>
@@ -20,5 +20,12 @@ namespace aspects {
 // of the long form. Such a path names nothing, and the file calls say only that they
 // did not find it.
 [[nodiscard]] bool beyond_path_limits(const std::wstring& path);
+
+// The folder of a path with its separator, either slash, so that a drive's root stays
+// its root folder ("\\?\R:\"), not the drive's volume ("\\?\R:"), and a name beside
+// the path is the folder and that name; empty for a bare name.
+[[nodiscard]] std::wstring folder_part(const std::wstring& path);
+// The last name of a path, after its last separator; the whole of a bare name.
+[[nodiscard]] std::wstring name_part(const std::wstring& path);
 
 }  // namespace aspects

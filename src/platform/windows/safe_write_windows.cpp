@@ -46,14 +46,9 @@ std::wstring random_digits() {
     return digits;
 }
 
-std::wstring folder_of(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
 // A name "ASPxxxxxx.<extension>" beside path; a long one in its \\?\ form.
 std::wstring name_beside(const std::wstring& path, const wchar_t* extension) {
-    return long_path_form(folder_of(path) + L"ASP" + random_digits() + extension);
+    return long_path_form(folder_part(path) + L"ASP" + random_digits() + extension);
 }
 
 // While it lives, a crash deletes the temporary file: it holds nothing that is not in
@@ -468,7 +463,7 @@ FileWrite replace_file_windows(const std::wstring& path, std::string_view bytes,
         return *refused;
     // A missing folder is told as such, as a rename into it would.
     if (!target.exists) {
-        const std::wstring folder = folder_of(target.path);
+        const std::wstring folder = folder_part(target.path);
         if (!folder.empty() && ops.get_attributes(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
             const DWORD error = GetLastError();
             return failed(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);

@@ -1,6 +1,6 @@
 // Paths beyond the plain form's limit take the \\?\ form, drive paths and shares alike,
 // with the system's separators; shorter and relative paths stay as they are; and the
-// plain form comes back whole.
+// plain form comes back whole. A path splits into its folder, separator kept, and name.
 #include "platform/windows/long_paths_windows.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +76,32 @@ TEST(WindowsLongPaths, NamesAndPathsBeyondTheLimitsAreTold) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(beyond_path_limits(c.path), c.beyond) << c.path.size();
+}
+
+// The folder keeps its separator, so that a drive's root is its root folder and not
+// the drive's volume, and the folder and the name together give the path back.
+TEST(WindowsLongPaths, APathSplitsIntoItsFolderAndItsName) {
+    struct Case {
+        std::wstring path, folder, name;
+    };
+    const Case cases[] = {
+        {L"\\\\?\\R:\\DATA1.SEQ", L"\\\\?\\R:\\", L"DATA1.SEQ"},
+        {L"R:\\DATA1.SEQ", L"R:\\", L"DATA1.SEQ"},
+        {L"C:\\Q47\\DATA1.SEQ", L"C:\\Q47\\", L"DATA1.SEQ"},
+        {L"C:/Q47/DATA1.SEQ", L"C:/Q47/", L"DATA1.SEQ"},
+        {L"C:\\Q47/DATA1.SEQ", L"C:\\Q47/", L"DATA1.SEQ"},
+        {L"C:/Q47\\DATA1.SEQ", L"C:/Q47\\", L"DATA1.SEQ"},
+        {L"\\\\srv\\q\\DATA1.SEQ", L"\\\\srv\\q\\", L"DATA1.SEQ"},
+        {L"C:\\Q47\\", L"C:\\Q47\\", L""},
+        {L"DATA1.SEQ", L"", L"DATA1.SEQ"},
+        {L"", L"", L""},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(folder_part(c.path), c.folder) << "case " << i;
+        EXPECT_EQ(name_part(c.path), c.name) << "case " << i;
+        EXPECT_EQ(folder_part(c.path) + name_part(c.path), c.path) << "case " << i;
+    }
 }
 
 }  // namespace
