@@ -77,7 +77,7 @@ class Handle {
             return ERROR_SUCCESS;
         const BOOL closed = ops_.close_handle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
-        return closed ? ERROR_SUCCESS : GetLastError();
+        return closed ? ERROR_SUCCESS : ops_.last_error();
     }
 
   private:
@@ -91,7 +91,7 @@ DWORD write_all(HANDLE file, std::string_view bytes, const WindowsFileOps& ops) 
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kChunk));
         DWORD written = 0;
         if (!ops.write_file(file, bytes.data(), chunk, &written))
-            return GetLastError();
+            return ops.last_error();
         if (written == 0)
             return ERROR_WRITE_FAULT;
         bytes.remove_prefix(written);
@@ -143,7 +143,7 @@ std::optional<DWORD> final_path(HANDLE file, const WindowsFileOps& ops, std::wst
         length = ops.get_final_path(file, buffer.data(), length);
     }
     if (length == 0) {
-        const DWORD error = GetLastError();
+        const DWORD error = ops.last_error();
         // Wine cannot tell it for a path longer than MAX_PATH, and says so by
         // ERROR_MORE_DATA; a file system without links may not support the call.
         if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
@@ -165,7 +165,7 @@ std::optional<FileWrite> find_target(const std::wstring& path, const WindowsFile
     target.path = long_path_form(path);
     const DWORD attributes = ops.get_attributes(target.path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
+        const DWORD error = ops.last_error();
         if (error == ERROR_FILE_NOT_FOUND)
             return std::nullopt;
         return failed(error);
@@ -176,12 +176,12 @@ std::optional<FileWrite> find_target(const std::wstring& path, const WindowsFile
         return failed(ERROR_ACCESS_DENIED);
     Handle file(open_existing(target.path, GENERIC_READ, ops), ops);
     if (!file.valid())
-        return failed(GetLastError());
+        return failed(ops.last_error());
     if (ops.get_file_type(file.get()) != FILE_TYPE_DISK)
         return FileWrite{FileWrite::Status::Failed, kNotRegularFile};
     BY_HANDLE_FILE_INFORMATION info{};
     if (!ops.get_file_information(file.get(), &info))
-        return failed(GetLastError());
+        return failed(ops.last_error());
     // The file a symbolic link leads to has attributes of its own.
     if ((info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
         return failed(ERROR_ACCESS_DENIED);
@@ -210,8 +210,10 @@ bool folder_takes_no_new_file(DWORD error) {
 }
 
 // Creates a new file beside path, holding the attributes given; its name goes to name.
+// INVALID_HANDLE_VALUE, with the error in error, when none can be made.
 HANDLE create_beside(const std::wstring& path, DWORD attributes, const WindowsFileOps& ops,
-                     std::wstring& name) {
+                     std::wstring& name, DWORD& error) {
+    error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         name = name_beside(path, L".TMP");
         // Shared for deletion only, so that a crash can delete it while it is open.
@@ -220,11 +222,10 @@ HANDLE create_beside(const std::wstring& path, DWORD attributes, const WindowsFi
                             attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL);
         if (file != INVALID_HANDLE_VALUE)
             return file;
-        const DWORD error = GetLastError();
+        error = ops.last_error();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             return file;
     }
-    SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
 }
 
@@ -234,7 +235,7 @@ DWORD fill_close_or_delete(Handle& file, const std::wstring& name, std::string_v
                            const WindowsFileOps& ops) {
     DWORD error = write_all(file.get(), bytes, ops);
     if (error == ERROR_SUCCESS && !ops.flush_file_buffers(file.get()))
-        error = GetLastError();
+        error = ops.last_error();
     // The handle first, so that the file is gone when the delete returns.
     const DWORD close_error = file.close();
     if (error == ERROR_SUCCESS)
@@ -251,7 +252,7 @@ std::optional<std::wstring> free_name_beside(const std::wstring& path, const Win
         std::wstring name = name_beside(path, L".BAK");
         if (ops.get_attributes(name.c_str()) != INVALID_FILE_ATTRIBUTES)
             continue;
-        error = GetLastError();
+        error = ops.last_error();
         if (error == ERROR_FILE_NOT_FOUND)
             return name;
         return std::nullopt;
@@ -264,7 +265,7 @@ std::optional<std::wstring> free_name_beside(const std::wstring& path, const Win
 std::optional<bool> is_there(const std::wstring& path, const WindowsFileOps& ops) {
     if (ops.get_attributes(path.c_str()) != INVALID_FILE_ATTRIBUTES)
         return true;
-    const DWORD error = GetLastError();
+    const DWORD error = ops.last_error();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
         return false;
     return std::nullopt;
@@ -311,7 +312,7 @@ FileWrite undo_replace(DWORD error, const Target& target, const std::wstring& te
             remove_made_file(temp, ops);
             return failed(error);
         }
-        if (name_taken(GetLastError())) {
+        if (name_taken(ops.last_error())) {
             remove_made_file(temp, ops);
             return saved_meanwhile(target, "; the table it replaced is in " + shown(backup));
         }
@@ -319,7 +320,7 @@ FileWrite undo_replace(DWORD error, const Target& target, const std::wstring& te
     }
     if (ops.move_file(temp.c_str(), target.path.c_str(), 0))
         return {FileWrite::Status::Written, {}};
-    if (name_taken(GetLastError())) {
+    if (name_taken(ops.last_error())) {
         remove_made_file(temp, ops);
         return saved_meanwhile(target);
     }
@@ -337,12 +338,14 @@ struct ByRename {
 ByRename replace_by_rename(const Target& target, std::string_view bytes,
                            const WindowsFileOps& ops) {
     std::wstring temp;
-    Handle file(create_beside(target.path, target.attributes & kKeptAttributes, ops, temp), ops);
+    DWORD create_error = ERROR_SUCCESS;
+    Handle file(
+        create_beside(target.path, target.attributes & kKeptAttributes, ops, temp, create_error),
+        ops);
     if (!file.valid()) {
-        const DWORD error = GetLastError();
-        if (target.exists && folder_takes_no_new_file(error))
+        if (target.exists && folder_takes_no_new_file(create_error))
             return {false, {}};
-        return {true, failed(error)};
+        return {true, failed(create_error)};
     }
     RemovedAfterCrash removed_after_crash(temp);
     if (const DWORD error = fill_close_or_delete(file, temp, bytes, ops); error != ERROR_SUCCESS)
@@ -394,17 +397,17 @@ ByRename replace_by_rename(const Target& target, std::string_view bytes,
 // error, or 0.
 DWORD overwrite(HANDLE file, std::string_view bytes, const WindowsFileOps& ops) {
     if (!ops.seek(file, 0) || !ops.set_end_of_file(file))
-        return GetLastError();
+        return ops.last_error();
     if (const DWORD error = write_all(file, bytes, ops); error != ERROR_SUCCESS)
         return error;
-    return ops.flush_file_buffers(file) ? ERROR_SUCCESS : GetLastError();
+    return ops.flush_file_buffers(file) ? ERROR_SUCCESS : ops.last_error();
 }
 
 FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool copy_beside,
                            const WindowsFileOps& ops) {
     Handle file(open_existing(target.path, GENERIC_READ | GENERIC_WRITE, ops), ops);
     if (!file.valid())
-        return failed(GetLastError());
+        return failed(ops.last_error());
     std::string old;
     if (const DWORD error = read_all(file.get(), old, ops); error != ERROR_SUCCESS)
         return failed(error);
@@ -413,12 +416,12 @@ FileWrite rewrite_in_place(const Target& target, std::string_view bytes, bool co
     // part-way leaves it on the disk; in memory only where the folder takes no new file.
     std::wstring copy;
     if (copy_beside) {
-        Handle copy_file(create_beside(target.path, 0, ops, copy), ops);
+        DWORD create_error = ERROR_SUCCESS;
+        Handle copy_file(create_beside(target.path, 0, ops, copy, create_error), ops);
         if (!copy_file.valid()) {
-            const DWORD error = GetLastError();
             copy.clear();
-            if (!folder_takes_no_new_file(error))
-                return failed(error);
+            if (!folder_takes_no_new_file(create_error))
+                return failed(create_error);
         } else {
             // While the old file is whole the copy holds nothing of value: a crash
             // before the truncation deletes it.
@@ -465,7 +468,7 @@ FileWrite replace_file_windows(const std::wstring& path, std::string_view bytes,
     if (!target.exists) {
         const std::wstring folder = folder_part(target.path);
         if (!folder.empty() && ops.get_attributes(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            const DWORD error = GetLastError();
+            const DWORD error = ops.last_error();
             return failed(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
         }
     }

@@ -2,7 +2,8 @@
 // and at every call from one on, after which DATA1.SEQ holds the old or the new table
 // or the reason names where each table is, and no file is left that the reason does
 // not name; the errors that ReplaceFileW leaves half done (1176, 1177); virus scanners
-// that hold the new file for a moment; hard links, hidden files and long folders.
+// that hold the new file for a moment; hard links, hidden files and long folders; and
+// the errors of a table of calls that keeps them apart from the system's.
 #include "platform/windows/safe_write_windows.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +283,54 @@ const WindowsFileOps kTestOps = {
     .last_error = windows_file_ops().last_error,
 };
 
+// The same calls as a table that is not the system's: each keeps the error it set
+// apart, for its last_error alone, and leaves the system's last error clear, so that a
+// save that read the system's in place of the table's would take a failure for success.
+DWORD g_table_error = ERROR_SUCCESS;
+
+template <auto Call>
+struct OwnError;
+template <typename Result, typename... Args, Result (*Call)(Args...)>
+struct OwnError<Call> {
+    static Result call(Args... args) {
+        SetLastError(ERROR_SUCCESS);
+        const Result result = Call(args...);
+        g_table_error = GetLastError();
+        SetLastError(ERROR_SUCCESS);
+        return result;
+    }
+};
+
+// kTestOps with each of the save's calls keeping its error apart.
+WindowsFileOps own_error_ops() {
+    WindowsFileOps ops = kTestOps;
+    ops.create_file = OwnError<test_create_file>::call;
+    ops.read_file = OwnError<test_read_file>::call;
+    ops.write_file = OwnError<test_write_file>::call;
+    ops.flush_file_buffers = OwnError<test_flush>::call;
+    ops.close_handle = OwnError<test_close>::call;
+    ops.get_file_type = OwnError<test_file_type>::call;
+    ops.get_file_information = OwnError<test_file_information>::call;
+    ops.get_final_path = OwnError<test_final_path>::call;
+    ops.seek = OwnError<test_seek>::call;
+    ops.set_end_of_file = OwnError<test_set_end_of_file>::call;
+    ops.get_attributes = OwnError<test_get_attributes>::call;
+    ops.replace_file = OwnError<test_replace_file>::call;
+    ops.move_file = OwnError<test_move_file>::call;
+    ops.delete_file = OwnError<test_delete_file>::call;
+    ops.last_error = +[] { return g_table_error; };
+    return ops;
+}
+const WindowsFileOps kOwnErrorOps = own_error_ops();
+
+// Each table that a save runs through in the tests of its errors, and its name.
+struct Table {
+    const WindowsFileOps* ops;
+    const char* name;
+};
+const Table kTables[] = {{&kTestOps, "the system's errors"},
+                         {&kOwnErrorOps, "the table's own errors"}};
+
 std::set<std::string> names_in(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -482,33 +531,36 @@ TEST_F(WindowsSave, ACrashAtAnyCallDeletesOnlyTheTemporaryFile) {
     forget_removal_after_crash();
 }
 
+// Through either table: the error of a failed call is the one the table gave.
 TEST_F(WindowsSave, AFailedWriteOrFlushReplacesNothingAndDeletesTheTemporaryFile) {
-    for (const char* op : {"write_file", "flush_file_buffers"}) {
-        for (const Scenario& s : kScenarios) {
-            g_injection = Injection{};
-            (void)save(s.kind);  // a dry run: only the calls it makes count
-            const auto& calls = g_injection.calls;
-            const int at =
-                static_cast<int>(std::find(calls.begin(), calls.end(), op) - calls.begin());
-            ASSERT_LT(at, static_cast<int>(calls.size())) << s.name << ": no " << op;
-            g_injection = Injection{};
-            g_injection.fail_at = at;
-            const FileWrite result = save(s.kind);
-            EXPECT_EQ(result.status, FileWrite::Status::Failed) << op << ", " << s.name;
-            EXPECT_EQ(result.reason,
-                      system_message(std::string(op) == "write_file" ? ERROR_DISK_FULL
-                                                                     : ERROR_GEN_FAILURE))
-                << op << ", " << s.name;
-            EXPECT_EQ(names_in(folder_.path()), expected_names(s.kind, false))
-                << op << ", " << s.name;
-            if (s.kind != Kind::NewFile) {
-                EXPECT_EQ(read_bytes(data()), kOld) << op << ", " << s.name;
-            }
-            // The temporary file is deleted only once its handle is closed.
-            const auto close = std::find(calls.begin() + at, calls.end(), "close_handle");
-            const auto remove = std::find(calls.begin() + at, calls.end(), "delete_file");
-            if (!in_place(s.kind)) {
-                EXPECT_LT(close, remove) << op << ", " << s.name;
+    for (const Table& table : kTables) {
+        for (const char* op : {"write_file", "flush_file_buffers"}) {
+            for (const Scenario& s : kScenarios) {
+                const std::string what = std::string(op) + ", " + s.name + ", " + table.name;
+                g_injection = Injection{};
+                (void)save(s.kind, *table.ops);  // a dry run: only the calls it makes count
+                const auto& calls = g_injection.calls;
+                const int at =
+                    static_cast<int>(std::find(calls.begin(), calls.end(), op) - calls.begin());
+                ASSERT_LT(at, static_cast<int>(calls.size())) << what << ": no such call";
+                g_injection = Injection{};
+                g_injection.fail_at = at;
+                const FileWrite result = save(s.kind, *table.ops);
+                EXPECT_EQ(result.status, FileWrite::Status::Failed) << what;
+                EXPECT_EQ(result.reason,
+                          system_message(std::string(op) == "write_file" ? ERROR_DISK_FULL
+                                                                         : ERROR_GEN_FAILURE))
+                    << what;
+                EXPECT_EQ(names_in(folder_.path()), expected_names(s.kind, false)) << what;
+                if (s.kind != Kind::NewFile) {
+                    EXPECT_EQ(read_bytes(data()), kOld) << what;
+                }
+                // The temporary file is deleted only once its handle is closed.
+                const auto close = std::find(calls.begin() + at, calls.end(), "close_handle");
+                const auto remove = std::find(calls.begin() + at, calls.end(), "delete_file");
+                if (!in_place(s.kind)) {
+                    EXPECT_LT(close, remove) << what;
+                }
             }
         }
     }
@@ -527,19 +579,23 @@ TEST_F(WindowsSave, Error1176LeavesTheOldFileAndDeletesOnlyTheTemporaryOne) {
 // letting it be deleted, which ReplaceFileW cannot open to replace it, is written in
 // place behind a copy of its old content; no file is left beside it.
 TEST_F(WindowsSave, AFileThatMayBeWrittenButNotDeletedIsWrittenInPlace) {
-    for (const DWORD error :
-         {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_UNABLE_TO_REMOVE_REPLACED}) {
-        g_injection.replace_error = error;
-        const FileWrite result = save(Kind::OldFile);
-        EXPECT_EQ(result.status, FileWrite::Status::Written) << error << ": " << result.reason;
-        EXPECT_EQ(read_bytes(data()), kNew) << error;
-        EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile)) << error;
-        const std::vector<std::string>& calls = g_injection.calls;
-        const auto replace = std::find(calls.begin(), calls.end(), "replace_file");
-        ASSERT_NE(replace, calls.end()) << error;
-        // After it: the copy made and flushed, then the file itself cut and written.
-        EXPECT_NE(std::find(replace, calls.end(), "create_file"), calls.end()) << error;
-        EXPECT_NE(std::find(replace, calls.end(), "set_end_of_file"), calls.end()) << error;
+    for (const Table& table : kTables) {
+        for (const DWORD error :
+             {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_UNABLE_TO_REMOVE_REPLACED}) {
+            const std::string what = std::to_string(error) + ", " + table.name;
+            g_injection = Injection{};
+            g_injection.replace_error = error;
+            const FileWrite result = save(Kind::OldFile, *table.ops);
+            EXPECT_EQ(result.status, FileWrite::Status::Written) << what << ": " << result.reason;
+            EXPECT_EQ(read_bytes(data()), kNew) << what;
+            EXPECT_EQ(names_in(folder_.path()), expected_names(Kind::OldFile)) << what;
+            const std::vector<std::string>& calls = g_injection.calls;
+            const auto replace = std::find(calls.begin(), calls.end(), "replace_file");
+            ASSERT_NE(replace, calls.end()) << what;
+            // After it: the copy made and flushed, then the file itself cut and written.
+            EXPECT_NE(std::find(replace, calls.end(), "create_file"), calls.end()) << what;
+            EXPECT_NE(std::find(replace, calls.end(), "set_end_of_file"), calls.end()) << what;
+        }
     }
 }
 
