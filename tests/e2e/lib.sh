@@ -640,6 +640,21 @@ wait_for_file() {
     done
 }
 
+# wait_for_names FOLDER WHAT NAME...: waits until FOLDER holds exactly the names given,
+# in the order ls gives them. A save takes away what it made beside DATA1.SEQ (a copy
+# of the old table, a backup) only after the new table stands in it. On time-out fails
+# with WHAT and the names the folder holds.
+wait_for_names() {
+    local folder=$1 what=$2 tries=$((WAIT_SECONDS * 10)) want
+    shift 2
+    want=$(printf '%s\n' "$@")
+    until [ "$(ls -A "$folder")" = "$want" ]; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "$what: $(ls -A "$folder" | tr '\n' ' ')"
+        sleep 0.1
+    done
+}
+
 # data_file_bytes COUNT MAP RECORD...: the bytes of a DATA1.SEQ as the program
 # writes it, with the nine pass-through lines of examples/DATA1.SEQ.
 data_file_bytes() {

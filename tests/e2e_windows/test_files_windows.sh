@@ -62,7 +62,7 @@ until cmp -s "$WORK/q47/DATA1.SEQ" "$WORK/expected.seq"; do
     sleep 0.1
 done
 [ -z "$(ls -A "$WORK/empty")" ] || fail "the save wrote into the current folder: $(ls -A "$WORK/empty")"
-[ "$(ls -A "$WORK/q47")" = "DATA1.SEQ" ] || fail "the save left files beside DATA1.SEQ: $(ls -A "$WORK/q47")"
+wait_for_names "$WORK/q47" "the save left files beside DATA1.SEQ" DATA1.SEQ
 keys X
 wait_for "Exit to DOS or another Program"
 keys D

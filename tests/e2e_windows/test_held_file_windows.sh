@@ -37,7 +37,7 @@ hold "$WORK/data/DATA1.SEQ" 600
 keys S
 wait_for_file "$WORK/data/DATA1.SEQ" "$WORK/erased.seq" "the save of a held DATA1.SEQ did not write it"
 ! pane | grep -q "NOT SAVED" || fail "the save of a held DATA1.SEQ says NOT SAVED"
-[ "$(ls -A "$WORK/data")" = "DATA1.SEQ" ] || fail "the save left files: $(ls -A "$WORK/data")"
+wait_for_names "$WORK/data" "the save left files" DATA1.SEQ
 pass "a DATA1.SEQ held by another program for 600 ms when S is pressed is checked and saved"
 wait
 
@@ -55,7 +55,7 @@ keys y
 wait_for_file "$WORK/data/DATA1.SEQ" "$WORK/erased.seq" "the save of a DATA1.SEQ held open did not write it"
 [ -e "$WORK/held" ] || fail "the hold probe let go before the save ended"
 ! pane | grep -q "NOT SAVED" || fail "the save of a DATA1.SEQ held open says NOT SAVED"
-[ "$(ls -A "$WORK/data")" = "DATA1.SEQ" ] || fail "the save left files: $(ls -A "$WORK/data")"
+wait_for_names "$WORK/data" "the save left files" DATA1.SEQ
 [ "$(stat -c %i "$WORK/data/DATA1.SEQ")" = "$inode" ] || fail "the save replaced the file held open"
 kill "$HOLD_PID"
 pass "a DATA1.SEQ held open that may be written but not deleted is written in place"

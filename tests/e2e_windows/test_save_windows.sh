@@ -58,7 +58,7 @@ length=$(($(windows_path "$deep/$below" | wc -c) + 10))
 save_erased_table "$deep" "$below"
 wait_for_file "$deep/$below/DATA1.SEQ" "$WORK/erased.seq" \
     "DATA1.SEQ of $length characters does not hold the erased table"
-[ "$(ls -A "$deep/$below")" = "DATA1.SEQ" ] || fail "the save left files: $(ls -A "$deep/$below")"
+wait_for_names "$deep/$below" "the save left files" DATA1.SEQ
 pass "a DATA1.SEQ whose path has $length characters is saved"
 end_session
 
@@ -73,8 +73,7 @@ wait_for_file "$deep/$below-linked/TABLE.SEQ" "$WORK/erased.seq" \
     "the deep link's target does not hold the erased table"
 [ "$(readlink "$deep/$below-linked/DATA1.SEQ")" = TABLE.SEQ ] ||
     fail "the deep DATA1.SEQ is no longer a link to TABLE.SEQ"
-[ "$(ls -A "$deep/$below-linked" | tr '\n' ' ')" = "DATA1.SEQ TABLE.SEQ " ] ||
-    fail "the save left files: $(ls -A "$deep/$below-linked")"
+wait_for_names "$deep/$below-linked" "the save left files" DATA1.SEQ TABLE.SEQ
 pass "a symbolic link in a folder beyond MAX_PATH stays a link, and its target holds the new table"
 end_session
 
@@ -87,8 +86,8 @@ wait_for_file "$WORK/elsewhere/TABLE.SEQ" "$WORK/erased.seq" "the link's target 
 [ -L "$WORK/linked/DATA1.SEQ" ] || fail "DATA1.SEQ is no longer a symbolic link"
 [ "$(readlink "$WORK/linked/DATA1.SEQ")" = "../elsewhere/TABLE.SEQ" ] ||
     fail "the link now points at $(readlink "$WORK/linked/DATA1.SEQ")"
-[ "$(ls -A "$WORK/elsewhere")" = "TABLE.SEQ" ] || fail "the save left files: $(ls -A "$WORK/elsewhere")"
-[ "$(ls -A "$WORK/linked")" = "DATA1.SEQ" ] || fail "the save left files: $(ls -A "$WORK/linked")"
+wait_for_names "$WORK/elsewhere" "the save left files" TABLE.SEQ
+wait_for_names "$WORK/linked" "the save left files" DATA1.SEQ
 pass "a symbolic link named DATA1.SEQ stays a link, and its target holds the new table"
 end_session
 
@@ -100,7 +99,6 @@ save_erased_table "$WORK/hard"
 wait_for_file "$WORK/hard/DATA1.SEQ" "$WORK/erased.seq" "DATA1.SEQ does not hold the erased table"
 cmp -s "$WORK/hard/OTHER.SEQ" "$WORK/erased.seq" || fail "the other hard link keeps the old table"
 [ "$(stat -c %h "$WORK/hard/DATA1.SEQ")" = 2 ] || fail "DATA1.SEQ lost its other hard link"
-[ "$(ls -A "$WORK/hard" | tr '\n' ' ')" = "DATA1.SEQ OTHER.SEQ " ] ||
-    fail "the save left files: $(ls -A "$WORK/hard")"
+wait_for_names "$WORK/hard" "the save left files" DATA1.SEQ OTHER.SEQ
 pass "a hard-linked DATA1.SEQ is seen with the new table under both names"
 finish
