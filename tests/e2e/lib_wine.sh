@@ -36,6 +36,20 @@ posix_only_from_here() {
     finish
 }
 
+# wait_until_drives_reread: returns once a program of the prefix sees the drive letters
+# as they lead now. Each Wine process reads where its drive letters lead (their folders'
+# device and inode) at most once per second of the wall clock: until that second
+# changes, a file in the folder that a letter has just been mapped to is seen on
+# another drive (Z:, the root folder), with that drive's volume serial number. From
+# the next second on, every look at a path sees the new mapping.
+wait_until_drives_reread() {
+    local now
+    now=$(date +%s)
+    while [ "$(date +%s)" = "$now" ]; do
+        sleep 0.05
+    done
+}
+
 # The Windows path of a folder on the Unix side, as Wine's drive Z: shows it.
 windows_path() {
     printf 'Z:%s' "$(realpath "$1" | tr / '\\')"

@@ -18,6 +18,9 @@ keys BSpace
 type_line r
 wait_for "ERASE CURRENT ASPECTS"
 ln -sfn "$WORK/q48" "$drive"
+# Else the save's check may find q48's file on drive Z:, and the check after the answer
+# on drive R:, as another file, and ask again.
+wait_until_drives_reread
 keys E
 wait_for "CLEAR ALL ASPECTS (Y/N)?"
 keys y
