@@ -368,6 +368,13 @@ expect_alternate_screen() {
         fail "the program does not draw on the alternate screen"
 }
 
+# note_if_not_started STATUS OUT ERR: after a run of the program outside the pane
+# that ended with STATUS, its standard output in the file OUT and its standard error in
+# ERR. Nothing here; under Wine it tells a program that Wine never started (lib_wine.sh).
+note_if_not_started() {
+    :
+}
+
 # posix_only_from_here REASON: the rest of the test holds for the POSIX build only;
 # the Windows build's run ends here, saying why.
 posix_only_from_here() {

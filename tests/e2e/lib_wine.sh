@@ -50,6 +50,16 @@ wait_until_drives_reread() {
     done
 }
 
+# The program always writes a line, on standard output or standard error: one that
+# ended with an error status and wrote neither was not started by Wine, which the line
+# said here tells, as tools/wine_run.sh does for the unit tests, so that make
+# test-windows runs the test once more.
+note_if_not_started() {
+    if [ "$1" != 0 ] && [ ! -s "$2" ] && [ ! -s "$3" ]; then
+        echo "wine_run: Wine did not start $(basename "$ASPECTS") (status $1)" >&2
+    fi
+}
+
 # The Windows path of a folder on the Unix side, as Wine's drive Z: shows it.
 windows_path() {
     printf 'Z:%s' "$(realpath "$1" | tr / '\\')"

@@ -18,6 +18,7 @@ check() {
     [ -z "${ASPECTS_WINE64:-}" ] || locale=()
     env "${locale[@]}" "${LAUNCHER[@]}" "$ASPECTS" --check "$folder" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
     status=$?
+    note_if_not_started "$status" "$WORK/out.txt" "$WORK/err.txt"
     tr -d '\r' <"$WORK/out.txt" | sed 's/^.*[Dd][Aa][Tt][Aa]1\.[Ss][Ee][Qq]//' >"$WORK/report.txt"
 }
 
@@ -26,7 +27,8 @@ check() {
 expect_report() {
     local want=$1
     shift
-    [ "$status" = "$want" ] || fail "status $status, not $want; the report: $(cat "$WORK/out.txt")"
+    [ "$status" = "$want" ] ||
+        fail "status $status, not $want; the report: $(cat "$WORK/out.txt"); standard error: $(cat "$WORK/err.txt")"
     [ ! -s "$WORK/err.txt" ] || fail "standard error: $(cat "$WORK/err.txt")"
     printf '%s\n' "$@" >"$WORK/expected.txt"
     diff "$WORK/expected.txt" "$WORK/report.txt" >&2 || fail "the report differs"
@@ -157,6 +159,7 @@ for args in "--check a b" "--check -x"; do
     # shellcheck disable=SC2086
     "${LAUNCHER[@]}" "$ASPECTS" $args </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
     status=$?
+    note_if_not_started "$status" "$WORK/out.txt" "$WORK/err.txt"
     [ "$status" = 2 ] || fail "$args: status $status"
     grep -q "unknown argument" "$WORK/err.txt" || fail "$args: $(cat "$WORK/err.txt")"
 done
@@ -171,11 +174,13 @@ folder=$repair_folder
 [ -z "${ASPECTS_WINE64:-}" ] || folder=$(windows_path "$folder")
 "${LAUNCHER[@]}" "$ASPECTS" --repair "$folder" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
 status=$?
+note_if_not_started "$status" "$WORK/out.txt" "$WORK/err.txt"
 [ "$status" = 2 ] || fail "--repair without a terminal: status $status"
 grep -q "add --yes" "$WORK/err.txt" || fail "--repair without a terminal: $(cat "$WORK/err.txt")"
 [ "$(folder_state "$repair_folder")" = "$before" ] || fail "--repair without --yes wrote"
 "${LAUNCHER[@]}" "$ASPECTS" --repair --yes "$folder" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
 status=$?
+note_if_not_started "$status" "$WORK/out.txt" "$WORK/err.txt"
 [ "$status" = 0 ] || fail "--repair --yes: status $status: $(cat "$WORK/out.txt" "$WORK/err.txt")"
 tr -d '\r' <"$WORK/out.txt" | grep -q 'DATA1.SEQ:8: the map at degrees 140 to 142, "777" to "000"$' ||
     fail "--repair --yes: $(cat "$WORK/out.txt")"
@@ -187,6 +192,7 @@ check "$WORK/repair"
 expect_report 0 ": sound: 6 aspects, and the map agrees with them"
 "${LAUNCHER[@]}" "$ASPECTS" --repair "$folder" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt"
 status=$?
+note_if_not_started "$status" "$WORK/out.txt" "$WORK/err.txt"
 [ "$status" = 0 ] && grep -q "nothing to repair" "$WORK/out.txt" ||
     fail "--repair of a sound file: status $status, $(cat "$WORK/out.txt")"
 pass "--repair: --yes needed without a terminal; with it the map rebuilt, the mode kept"

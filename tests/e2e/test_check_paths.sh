@@ -18,6 +18,7 @@ host_path() {
 check_in() {
     (cd "$1" && "${LAUNCHER[@]}" "$ASPECTS" --check "$2" </dev/null >"$WORK/raw.txt" 2>"$WORK/err.txt")
     status=$?
+    note_if_not_started "$status" "$WORK/raw.txt" "$WORK/err.txt"
     tr -d '\r' <"$WORK/raw.txt" >"$WORK/out.txt"
 }
 

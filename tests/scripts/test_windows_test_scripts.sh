@@ -1,8 +1,9 @@
 # The scripts around the Windows tests, each with stand-ins for what it runs:
 # tools/wine.sh init refuses a folder that holds files of its own and removes
 # nothing; tools/wine_run.sh tells a program that Wine did not start from one that
-# failed; tools/retry_windows_tests.sh runs again only the tests whose program Wine
-# did not start.
+# failed, and so do the end-to-end helpers for a run outside the pane;
+# tools/retry_windows_tests.sh runs again only the tests whose program Wine did not
+# start.
 #   bash test_windows_test_scripts.sh TOOLS-FOLDER
 set -u
 tools=$(realpath "$1")
@@ -54,6 +55,20 @@ for case in "silent 3 yes" "banner 1 no" "passes 0 no" "crashes 5 no"; do
     [ "$status" = "$2" ] || fail "wine_run.sh: $1 ended with $status, expected $2"
     if grep -q "Wine did not start" "$work/err.txt"; then said=yes; else said=no; fi
     [ "$said" = "$3" ] || fail "wine_run.sh: $1: \"$(cat "$work/err.txt")\", output \"$out\""
+done
+
+# The end-to-end helpers under Wine tell a run outside the pane that failed and wrote
+# nothing on either output, and only such a run, as one that Wine did not start.
+lib=$(dirname "$tools")/tests/e2e/lib.sh
+: >"$work/nothing.txt"
+echo "a line" >"$work/line.txt"
+for case in "1 nothing nothing yes" "1 line nothing no" "1 nothing line no" "0 nothing nothing no"; do
+    set -- $case
+    said=$(ASPECTS_WINE64=wine64 WINEPREFIX="$work/made" bash -c \
+        '. "$1" /bin/true >/dev/null && note_if_not_started "$2" "$3" "$4"' sh "$lib" "$1" \
+        "$work/$2.txt" "$work/$3.txt" 2>&1)
+    if grep -q "^wine_run: Wine did not start true (status $1)$" <<<"$said"; then told=yes; else told=no; fi
+    [ "$told" = "$4" ] || fail "note_if_not_started: status $1, output $2, error $3: \"$said\""
 done
 
 # retry_windows_tests.sh with the logs of a run and a stand-in for ctest.
