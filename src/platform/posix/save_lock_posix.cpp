@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/end_signals.h"
+#include "platform/posix/link_walk_posix.h"
 #include "platform/posix/paths_posix.h"
 
 namespace aspects {
@@ -24,36 +26,66 @@ bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether the locked descriptor is still what path leads to: the file itself, or, for
-// a folder, the folder path's file would be made in while there is still no file.
-bool still_named(const std::string& path, int fd, bool folder, const FileOps& ops) {
+// What the lock is taken on: the regular file the path leads to, through the links the
+// guard on links lets the user follow, or the folder it would be made in while there is
+// none. Nothing where the path leads to something else (a FIFO, a device, a folder),
+// which is not opened at all: opening a device may act on it, and the check refuses
+// it; nor where the links cannot be followed, which the check and the write report.
+struct LockObject {
+    std::string path;
+    bool folder = false;
+};
+
+std::optional<LockObject> lock_object(const std::string& path, const FileOps& ops) {
+    FollowedPath followed;
+    int error = 0;
+    do
+        error = follow_guarded_links(path, ops, followed);
+    while (call_again(error));
+    if (error != 0)
+        return std::nullopt;
+    if (!followed.exists)
+        return LockObject{folder_of(followed.path), true};
+    if (!S_ISREG(followed.info.st_mode))
+        return std::nullopt;
+    return LockObject{followed.path, false};
+}
+
+// Whether the locked descriptor is still what path leads to: the file itself, or the
+// folder path's file would be made in while there is still no file.
+bool still_named(const std::string& path, int fd, const FileOps& ops) {
     struct stat locked {};
     struct stat named {};
-    if (ops.fstat(fd, &locked) != 0)
-        return false;
-    if (!folder)
-        return ops.stat(path.c_str(), &named) == 0 && same_file(locked, named);
-    if (ops.stat(path.c_str(), &named) == 0 || errno != ENOENT)
-        return false;
-    return ops.stat(folder_of(path).c_str(), &named) == 0 && same_file(locked, named);
+    const std::optional<LockObject> now = lock_object(path, ops);
+    return now && ops.fstat(fd, &locked) == 0 && ops.stat(now->path.c_str(), &named) == 0 &&
+           same_file(locked, named) && S_ISDIR(locked.st_mode) == now->folder;
+}
+
+// Opens what is to be locked; -1 where it cannot be opened as it was found.
+int open_lock_object(const LockObject& object, int access, const FileOps& ops) {
+    if (object.folder)
+        return ops.open_folder(object.path.c_str());
+    // Not blocking, and no terminal of the name becomes the program's own, should a
+    // FIFO or a device have been put there since it was looked at.
+    const int fd =
+        ops.open(object.path.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0);
+    struct stat info {};
+    if (fd >= 0 && (ops.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ops.close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
 
 SaveLock take_save_lock(const std::string& path, const FileOps& ops, int& held) {
     held = -1;
-    // An end signal that comes while the save waits ends the wait; one noted before
-    // is the caller's to act on.
-    const bool ending_before = pending_end_signal() != 0;
     for (int step = 0;; ++step) {
-        // Not blocking, so that a FIFO of the name cannot hang the save; the check
-        // then refuses it.
-        bool folder = false;
-        int fd = ops.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
-        if (fd < 0 && errno == ENOENT) {
-            folder = true;
-            fd = ops.open_folder(folder_of(path).c_str());
-        }
+        const std::optional<LockObject> object = lock_object(path, ops);
+        if (!object)
+            return {SaveLock::Status::Unlocked, {}};
+        int fd = open_lock_object(*object, O_RDONLY, ops);
         if (fd < 0)
             return {SaveLock::Status::Unlocked, {}};
         int locked = ops.flock(fd, LOCK_EX | LOCK_NB);
@@ -61,9 +93,9 @@ SaveLock take_save_lock(const std::string& path, const FileOps& ops, int& held) 
         // file open for writing; a folder cannot be, and is no lock there.
         if (locked != 0 && errno == EBADF) {
             ops.close(fd);
-            if (folder)
+            if (object->folder)
                 return {SaveLock::Status::Unlocked, {}};
-            fd = ops.open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+            fd = open_lock_object(*object, O_RDWR, ops);
             if (fd < 0)
                 return {SaveLock::Status::Unlocked, {}};
             locked = ops.flock(fd, LOCK_EX | LOCK_NB);
@@ -73,7 +105,7 @@ SaveLock take_save_lock(const std::string& path, const FileOps& ops, int& held) 
             }
         }
         if (locked == 0) {
-            if (still_named(path, fd, folder, ops)) {
+            if (still_named(path, fd, ops)) {
                 held = fd;
                 return {SaveLock::Status::Held, {}};
             }
@@ -91,12 +123,15 @@ SaveLock take_save_lock(const std::string& path, const FileOps& ops, int& held) 
             return {SaveLock::Status::Failed, std::strerror(error)};
         if (step == kLockSteps)
             return {SaveLock::Status::Failed, kLockedElsewhere};
+        // Nothing is written yet: an end signal, come before the wait or during it,
+        // ends it.
+        if (pending_end_signal() != 0)
+            return {SaveLock::Status::Failed, std::strerror(EINTR)};
         {
-            // Nothing is written yet: an end signal may end the wait.
             const EndSignalsThrough through;
             ops.sleep(kLockStepMilliseconds);
         }
-        if (!ending_before && pending_end_signal() != 0)
+        if (pending_end_signal() != 0)
             return {SaveLock::Status::Failed, std::strerror(EINTR)};
     }
 }

@@ -38,9 +38,6 @@ bool still_named(const std::wstring& path, HANDLE locked, const WindowsFileOps& 
 SaveLock take_save_lock(const std::wstring& path, const WindowsFileOps& ops, HANDLE& held) {
     held = INVALID_HANDLE_VALUE;
     const std::wstring name = long_path_form(path);
-    // An end event that comes while the save waits ends the wait; one noted before is
-    // the caller's to act on.
-    const bool ending_before = pending_end_signal() != 0;
     for (int step = 0;; ++step) {
         const HANDLE file = open_existing(name, GENERIC_READ, ops);
         if (file == INVALID_HANDLE_VALUE)
@@ -65,12 +62,15 @@ SaveLock take_save_lock(const std::wstring& path, const WindowsFileOps& ops, HAN
             return {SaveLock::Status::Failed, system_message(error)};
         if (step == kLockSteps)
             return {SaveLock::Status::Failed, kLockedElsewhere};
+        // Nothing is written yet: an end event, come before the wait or during it, ends
+        // it.
+        if (pending_end_signal() != 0)
+            return {SaveLock::Status::Failed, system_message(ERROR_OPERATION_ABORTED)};
         {
-            // Nothing is written yet: an end event may end the wait.
             const EndSignalsThrough through;
             ops.sleep(kLockStepMilliseconds);
         }
-        if (!ending_before && pending_end_signal() != 0)
+        if (pending_end_signal() != 0)
             return {SaveLock::Status::Failed, system_message(ERROR_OPERATION_ABORTED)};
     }
 }

@@ -22,14 +22,13 @@ inline constexpr ULONGLONG kLockOffset = 1ull << 30;
 
 // Takes the lock for a save of the file at path (a full path), without blocking, tried
 // every kLockStepMilliseconds while another holds it, kLockSteps times at most, or
-// until an end event comes. The file is opened for reading, shared for
-// everything, so that the save's own opens, its replace and other programs' reads go
-// on; once locked it is checked to be still the file the name leads to (its volume
-// serial and file index), else it is let go and the new one taken. Held: held is the
-// handle, for release_save_lock. Unlocked: nothing of the name can be opened (a file
-// to be made anew, whose move into place refuses a name taken meanwhile; the check and
-// the write report the rest), or the file system keeps no locks. Failed: the wait
-// ended (kLockedElsewhere) or the lock failed otherwise.
+// until an end event comes (or is there when the wait begins). The file is opened for reading,
+// shared for everything, so that the save's own opens, its replace and other programs' reads go on;
+// once locked it is checked to be still the file the name leads to (its volume serial and file
+// index), else it is let go and the new one taken. Held: held is the handle, for release_save_lock.
+// Unlocked: nothing of the name can be opened (a file to be made anew, whose move into place
+// refuses a name taken meanwhile; the check and the write report the rest), or the file system
+// keeps no locks. Failed: the wait ended (kLockedElsewhere) or the lock failed otherwise.
 [[nodiscard]] SaveLock take_save_lock(const std::wstring& path, const WindowsFileOps& ops,
                                       HANDLE& held);
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/save.h"
 #include "data/data_text.h"
@@ -218,32 +219,132 @@ TEST(SaveLock, IsWaitedForABoundedTimeAndEndsWithItsProcess) {
     }
 }
 
-// An end signal that comes while the save waits for the lock ends the wait: nothing is
-// written yet, and the program is to end at its next wait for a key.
+// An end signal ends the wait for the lock, whether it comes during the wait or was
+// there, not yet acted on, when the wait began (a Ctrl-C during the check of a try
+// before): nothing is written yet, and the program is to end at its next wait for a
+// key. A lock that is free is taken all the same, so that a save under way completes.
 TEST(SaveLock, AnEndSignalEndsTheWait) {
-    TempFolder folder;
-    const std::string path = folder.file("DATA1.SEQ");
-    folder.write("DATA1.SEQ", "old");
-    const int holder = open(path.c_str(), O_RDONLY);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0);  // another open file description: another save
-    const ChildRun run = run_in_child([&] {
-        install_end_signals();
+    const struct {
+        const char* label;
+        bool before;  // noted before the wait, else raised at its first pause
+        bool held_elsewhere;
+        SaveLock::Status status;
+        int pauses;
+    } cases[] = {
+        {"during the wait", false, true, SaveLock::Status::Failed, 1},
+        {"before the wait", true, true, SaveLock::Status::Failed, 0},
+        {"before, with the lock free", true, false, SaveLock::Status::Held, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        const std::string path = folder.file("DATA1.SEQ");
+        folder.write("DATA1.SEQ", "old");
+        // Another open file description: another copy's save.
+        const int holder = open(path.c_str(), O_RDONLY);
+        if (c.held_elsewhere) {
+            ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        }
+        const ChildRun run = run_in_child([&] {
+            install_end_signals();
+            if (c.before) {
+                const EndSignalsThrough through;
+                kill(getpid(), SIGINT);
+            }
+            FileOps ops = posix_file_ops();
+            ops.sleep = [](unsigned) {
+                ++g_pauses;
+                kill(getpid(), SIGTERM);
+            };
+            g_pauses = 0;
+            int fd = -1;
+            const SaveLock lock = take_save_lock(path, ops, fd);
+            std::fprintf(stderr, "%d %d %s", static_cast<int>(lock.status), g_pauses,
+                         lock.reason.c_str());
+            return 0;
+        });
+        close(holder);
+        EXPECT_EQ(exit_status(run), 0);
+        EXPECT_EQ(run.err, std::to_string(static_cast<int>(c.status)) + " " +
+                               std::to_string(c.pauses) + " " +
+                               (c.status == SaveLock::Status::Held ? "" : std::strerror(EINTR)));
+    }
+}
+
+// What the lock is taken on: the regular file the name leads to, or, where there is
+// none, the folder the save would make it in, which is the folder a link leads to. A
+// FIFO, a device or a folder of the name is not even opened (opening a device can act
+// on it; the check refuses them all), and there is no lock.
+std::vector<std::string> g_opened;
+int recording_open(const char* path, int flags, mode_t mode) {
+    g_opened.emplace_back(path);
+    return posix_file_ops().open(path, flags, mode);
+}
+int recording_open_folder(const char* path) {
+    g_opened.emplace_back(path);
+    return posix_file_ops().open_folder(path);
+}
+
+TEST(SaveLock, IsTakenOnTheRegularFileOrTheFolderItWouldBeMadeIn) {
+    const struct {
+        const char* label;
+        const char* made;  // what stands at DATA1.SEQ
+        SaveLock::Status status;
+        const char* locked;  // in the temporary folder; "" for no lock
+    } cases[] = {
+        {"a file", "file", SaveLock::Status::Held, "DATA1.SEQ"},
+        {"a link to a file", "link to file", SaveLock::Status::Held, "elsewhere/real.seq"},
+        {"nothing", "", SaveLock::Status::Held, "."},
+        {"a link to nothing yet", "link to none", SaveLock::Status::Held, "elsewhere"},
+        {"a FIFO", "fifo", SaveLock::Status::Unlocked, ""},
+        {"a link to a device", "link to device", SaveLock::Status::Unlocked, ""},
+        {"a folder", "folder", SaveLock::Status::Unlocked, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        const std::string path = folder.file("DATA1.SEQ");
+        ASSERT_EQ(mkdir(folder.file("elsewhere").c_str(), 0700), 0);
+        const std::string made = c.made;
+        if (made == "file")
+            folder.write("DATA1.SEQ", "old");
+        if (made == "link to file") {
+            folder.write("elsewhere/real.seq", "old");
+            ASSERT_EQ(symlink(folder.file("elsewhere/real.seq").c_str(), path.c_str()), 0);
+        }
+        if (made == "link to none") {
+            ASSERT_EQ(symlink("elsewhere/DATA1.SEQ", path.c_str()), 0);
+        }
+        if (made == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
+        if (made == "link to device") {
+            ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
+        }
+        if (made == "folder") {
+            ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        }
         FileOps ops = posix_file_ops();
-        ops.sleep = [](unsigned) {
-            ++g_pauses;
-            kill(getpid(), SIGTERM);
-        };
-        g_pauses = 0;
+        ops.open = recording_open;
+        ops.open_folder = recording_open_folder;
+        g_opened.clear();
         int fd = -1;
         const SaveLock lock = take_save_lock(path, ops, fd);
-        std::fprintf(stderr, "%d %d %s", static_cast<int>(lock.status), g_pauses,
-                     lock.reason.c_str());
-        return 0;
-    });
-    close(holder);
-    EXPECT_EQ(exit_status(run), 0);
-    EXPECT_EQ(run.err, std::to_string(static_cast<int>(SaveLock::Status::Failed)) + " 1 " +
-                           std::strerror(EINTR));
+        EXPECT_EQ(lock.status, c.status);
+        if (c.status == SaveLock::Status::Held) {
+            struct stat locked {};
+            struct stat named {};
+            ASSERT_EQ(fstat(fd, &locked), 0);
+            ASSERT_EQ(stat(folder.file(c.locked).c_str(), &named), 0);
+            EXPECT_EQ(locked.st_ino, named.st_ino);
+            const int other = open(folder.file(c.locked).c_str(), O_RDONLY);
+            EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), -1);
+            close(other);
+        } else {
+            EXPECT_EQ(g_opened, std::vector<std::string>{});
+        }
+        release_save_lock(fd, ops);
+    }
 }
 
 // What the seam's flock and open do in each case.
