@@ -128,6 +128,10 @@ struct Attempt {
 Attempt try_save(Console& con, AspectTable& table, DataFile& file,
                  const std::optional<Agreed>& agreed) {
     const std::string locked = file.path;
+    // The message stands while the save waits for another copy's lock, checks, writes
+    // and syncs: a wait of seconds shows that the key was taken.
+    show_message(con, kSaving);
+    show_screen(con);
     const SaveLockHold hold(file);
     SaveCheck checked = check_before_save(hold, locked, table, file);
     Attempt attempt;
@@ -149,8 +153,6 @@ Attempt try_save(Console& con, AspectTable& table, DataFile& file,
     // The check's copy of the file is let go before the new text is made: a save holds
     // one copy of a large file beside the table, not two.
     std::string().swap(attempt.disk.text);
-    show_message(con, kSaving);
-    show_screen(con);  // the message stands while the file is written and synced
     attempt.written = save_data_file(table, file);
     if (attempt.written.status != FileWrite::Status::Failed)
         attempt.result = Attempt::Result::Written;

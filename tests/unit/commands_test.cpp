@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -295,14 +296,17 @@ TEST_F(Commands, AFileChangedOnDiskIsWrittenOverAfterY) {
         EXPECT_EQ(on_disk(), format_data_text(table));
         EXPECT_EQ(t.file.disk_text, on_disk());
         EXPECT_TRUE(table.saved);
-        // The question was covered, then the save's message stood while the file was
-        // written, and was covered in turn.
-        // The question with its beep, the question while the key is awaited, then the message.
-        ASSERT_EQ(local.terminal.frames.size(), 3u);
-        EXPECT_EQ(local.terminal.frames_at_beeps, std::vector<std::size_t>{1});
-        EXPECT_EQ(cp437_to_utf8(row_text(local.terminal.frames[0], 11).substr(42, 35)),
+        // The save's message stood while the lock was taken and the file checked; the
+        // question over it, with its beep, and while the key is awaited; then the
+        // question was covered, and the message stood while the file was written, and
+        // was covered in turn.
+        ASSERT_EQ(local.terminal.frames.size(), 4u);
+        EXPECT_EQ(local.terminal.frames_at_beeps, std::vector<std::size_t>{2});
+        EXPECT_EQ(cp437_to_utf8(row_text(local.terminal.frames[0], 11).substr(42, 19)),
+                  "  SAVING ASPECTS...");
+        EXPECT_EQ(cp437_to_utf8(row_text(local.terminal.frames[1], 11).substr(42, 35)),
                   "  FILE CHANGED ON DISK. SAVE (Y/N)?");
-        const Screen& saving = local.terminal.frames[2];
+        const Screen& saving = local.terminal.frames[3];
         EXPECT_EQ(cp437_to_utf8(row_text(saving, 11).substr(42)),
                   "  SAVING ASPECTS..." + std::string(19, ' '));
         EXPECT_EQ(row_colours(saving, 11).substr(42), std::string(19, 'H') + std::string(19, '.'));
@@ -621,6 +625,40 @@ TEST_F(Commands, TheFileANameNowLeadsToIsNamedWithoutItsControls) {
     const Screen& shown = local.terminal.frames[local.terminal.frames_at_beeps[0] - 1];
     EXPECT_EQ(cp437_to_utf8(row_text(shown, 12).substr(42)),
               "'/q'$'\\n''8/DATA1.SEQ'. SAVE (Y/N)?   ");
+}
+
+// A memory store that runs `at_lock` as the save asks for its lock.
+struct WatchedLockStore : MemoryStore {
+    std::function<void()> at_lock;
+    SaveLock lock_for_save(const std::string& path) override {
+        at_lock();
+        return MemoryStore::lock_for_save(path);
+    }
+};
+
+// The save message stands on the screen while the save waits for another copy's lock,
+// which may take seconds, and again while it waits after Y: the key was taken.
+TEST_F(Commands, TheSaveMessageStandsWhileTheLockIsWaitedFor) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "asked first" : "unchanged");
+        TestConsole local;
+        WatchedLockStore store;
+        std::vector<std::string> rows;
+        store.at_lock = [&] {
+            rows.push_back(local.terminal.frames.empty()
+                               ? std::string()
+                               : row_text(local.terminal.frames.back(), 11).substr(42, 19));
+        };
+        store.found = "d/DATA1.SEQ";
+        store.files["d/DATA1.SEQ"] = {changed ? changed_by_another_program(original) : original,
+                                      "1"};
+        DataFile file{store, "d/DATA1.SEQ", original};
+        make_unsaved_change();
+        draw_main_screen(local.con, table);
+        local.terminal.type(changed ? "y" : "");
+        EXPECT_TRUE(save_with_message(local.con, table, file));
+        EXPECT_EQ(rows, std::vector<std::string>(changed ? 2 : 1, "  SAVING ASPECTS..."));
+    }
 }
 
 // A lock that cannot be had writes nothing and keeps every edit, with the reason, as
