@@ -20,6 +20,19 @@ constexpr const char* kManual = "README.txt beside aspects.exe";
 constexpr const char* kManual = "man aspects";
 #endif
 
+// Writes the answer to standard output and its error text to standard error; its
+// status, or 1 where the answer did not reach standard output (closed, or a full disk):
+// a caller that reads it must not take the status for success.
+int give_answer(const aspects::ArgumentsAnswer& answer) {
+    using namespace aspects;
+    if (const Outcome written = write_standard_output(answer.out); written.failed()) {
+        std::fprintf(stderr, "aspects: cannot write the answer: %s\n", written.reason().c_str());
+        return 1;
+    }
+    std::fputs(answer.err.c_str(), stderr);
+    return answer.status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,27 +45,33 @@ int main(int argc, char** argv) {
         // A check reads DATA1.SEQ and writes nothing: no terminal, no signal handlers.
         if (answer->check_folder)
             *answer = answer_check(*open_file_store(), *answer->check_folder, angle_form);
-        // A repair asks on the terminal where there is one, and writes as a save does.
-        if (answer->repair_folder) {
+        if (!answer->repair_folder)
+            return give_answer(*answer);
+        // A repair asks on the terminal where there is one, and writes as a save does:
+        // the end signals (Ctrl-C, a hang-up) are held back but in its question, its
+        // lookups, its reads and its wait for the lock, so that no write is cut short
+        // to leave DATA1.SEQ part written; the program then ends by the signal, once
+        // its answer is given.
+        int status = 0;
+        {
+            const EndSignalsGuard end_signals;
             const AskToRepair ask = [](const std::string& shown) {
                 if (write_standard_output(shown).failed())
                     return false;
                 char reply[16] = {};
-                return std::fgets(reply, sizeof reply, stdin) != nullptr &&
-                       (reply[0] == 'Y' || reply[0] == 'y');
+                bool read = false;
+                {
+                    const EndSignalsThrough through;
+                    read = std::fgets(reply, sizeof reply, stdin) != nullptr;
+                }
+                return read && pending_end_signal() == 0 && (reply[0] == 'Y' || reply[0] == 'y');
             };
             *answer = answer_repair(*open_file_store(), *answer->repair_folder, answer->yes,
                                     terminal_check().failed() ? AskToRepair() : ask, angle_form);
+            status = give_answer(*answer);
         }
-        // An answer that did not reach standard output (closed, or a full disk) is no
-        // answer: a caller that reads it must not take the status for success.
-        if (const Outcome written = write_standard_output(answer->out); written.failed()) {
-            std::fprintf(stderr, "aspects: cannot write the answer: %s\n",
-                         written.reason().c_str());
-            return 1;
-        }
-        std::fputs(answer->err.c_str(), stderr);
-        return answer->status;
+        end_by_pending_signal();
+        return status;
     }
     prepare_locale();
     if (const Outcome checked = terminal_check(); checked.failed()) {
