@@ -6,11 +6,13 @@
 # temporary file (or copy of the old content) by three seconds; under Wine another
 # program holds DATA1.SEQ for reading only for a moment, which holds up the save's
 # replace (or its open for the rewrite in place), tried again for up to a second.
-# And a copy killed while its save holds the lock leaves no lock behind.
+# A copy killed while its save holds the lock leaves no lock behind; one stopped
+# there (SIGSTOP, as a debugger or a Ctrl-Z it cannot see) holds the other copy's save
+# for its bounded wait, which then says so and keeps every edit.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
-PARTS=(by_rename in_place killed)
+PARTS=(by_rename in_place killed stopped)
 
 # The settings of both copies: on POSIX those that preload the save shim.
 settings() {
@@ -154,5 +156,57 @@ if part killed; then
     pane | grep -qF "FILE CHANGED ON DISK" && fail "the second copy asked, though the first wrote nothing"
     pass "a copy killed while its save holds the lock leaves no lock: the other saves in $elapsed ms"
     wait
+fi
+if part stopped; then
+    if [ -n "${ASPECTS_WINE64:-}" ]; then
+        echo "skip: a Wine process stopped from outside holds up the Wine server too"
+    else
+        # The first copy is stopped while its save holds the lock: the second copy's
+        # save shows its message while it waits, then after its ten seconds says why
+        # nothing was written; its table is still there to save once the first has.
+        two_tables
+        pid=$(program_pid)
+        keys S
+        tries=$((WAIT_SECONDS * 20))
+        until [ -e "$WORK/slow.txt" ]; do
+            tries=$((tries - 1))
+            [ $tries -gt 0 ] || fail "the first save did not reach its sync"
+            sleep 0.05
+        done
+        kill -STOP "$pid"
+        PANE=second
+        started=$(date +%s%3N)
+        keys S
+        wait_for "SAVING ASPECTS..."
+        tries=400
+        until pane | grep -qF "NOT SAVED: locked by another program"; do
+            tries=$((tries - 1))
+            [ $tries -gt 0 ] || fail "the second copy's save did not end its wait"
+            sleep 0.05
+        done
+        elapsed=$(($(date +%s%3N) - started))
+        [ "$elapsed" -ge 9500 ] && [ "$elapsed" -lt 16000 ] ||
+            fail "the second copy waited $elapsed ms, not about ten seconds"
+        grep -q QUI "$WORK/data/DATA1.SEQ" && fail "the second copy wrote while the first held the lock"
+        kill -CONT "$pid"
+        PANE=main
+        wait_for "ERASE CURRENT ASPECTS"
+        wait_gone "SAVING ASPECTS..."
+        head -c 3 "$WORK/data/DATA1.SEQ" | grep -q '^ 0 ' || fail "the first copy's save did not write"
+        PANE=second
+        keys Enter
+        wait_for "ERASE CURRENT ASPECTS"
+        keys S
+        wait_for "FILE CHANGED ON DISK. SAVE (Y/N)?"
+        keys y
+        wait_gone "FILE CHANGED ON DISK"
+        tries=$((WAIT_SECONDS * 10))
+        until grep -q QUI "$WORK/data/DATA1.SEQ"; do
+            tries=$((tries - 1))
+            [ $tries -gt 0 ] || fail "Y did not write the second copy's table"
+            sleep 0.1
+        done
+        pass "a copy stopped while its save holds the lock: the other waits $elapsed ms, says so, and keeps its table to save"
+    fi
 fi
 finish
