@@ -156,6 +156,12 @@ Attempt try_save(Console& con, AspectTable& table, DataFile& file,
     attempt.written = save_data_file(table, file);
     if (attempt.written.status != FileWrite::Status::Failed)
         attempt.result = Attempt::Result::Written;
+    // A file made anew where the check found none: another copy, saving at once where
+    // no lock is had on a file not yet there (Windows), put its own in place first, and
+    // nothing was written. It is checked again, and asked about as any change.
+    else if (attempt.disk.state == DiskCheck::State::Vanished &&
+             file.store.read(file.path).status == FileRead::Status::Read)
+        attempt.result = Attempt::Result::Again;
     return attempt;
 }
 

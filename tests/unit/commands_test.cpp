@@ -627,6 +627,48 @@ TEST_F(Commands, TheFileANameNowLeadsToIsNamedWithoutItsControls) {
               "'/q'$'\\n''8/DATA1.SEQ'. SAVE (Y/N)?   ");
 }
 
+// A memory store where DATA1.SEQ is made anew by another copy at once, as on Windows,
+// where no lock is had on a file not yet there: the move of this save's new file finds
+// the name taken, and nothing is written.
+struct MadeMeanwhileStore : MemoryStore {
+    std::string theirs;
+    FileWrite replace(const std::string& path, std::string_view bytes) override {
+        if (files.count(path) == 0) {
+            calls.push_back("replace " + path);
+            files[path] = {theirs, "theirs"};
+            return {FileWrite::Status::Failed, "another program saved it meanwhile"};
+        }
+        return MemoryStore::replace(path, bytes);
+    }
+};
+
+// A DATA1.SEQ that another copy made while this one made it too is checked again and
+// asked about, as any file changed on disk: N keeps the other copy's table and every
+// edit, Y writes this one's.
+TEST_F(Commands, AFileMadeByAnotherCopyMeanwhileIsAskedAbout) {
+    for (const char* key : {"n", "y"}) {
+        SCOPED_TRACE(key);
+        TestConsole local;
+        MadeMeanwhileStore store;
+        store.found = "d/DATA1.SEQ";
+        store.theirs = changed_by_another_program(original);
+        DataFile file{store, "d/DATA1.SEQ", ""};  // none when loaded
+        make_unsaved_change();
+        const AspectTable edited = table;
+        draw_main_screen(local.con, table);
+        local.terminal.type(key);
+        EXPECT_EQ(save_with_message(local.con, table, file), *key == 'y');
+        ASSERT_EQ(local.terminal.frames_at_beeps.size(), 1u);
+        const Screen& asked = local.terminal.frames[local.terminal.frames_at_beeps[0] - 1];
+        EXPECT_EQ(cp437_to_utf8(row_text(asked, 11).substr(42, 35)),
+                  "  FILE CHANGED ON DISK. SAVE (Y/N)?");
+        EXPECT_EQ(store.files["d/DATA1.SEQ"].text,
+                  *key == 'y' ? format_data_text(edited) : store.theirs);
+        EXPECT_EQ(table.slots, edited.slots);
+        EXPECT_EQ(table.saved, *key == 'y');
+    }
+}
+
 // A memory store that runs `at_lock` as the save asks for its lock.
 struct WatchedLockStore : MemoryStore {
     std::function<void()> at_lock;
