@@ -56,4 +56,34 @@ tm send-keys -t "$PANE" -l "echo \"STATUS=\$?\" > '$WORK/status.txt'"
 keys Enter
 expect_status 0
 pass "fg: the screen comes back whole and keys still work"
+
+# Ctrl-Z in the middle of a save, slowed down in its sync (the save shim): at fg the
+# save ends and its frame is drawn on the program's screen, set up again first, not on
+# the shell's, so that after the exit the shell's prompt stands at the start of its
+# line, where the shell's screen left the cursor.
+tm send-keys -t "$PANE" -l "LD_PRELOAD='$SAVE_SHIM' ASPECTS_SLOW_SAVE='$WORK/slow.txt' \
+ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}verify_asan_link_order=0 '$ASPECTS'"
+keys Enter
+enter_main_screen
+erase_all_and_save
+tries=100
+until [ -e "$WORK/slow.txt" ]; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || fail "the save did not reach the sync of its temporary file"
+    sleep 0.05
+done
+keys C-z
+wait_gone "ERASE CURRENT ASPECTS"
+tm send-keys -t "$PANE" -l "fg"
+keys Enter
+wait_for "ERASE CURRENT ASPECTS"
+sleep 3.5  # the rest of the save's sync
+keys x
+wait_for "Exit to DOS or another Program"
+keys d
+wait_gone "Exit to DOS or another Program"
+sleep 0.3
+[ "$(tm display-message -p -t "$PANE" '#{cursor_x}')" = 2 ] ||
+    fail "after the exit the shell's prompt stands at column $(tm display-message -p -t "$PANE" '#{cursor_x}'): a frame was drawn on the shell's screen"
+pass "Ctrl-Z during a save: at fg its frame is drawn on the program's screen, not the shell's"
 finish

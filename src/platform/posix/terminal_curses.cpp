@@ -323,6 +323,10 @@ void CursesTerminal::send(const std::string& bytes) {
 }
 
 void CursesTerminal::show(const Screen& screen) {
+    // A stop that came while the program worked (Ctrl-Z during a save) gave the shell
+    // its screen back: the program's is set up again before anything is drawn, or the
+    // frame would land on the shell's screen.
+    (void)set_up_again_if_needed();
     const Viewport view = viewport(screen, lines_, columns_);
     const std::string bytes = frame_update(shown_, screen, view, codes_);
     if (!bytes.empty())
