@@ -1,6 +1,7 @@
 #include "platform/windows/file_place_windows.h"
 
 #include <optional>
+#include <utility>
 
 #include "notation/text.h"
 #include "platform/windows/long_paths_windows.h"
@@ -12,21 +13,6 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The final path of an open file or folder, or nothing where the system cannot tell.
-std::optional<std::wstring> final_path_of(HANDLE handle, const WindowsFileOps& ops) {
-    std::wstring buffer;
-    DWORD length = ops.get_final_path(handle, nullptr, 0);
-    // The name may grow between the two calls; then the size asked for is bigger.
-    for (int attempt = 0; attempt < 3 && length > buffer.size(); ++attempt) {
-        buffer.assign(length, L'\0');
-        length = ops.get_final_path(handle, buffer.data(), length);
-    }
-    if (length == 0 || length >= buffer.size())
-        return std::nullopt;
-    buffer.resize(length);
-    return buffer;
-}
-
 // The final path of the file or folder at path, opened for its attributes only.
 std::optional<std::wstring> final_path_at(const std::wstring& path, DWORD flags,
                                           const WindowsFileOps& ops) {
@@ -34,12 +20,28 @@ std::optional<std::wstring> final_path_at(const std::wstring& path, DWORD flags,
                                           kShareAll, OPEN_EXISTING, flags);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    std::optional<std::wstring> final = final_path_of(handle, ops);
+    FinalPath final = final_path_of(handle, ops);
     static_cast<void>(ops.close_handle(handle));
-    return final;
+    return std::move(final.path);
 }
 
 }  // namespace
+
+FinalPath final_path_of(HANDLE handle, const WindowsFileOps& ops) {
+    std::wstring buffer;
+    DWORD length = ops.get_final_path(handle, nullptr, 0);
+    // The name may grow between the two calls; then the size asked for is bigger.
+    for (int attempt = 0; attempt < 3 && length > buffer.size(); ++attempt) {
+        buffer.assign(length, L'\0');
+        length = ops.get_final_path(handle, buffer.data(), length);
+    }
+    if (length == 0)
+        return {std::nullopt, ops.last_error()};
+    if (length >= buffer.size())
+        return {std::nullopt, ERROR_FILENAME_EXCED_RANGE};
+    buffer.resize(length);
+    return {std::move(buffer), ERROR_SUCCESS};
+}
 
 void note_place(const std::wstring& path, const WindowsFileOps& ops, FileRead& read) {
     // The file's own final path; where there is none, its folder's and the name.

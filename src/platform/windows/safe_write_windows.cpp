@@ -4,9 +4,11 @@
 #include <chrono>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "notation/shown_name.h"
 #include "platform/windows/crash_restore_windows.h"
+#include "platform/windows/file_place_windows.h"
 #include "platform/windows/long_paths_windows.h"
 #include "platform/windows/text_windows.h"
 
@@ -134,29 +136,18 @@ struct Target {
 // it was, where the file system cannot tell it. Returns the error, if any.
 std::optional<DWORD> final_path(HANDLE file, const WindowsFileOps& ops, std::wstring& path,
                                 bool& known) {
-    known = false;
-    std::wstring buffer;
-    DWORD length = ops.get_final_path(file, nullptr, 0);
-    // The name may grow between the two calls; then the size asked for is bigger.
-    for (int attempt = 0; attempt < 3 && length > buffer.size(); ++attempt) {
-        buffer.assign(length, L'\0');
-        length = ops.get_final_path(file, buffer.data(), length);
+    FinalPath final = final_path_of(file, ops);
+    known = final.path.has_value();
+    if (known) {
+        path = std::move(*final.path);
+        return std::nullopt;
     }
-    if (length == 0) {
-        const DWORD error = ops.last_error();
-        // Wine cannot tell it for a path longer than MAX_PATH, and says so by
-        // ERROR_MORE_DATA; a file system without links may not support the call.
-        if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
-            error == ERROR_MORE_DATA)
-            return std::nullopt;
-        return error;
-    }
-    if (length >= buffer.size())
-        return ERROR_FILENAME_EXCED_RANGE;
-    buffer.resize(length);
-    path = buffer;
-    known = true;
-    return std::nullopt;
+    // Wine cannot tell it for a path longer than MAX_PATH, and says so by
+    // ERROR_MORE_DATA; a file system without links may not support the call.
+    if (final.error == ERROR_NOT_SUPPORTED || final.error == ERROR_INVALID_FUNCTION ||
+        final.error == ERROR_MORE_DATA)
+        return std::nullopt;
+    return final.error;
 }
 
 // Fills target from the file at path. Returns the refusal, if any.
