@@ -106,6 +106,9 @@ std::string write_repaired(AspectTable& table, DataFile& file, FileWrite& writte
             continue;
         if (checked.result == SaveCheck::Result::Failed)
             return checked.reason;
+        if (checked.disk.state == DiskCheck::State::Elsewhere)
+            return "the name now leads to another file, " + shown_name(checked.disk.leads_to) +
+                   "; nothing written";
         if (needs_asking(checked.disk) || checked.disk.state == DiskCheck::State::Vanished)
             return "the file changed on disk since it was read; nothing written";
         written = save_data_file(table, file);
@@ -187,7 +190,9 @@ ArgumentsAnswer answer_repair(FileStore& files, const std::string& folder, bool 
 
     AspectTable& table = plan.table;
     table.drive = folder;
-    DataFile file{files, found.path, read.text};
+    // Who the file is and where it lies, as a load notes them: a name that leads
+    // elsewhere by the time of the write is not written.
+    DataFile file{files, found.path, read.text, read.identity, read.place};
     FileWrite written;
     if (const std::string refused = write_repaired(table, file, written); !refused.empty())
         return answer(1, "not repaired: ", refused);

@@ -224,6 +224,31 @@ TEST(Repair, WritesUnderTheSaveLockAndOnlyOverTheBytesItRead) {
     EXPECT_EQ(changed.files[changed.found].text, kSample);
 }
 
+// The file the repair read is the one it writes: where the name leads to another file
+// by the time it writes (a link pointed at another folder while the question stands),
+// it writes nothing, though that file holds the same bytes.
+TEST(Repair, WritesNothingWhereTheNameNowLeadsToAnotherFile) {
+    const std::string deleted = sample_with([](auto& lines) {
+        lines[0] = " 5 ";
+        lines.erase(lines.begin() + 3);
+    });
+    MemoryStore store;
+    store.found = "D/DATA1.SEQ";
+    store.files[store.found] = {deleted, "1"};
+    store.places[store.found] = {"q47", "/q47/DATA1.SEQ"};
+    const ArgumentsAnswer got = answer_repair(store, "D", false, [&](const std::string&) {
+        store.files[store.found].identity = "2";
+        store.places[store.found] = {"q48", "/q48/DATA1.SEQ"};
+        return true;
+    });
+    EXPECT_EQ(got.status, 1) << got.out;
+    EXPECT_NE(got.out.find("not repaired: the name now leads to another file, /q48/DATA1.SEQ; "
+                           "nothing written"),
+              std::string::npos)
+        << got.out;
+    EXPECT_TRUE(store.replaced.empty());
+}
+
 // A map whose edges the records' precision explains, as the program's own saves
 // leave them, is sound, and the repair leaves it alone.
 TEST(Repair, EdgesTheRecordsExplainAreNothingToRepair) {
