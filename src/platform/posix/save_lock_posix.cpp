@@ -81,27 +81,36 @@ int open_lock_object(const LockObject& object, int access, const FileOps& ops) {
 
 SaveLock take_save_lock(const std::string& path, const FileOps& ops, int& held) {
     held = -1;
+    // Nothing is written while the lock is taken: the end signals come through, so that
+    // a folder that hangs (a share gone away) holds the save no more than the check's
+    // read, and one that comes ends the wait for another copy's save. A call it cuts
+    // short fails, and the lock with it.
+    const EndSignalsThrough through;
+    const SaveLock ended{SaveLock::Status::Failed, std::strerror(EINTR)};
+    const auto nothing_to_lock = [&] {
+        return pending_end_signal() != 0 ? ended : SaveLock{SaveLock::Status::Unlocked, {}};
+    };
     for (int step = 0;; ++step) {
         const std::optional<LockObject> object = lock_object(path, ops);
         if (!object)
-            return {SaveLock::Status::Unlocked, {}};
+            return nothing_to_lock();
         int fd = open_lock_object(*object, O_RDONLY, ops);
         if (fd < 0)
-            return {SaveLock::Status::Unlocked, {}};
+            return nothing_to_lock();
         int locked = ops.flock(fd, LOCK_EX | LOCK_NB);
         // NFS makes flock a lock of the server's, which it gives exclusively only to a
         // file open for writing; a folder cannot be, and is no lock there.
         if (locked != 0 && errno == EBADF) {
             ops.close(fd);
             if (object->folder)
-                return {SaveLock::Status::Unlocked, {}};
+                return nothing_to_lock();
             fd = open_lock_object(*object, O_RDWR, ops);
             if (fd < 0)
-                return {SaveLock::Status::Unlocked, {}};
+                return nothing_to_lock();
             locked = ops.flock(fd, LOCK_EX | LOCK_NB);
             if (locked != 0 && errno == EBADF) {
                 ops.close(fd);
-                return {SaveLock::Status::Unlocked, {}};
+                return nothing_to_lock();
             }
         }
         if (locked == 0) {
@@ -126,13 +135,10 @@ SaveLock take_save_lock(const std::string& path, const FileOps& ops, int& held) 
         // Nothing is written yet: an end signal, come before the wait or during it,
         // ends it.
         if (pending_end_signal() != 0)
-            return {SaveLock::Status::Failed, std::strerror(EINTR)};
-        {
-            const EndSignalsThrough through;
-            ops.sleep(kLockStepMilliseconds);
-        }
+            return ended;
+        ops.sleep(kLockStepMilliseconds);
         if (pending_end_signal() != 0)
-            return {SaveLock::Status::Failed, std::strerror(EINTR)};
+            return ended;
     }
 }
 

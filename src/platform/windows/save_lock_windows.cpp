@@ -1,5 +1,7 @@
 #include "platform/windows/save_lock_windows.h"
 
+#include <optional>
+
 #include "platform/end_signals.h"
 #include "platform/windows/long_paths_windows.h"
 #include "platform/windows/text_windows.h"
@@ -33,15 +35,44 @@ bool still_named(const std::wstring& path, HANDLE locked, const WindowsFileOps& 
     return same;
 }
 
+// One pause in the wait for another copy's save, at the step given, made with the end
+// events let through; the lock's failure where the wait ends instead: it has lasted
+// its bounded time, or an end event, come before the pause or during it, ends it.
+std::optional<SaveLock> pause_in_wait(int step, const WindowsFileOps& ops) {
+    if (step == kLockSteps)
+        return SaveLock{SaveLock::Status::Failed, kLockedElsewhere};
+    if (pending_end_signal() == 0)
+        ops.sleep(kLockStepMilliseconds);
+    if (pending_end_signal() != 0)
+        return SaveLock{SaveLock::Status::Failed, system_message(ERROR_OPERATION_ABORTED)};
+    return std::nullopt;
+}
+
 }  // namespace
 
 SaveLock take_save_lock(const std::wstring& path, const WindowsFileOps& ops, HANDLE& held) {
     held = INVALID_HANDLE_VALUE;
     const std::wstring name = long_path_form(path);
+    // Nothing is written while the lock is taken: the end events come through, so that
+    // a share that hangs holds the save no more than the check's read (its open is
+    // cancelled), and one that comes ends the wait for another copy's save.
+    const EndSignalsThrough through;
+    const SaveLock ended{SaveLock::Status::Failed, system_message(ERROR_OPERATION_ABORTED)};
     for (int step = 0;; ++step) {
         const HANDLE file = open_existing(name, GENERIC_READ, ops);
-        if (file == INVALID_HANDLE_VALUE)
-            return {SaveLock::Status::Unlocked, {}};
+        if (file == INVALID_HANDLE_VALUE && pending_end_signal() != 0)
+            return ended;
+        if (file == INVALID_HANDLE_VALUE) {
+            // Nothing of the name as the save begins: a file to be made anew, whose move
+            // into place refuses a name taken meanwhile. Gone while the save waits: the
+            // other copy's replace, failed half way, has moved the old file aside for a
+            // moment and puts it back, so it is waited for as the lock is.
+            if (step == 0 || GetLastError() != ERROR_FILE_NOT_FOUND || step == kLockSteps)
+                return {SaveLock::Status::Unlocked, {}};
+            if (auto stop = pause_in_wait(step, ops))
+                return *stop;
+            continue;
+        }
         if (ops.lock_file(file, kLockOffset, 1)) {
             if (still_named(name, file, ops)) {
                 held = file;
@@ -60,18 +91,8 @@ SaveLock take_save_lock(const std::wstring& path, const WindowsFileOps& ops, HAN
             return {SaveLock::Status::Unlocked, {}};
         if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING)
             return {SaveLock::Status::Failed, system_message(error)};
-        if (step == kLockSteps)
-            return {SaveLock::Status::Failed, kLockedElsewhere};
-        // Nothing is written yet: an end event, come before the wait or during it, ends
-        // it.
-        if (pending_end_signal() != 0)
-            return {SaveLock::Status::Failed, system_message(ERROR_OPERATION_ABORTED)};
-        {
-            const EndSignalsThrough through;
-            ops.sleep(kLockStepMilliseconds);
-        }
-        if (pending_end_signal() != 0)
-            return {SaveLock::Status::Failed, system_message(ERROR_OPERATION_ABORTED)};
+        if (auto stop = pause_in_wait(step, ops))
+            return *stop;
     }
 }
 

@@ -271,6 +271,79 @@ TEST(SaveLock, AnEndSignalEndsTheWait) {
     }
 }
 
+// A folder that hangs (a share gone away) while the lock is taken holds the save no
+// longer than an end signal: the call it cuts short fails, and the lock with it, with
+// nothing written; the signal is noted for the program's end and held back again after.
+int g_hanging = -1;
+int g_ready = -1;
+int hanging_open(const char*, int, mode_t) {
+    const char byte = 'r';
+    (void)!write(g_ready, &byte, 1);
+    char never = 0;
+    if (read(g_hanging, &never, 1) < 0)
+        return -1;
+    errno = EIO;
+    return -1;
+}
+
+TEST(SaveLock, AFolderThatHangsEndsOnAnEndSignal) {
+    TempFolder folder;
+    const std::string path = folder.file("DATA1.SEQ");
+    folder.write("DATA1.SEQ", "old");
+    int hanging[2], ready[2];
+    ASSERT_EQ(pipe(hanging), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As the program starts: SIGTERM neither ignored nor blocked, whatever the
+        // tests before left.
+        signal(SIGTERM, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        install_end_signals();
+        g_hanging = hanging[0];
+        g_ready = ready[1];
+        FileOps ops = posix_file_ops();
+        ops.open = hanging_open;
+        int fd = -1;
+        const SaveLock lock = take_save_lock(path, ops, fd);
+        sigset_t held;
+        sigprocmask(SIG_BLOCK, nullptr, &held);
+        _exit(lock.status != SaveLock::Status::Failed ? 1
+              : lock.reason != std::strerror(EINTR)   ? 2
+              : pending_end_signal() != SIGTERM       ? 3
+              : sigismember(&held, SIGTERM) != 1      ? 4
+                                                      : 0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the lock's open was not made";
+    // Sent again until the child ends: one that comes just before the call blocks is
+    // noted, and the call blocks all the same, as the next one does not.
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 500 && ended == 0; ++tries) {
+        if (tries % 5 == 0)
+            kill(child, SIGTERM);
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            usleep(10000);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    close(ready[0]);
+    close(hanging[0]);
+    close(hanging[1]);
+    ASSERT_NE(ended, 0) << "the lock still hangs five seconds after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the lock did not fail; 2: not for EINTR; 3: "
+                                         "SIGTERM not noted; 4: not held back after";
+}
+
 // What the lock is taken on: the regular file the name leads to, or, where there is
 // none, the folder the save would make it in, which is the folder a link leads to. A
 // FIFO, a device or a folder of the name is not even opened (opening a device can act

@@ -103,6 +103,48 @@ TEST(WindowsSaveLock, IsTakenAgainOnAFilePutInPlaceOfTheOneLocked) {
     EXPECT_TRUE(lock_free(path));
 }
 
+// Another copy's replace that failed half way moves the old file aside for a moment
+// and puts it back, holding its lock: a save that waits for that lock and finds no
+// file of the name meanwhile waits on, and takes the lock once it is given back, on
+// the file put back. A file not there as the save begins is no lock at all.
+HANDLE g_holder = INVALID_HANDLE_VALUE;
+std::string g_moved_path;
+void moving_pause(DWORD) {
+    ++g_pauses;
+    const std::wstring name = to_wide(g_moved_path);
+    const std::wstring aside = name + L".BAK";
+    if (g_pauses == 1 && !MoveFileExW(name.c_str(), aside.c_str(), 0))
+        ADD_FAILURE() << "the file was not moved aside: " << GetLastError();
+    if (g_pauses == 2) {
+        if (!MoveFileExW(aside.c_str(), name.c_str(), 0))
+            ADD_FAILURE() << "the file was not put back: " << GetLastError();
+        static_cast<void>(windows_file_ops().unlock_file(g_holder, kLockOffset, 1));
+        CloseHandle(g_holder);
+        g_holder = INVALID_HANDLE_VALUE;
+    }
+}
+
+TEST(WindowsSaveLock, AFileMovedAsideForAMomentWhileTheSaveWaitsIsWaitedFor) {
+    testing::TempFolder folder;
+    const std::string path = folder.path() + "\\DATA1.SEQ";
+    folder.write("DATA1.SEQ", "old");
+    // Another copy's save holds the lock.
+    g_holder = open_existing(to_wide(path), GENERIC_READ, windows_file_ops());
+    ASSERT_NE(g_holder, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(windows_file_ops().lock_file(g_holder, kLockOffset, 1));
+    WindowsFileOps ops = windows_file_ops();
+    ops.sleep = moving_pause;
+    g_moved_path = path;
+    g_pauses = 0;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(take_save_lock(to_wide(path), ops, held).status, SaveLock::Status::Held);
+    EXPECT_EQ(g_pauses, 2);
+    EXPECT_EQ(testing::read_bytes(path), "old");
+    EXPECT_FALSE(lock_free(path));
+    release_save_lock(held, ops);
+    EXPECT_TRUE(lock_free(path));
+}
+
 // A lock call that fails: where the file system keeps no locks the save goes on
 // without one; any other failure is the save's reason.
 TEST(WindowsSaveLock, AFailingLockCallGoesOnWithoutOrFails) {
