@@ -3,11 +3,12 @@
 # repaired whole, by rename and in place, nothing is left beside it, the answer is
 # given, and the program then ends by the signal. The save shim holds the write up
 # for three seconds at the sync of its temporary file (or of the copy of the old
-# content), where the signal is sent.
+# content), where the signal is sent. Ctrl-C at the repair's question on a terminal
+# still ends it at once.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
-PARTS=(by_rename in_place)
+PARTS=(by_rename in_place at_question)
 
 # A table of one aspect whose map marks none of its degrees: --repair rebuilds it.
 map=$(printf '0%.0s' $(seq 1 180))
@@ -50,5 +51,28 @@ if part in_place; then
     ln "$WORK/data/DATA1.SEQ" "$WORK/second-name.seq"
     repair_cut_short "in place"
     cmp -s "$WORK/data/DATA1.SEQ" "$WORK/second-name.seq" || fail "the second name lost the repair"
+fi
+if part at_question; then
+    # On a terminal the repair asks first; Ctrl-C at the question ends it at once,
+    # with nothing written, though the end signals are held back around its write.
+    cp "$WORK/unrepaired.seq" "$WORK/data/DATA1.SEQ"
+    SESSIONS=$((SESSIONS + 1))
+    SOCKET="aspects-$TEST_NAME-$$-$SESSIONS"
+    tm new-session -d -s main -x 80 -y 25 -c "$WORK" \
+        sh -c 'trap : INT; "$@" --repair data; echo "STATUS=$?" >status.txt; exec sleep 600' \
+        sh "${LAUNCHER[@]}" "$ASPECTS" || fail "tmux could not start"
+    PANE=main
+    wait_for "Repair DATA1.SEQ? (Y/N)"
+    keys C-c
+    tries=$((WAIT_SECONDS * 10))
+    until [ -e "$WORK/status.txt" ]; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "Ctrl-C at the question did not end the repair"
+        sleep 0.1
+    done
+    [ "$(cat "$WORK/status.txt")" = STATUS=130 ] || fail "Ctrl-C at the question: $(cat "$WORK/status.txt")"
+    cmp -s "$WORK/data/DATA1.SEQ" "$WORK/unrepaired.seq" || fail "Ctrl-C at the question wrote DATA1.SEQ"
+    pass "Ctrl-C at the repair's question ends it with status 130 and nothing written"
+    end_session
 fi
 finish
