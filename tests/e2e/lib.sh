@@ -305,13 +305,9 @@ record_output() {
 stop_recording() {
     tm pipe-pane -t "$PANE"
     [ -n "$RECORDING" ] || return 0
-    local file=$RECORDING tries=$((WAIT_SECONDS * 10))
+    local file=$RECORDING
     RECORDING=""
-    until [ -e "$file.ended" ]; do
-        tries=$((tries - 1))
-        [ $tries -gt 0 ] || fail "the recording into $file did not end"
-        sleep 0.1
-    done
+    wait_for_path "$file.ended" "the recording into $file did not end"
     rm -f "$file.ended"
 }
 
@@ -644,6 +640,17 @@ wait_for_file() {
             fail "$3"
         fi
         sleep 0.1
+    done
+}
+
+# wait_for_path PATH WHAT: waits until PATH exists, as the file that a helper process
+# or the save shim makes to say that it got so far; on time-out fails with WHAT.
+wait_for_path() {
+    local tries=$((WAIT_SECONDS * 20))
+    until [ -e "$1" ]; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "$2"
+        sleep 0.05
     done
 }
 

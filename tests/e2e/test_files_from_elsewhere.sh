@@ -101,12 +101,7 @@ start_program "$WORK/crash" 80 25 $(shim_settings "ASPECTS_SLOW_SAVE=$WORK/slow.
 enter_main_screen
 pid=$(program_pid)
 erase_all_and_save
-tries=100
-until [ -e "$WORK/slow.txt" ]; do
-    tries=$((tries - 1))
-    [ $tries -gt 0 ] || fail "the save did not reach the sync of its temporary file"
-    sleep 0.05
-done
+wait_for_path "$WORK/slow.txt" "the save did not reach the sync of its temporary file"
 ls -A "$WORK/crash" | grep -q '^\.DATA1\.SEQ\.' || fail "no temporary file during the save: $(ls -A "$WORK/crash")"
 kill -SEGV "$pid"
 expect_status 139

@@ -64,12 +64,7 @@ if part at_question; then
     PANE=main
     wait_for "Repair DATA1.SEQ? (Y/N)"
     keys C-c
-    tries=$((WAIT_SECONDS * 10))
-    until [ -e "$WORK/status.txt" ]; do
-        tries=$((tries - 1))
-        [ $tries -gt 0 ] || fail "Ctrl-C at the question did not end the repair"
-        sleep 0.1
-    done
+    wait_for_path "$WORK/status.txt" "Ctrl-C at the question did not end the repair"
     [ "$(cat "$WORK/status.txt")" = STATUS=130 ] || fail "Ctrl-C at the question: $(cat "$WORK/status.txt")"
     cmp -s "$WORK/data/DATA1.SEQ" "$WORK/unrepaired.seq" || fail "Ctrl-C at the question wrote DATA1.SEQ"
     pass "Ctrl-C at the repair's question ends it with status 130 and nothing written"

@@ -66,12 +66,7 @@ ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}verify_asan_link_order=0 '$ASPECTS
 keys Enter
 enter_main_screen
 erase_all_and_save
-tries=100
-until [ -e "$WORK/slow.txt" ]; do
-    tries=$((tries - 1))
-    [ $tries -gt 0 ] || fail "the save did not reach the sync of its temporary file"
-    sleep 0.05
-done
+wait_for_path "$WORK/slow.txt" "the save did not reach the sync of its temporary file"
 keys C-z
 wait_gone "ERASE CURRENT ASPECTS"
 tm send-keys -t "$PANE" -l "fg"

@@ -41,16 +41,11 @@ start_second() {
 # once it does. On POSIX the shim holds up each save instead.
 hold_up_saves() {
     [ -n "${ASPECTS_WINE64:-}" ] || return 0
-    local tries=$((WAIT_SECONDS * 10))
     rm -f "$WORK/held"
     env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "$ASPECTS_WINE64" "${HOLD_PROBE:?the hold probe}" \
         "$(windows_path "$WORK/data/DATA1.SEQ")" "$(windows_path "$WORK")\\held" 800 read \
         >/dev/null 2>&1 &
-    until [ -e "$WORK/held" ]; do
-        tries=$((tries - 1))
-        [ $tries -gt 0 ] || fail "the hold probe did not take DATA1.SEQ"
-        sleep 0.05
-    done
+    wait_for_path "$WORK/held" "the hold probe did not take DATA1.SEQ"
 }
 
 # two_tables: both copies on $WORK/data, the first with every aspect erased, the second
@@ -133,12 +128,7 @@ if part killed; then
     if [ -n "${ASPECTS_WINE64:-}" ]; then
         sleep 0.3  # its replace waits for the other program meanwhile
     else
-        tries=$((WAIT_SECONDS * 20))
-        until [ -e "$WORK/slow.txt" ]; do
-            tries=$((tries - 1))
-            [ $tries -gt 0 ] || fail "the first save did not reach its sync"
-            sleep 0.05
-        done
+        wait_for_path "$WORK/slow.txt" "the first save did not reach its sync"
     fi
     kill -KILL "$pid"
     PANE=second
@@ -167,12 +157,7 @@ if part stopped; then
         two_tables
         pid=$(program_pid)
         keys S
-        tries=$((WAIT_SECONDS * 20))
-        until [ -e "$WORK/slow.txt" ]; do
-            tries=$((tries - 1))
-            [ $tries -gt 0 ] || fail "the first save did not reach its sync"
-            sleep 0.05
-        done
+        wait_for_path "$WORK/slow.txt" "the first save did not reach its sync"
         kill -STOP "$pid"
         PANE=second
         started=$(date +%s%3N)

@@ -8,15 +8,10 @@
 # hold FILE MILLISECONDS [read|write]: another program holds FILE for that long, sharing
 # it as hold_probe.cpp says; returns once it does, with its process in HOLD_PID.
 hold() {
-    local tries=$((WAIT_SECONDS * 10))
     env "WINEPREFIX=$WINEPREFIX" WINEDEBUG=-all "$ASPECTS_WINE64" "${HOLD_PROBE:?the hold probe}" \
         "$(windows_path "$1")" "$(windows_path "$WORK")\\held" "$2" ${3:+"$3"} >/dev/null 2>&1 &
     HOLD_PID=$!
-    until [ -e "$WORK/held" ]; do
-        tries=$((tries - 1))
-        [ $tries -gt 0 ] || fail "the hold probe did not take $1"
-        sleep 0.05
-    done
+    wait_for_path "$WORK/held" "the hold probe did not take $1"
 }
 
 data_file_bytes 0 "$(make_map)" >"$WORK/erased.seq"
